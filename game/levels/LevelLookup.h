@@ -1,0 +1,21 @@
+// The level lookup: turns a selection (family, level group, level index) into one level string
+// of the compiled-in tables. Used by the board when a level starts and by the level previews.
+#pragma once
+
+#include <string_view>
+
+namespace ct {
+
+// Where a selection's level string comes from. `table` is null when the selection names no
+// table (an unknown group, or an index past the table's slots); `string` is then empty.
+struct LevelRef {
+  const char* table = nullptr;
+  int slot = -1;
+  std::string_view string;
+};
+
+// modern: 0 classic or Innovate, 1 Modern. innovate only matters for classic group 4.
+// Group -1 (the level file) is the board's own business and gives no table here.
+LevelRef LookupLevel(int modern, int group, int innovate, int index);
+
+}  // namespace ct
