@@ -1,0 +1,27 @@
+// The command line's subcommands, one file each: `level` (inspect level strings and the
+// catalogue), `settings` (read and change the settings store). main.cpp wires them up.
+// A command that fails throws CLI::RuntimeError(2) after printing its message.
+#pragma once
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace ct::app {
+
+// Options every command shares.
+struct CommonOptions {
+  std::string dataDir;  // empty: the default data folder
+};
+
+// `cubetiles level parse --classic|--modern STRING`; also calls AddLevelCatalogueCommands.
+void AddLevelCommands(CLI::App& app);
+// `cubetiles level show ...` and `cubetiles level stats`.
+void AddLevelCatalogueCommands(CLI::App& level);
+// `cubetiles settings list|get|set|delete`.
+void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
+
+// Opens the program's settings store in --data-dir or the default folder.
+void OpenSettings(const CommonOptions& common);
+
+}  // namespace ct::app

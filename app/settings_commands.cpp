@@ -1,0 +1,81 @@
+// `cubetiles settings`: the settings store as a player or reviewer sees it.
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+#include "app/commands.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace ct::app {
+
+void OpenSettings(const CommonOptions& common) {
+  Settings::Store().Open(common.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(common.dataDir));
+}
+
+namespace {
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "cubetiles settings: " << message << "\n";
+  throw CLI::RuntimeError(2);
+}
+}  // namespace
+
+void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
+  CLI::App* settings = app.add_subcommand("settings", "Read and change the settings store");
+  settings->require_subcommand(1);
+
+  settings->add_subcommand("list", "Print every key with its type and value as JSON")->callback([&common] {
+    OpenSettings(common);
+    std::cout << Settings::Store().ToJson() << "\n";
+  });
+
+  auto key = std::make_shared<std::string>();
+  auto value = std::make_shared<std::string>();
+
+  CLI::App* get = settings->add_subcommand("get", "Print one value (0 when the key is absent)");
+  get->add_option("KEY", *key)->required();
+  get->callback([&common, key] {
+    OpenSettings(common);
+    auto v = Settings::Store().Get(*key);
+    if (!v) std::cout << "0\n";
+    else if (v->isFloat) std::cout << FormatFloat(v->f) << "\n";
+    else std::cout << v->i << "\n";
+  });
+
+  CLI::App* set = settings->add_subcommand("set", "Store a value");
+  set->add_option("KEY", *key)->required();
+  set->add_option("VALUE", *value)->required();
+  auto intFlag = std::make_shared<bool>(false);
+  auto floatFlag = std::make_shared<bool>(false);
+  CLI::Option* asInt = set->add_flag("--int", *intFlag, "store as an int");
+  CLI::Option* asFloat = set->add_flag("--float", *floatFlag, "store as a float");
+  asInt->excludes(asFloat);
+  set->callback([&common, key, value, asInt, asFloat, intFlag, floatFlag] {
+    if (asInt->count() == 0 && asFloat->count() == 0) Fail("say --int or --float");
+    const char* b = value->data();
+    const char* e = b + value->size();
+    if (asInt->count()) {
+      int v = 0;
+      auto r = std::from_chars(b, e, v);
+      if (r.ec != std::errc() || r.ptr != e) Fail("\"" + *value + "\" is not a whole number in the int range");
+      OpenSettings(common);
+      Settings::SetInt(*key, v);
+    } else {
+      float v = 0;
+      auto r = std::from_chars(b, e, v);
+      if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");
+      OpenSettings(common);
+      Settings::SetFloat(*key, v);
+    }
+    if (!Settings::Store().Save()) Fail("could not write the settings file");
+  });
+
+  CLI::App* del = settings->add_subcommand("delete", "Remove a key");
+  del->add_option("KEY", *key)->required();
+  del->callback([&common, key] {
+    OpenSettings(common);
+    Settings::DeleteKey(*key);
+  });
+}
+
+}  // namespace ct::app

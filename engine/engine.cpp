@@ -1,0 +1,87 @@
+#include "engine/engine.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace ct {
+
+namespace {
+std::function<void()> g_render;
+bool g_quit = false;
+bool g_focused = true;
+}  // namespace
+
+void Engine::Frame(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  Time::unscaledDeltaTime = dt;
+  Time::deltaTime = dt * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += dt;
+  ++Time::frameCount;
+
+  World& w = World::Get();
+  w.RunStarts();
+  w.RunUpdates();
+  w.RunLateUpdates();
+  w.RunGUI();
+  if (g_render) g_render();
+  w.EndOfFrame();
+  SceneManager::ApplyPendingLoad();
+  if (g_quit) w.NotifyQuit();
+}
+
+void Engine::SetRenderHook(std::function<void()> hook) { g_render = std::move(hook); }
+
+void Engine::Reset() {
+  World::Get().Clear();
+  SceneManager::Reset();
+  Time::Reset();
+  Input::Reset();
+  g_quit = false;
+  g_focused = true;
+}
+
+void Application::Quit() { g_quit = true; }
+bool Application::quitRequested() { return g_quit; }
+void Application::ClearQuit() { g_quit = false; }
+bool Application::isFocused() { return g_focused; }
+
+void Application::SetFocus(bool hasFocus) {
+  if (hasFocus == g_focused) return;
+  g_focused = hasFocus;
+  World::Get().NotifyFocus(hasFocus);
+  World::Get().NotifyPause(!hasFocus);
+}
+
+Device::Date Device::Today() {
+  if (today) return today();
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void Device::DetectLanguage() {
+  const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (const char* v : vars) {
+    const char* val = std::getenv(v);
+    if (!val || !*val) continue;
+    std::string s(val);
+    if (s.rfind("zh", 0) == 0) {
+      bool traditional = s.find("TW") != std::string::npos || s.find("HK") != std::string::npos ||
+                         s.find("Hant") != std::string::npos;
+      language = traditional ? "ChineseTraditional" : "ChineseSimplified";
+    } else {
+      language = "English";
+    }
+    return;
+  }
+}
+
+}  // namespace ct

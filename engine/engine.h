@@ -1,0 +1,56 @@
+// The frame: the one place that calls the phases in order. A backend (window, browser or the
+// headless runner) feeds input, then calls Engine::Frame(dt) once per displayed frame.
+//
+//   Time -> starts -> Update -> LateUpdate -> GUI pass -> render hook -> end of frame
+//   (delayed and marked destroys, then a pending scene load)
+#pragma once
+
+#include <functional>
+
+namespace ct {
+
+class Engine {
+ public:
+  // One frame of `dt` real seconds (scaled by Time::timeScale for game time).
+  static void Frame(float dt);
+  // Called between the GUI pass and the end of the frame; the renderer sets it.
+  static void SetRenderHook(std::function<void()> hook);
+  // Back to a fresh program: no objects, no pending load, time and input at zero. Registered
+  // scenes and resources stay.
+  static void Reset();
+};
+
+// The running program, as the game sees it.
+class Application {
+ public:
+  // Asks the backend to end after this frame; components get OnApplicationQuit first.
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+  // Backend side: focus changes (window focus, browser tab hidden or shown).
+  static void SetFocus(bool hasFocus);
+  static bool isFocused();
+};
+
+// The screen in pixels, set by the backend.
+struct Screen {
+  static inline int width = 540;
+  static inline int height = 960;
+  static inline float dpi = 96.0f;
+};
+
+// Facts about the device.
+struct Device {
+  // Language name of the system: "English", "ChineseSimplified", "ChineseTraditional", ...
+  static inline const char* language = "English";
+  struct Date {
+    int year, month, day;
+  };
+  // Today's local date; tests may replace it.
+  static inline std::function<Date()> today;
+  static Date Today();
+  // Reads the language from the environment (LANG, LC_ALL, LC_MESSAGES).
+  static void DetectLanguage();
+};
+
+}  // namespace ct

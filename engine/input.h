@@ -1,0 +1,56 @@
+// Player input as the game reads it each frame: the primary pointer (mouse or the first touch on
+// a phone), touches with phases, keys and the named axes "Mouse X", "Mouse Y" and
+// "Mouse ScrollWheel". Screen pixels have their origin at the bottom left.
+//
+// Backends (window, browser, headless script) feed events between BeginFrame() and the frame's
+// component updates; "down" and "up" flags last for the one frame in which they happened.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace ct {
+
+enum class KeyCode { None, Escape, PageUp, PageDown, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, H, R, S };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};
+  Vec2 deltaPosition{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static bool GetMouseButton(int button);
+  static Vec2 mousePosition();
+  // "Mouse X"/"Mouse Y": pointer movement this frame in pixels times 0.1; "Mouse ScrollWheel":
+  // 0.1 per wheel notch (positive away from the player). Unknown axes read 0.
+  static float GetAxis(std::string_view name);
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool GetKey(KeyCode key);
+
+  // Backend side.
+  static void BeginFrame();
+  static void PointerMove(Vec2 position);
+  static void PointerButton(int button, bool down);
+  static void Scroll(float notches);
+  static void Key(KeyCode key, bool down);
+  // A touch event: Began adds the finger, Ended/Canceled removes it after this frame.
+  static void TouchEvent(int fingerId, TouchPhase phase, Vec2 position);
+  static void Reset();
+};
+
+// "PageUp" -> KeyCode::PageUp; KeyCode::None for an unknown name.
+KeyCode KeyFromName(std::string_view name);
+
+}  // namespace ct

@@ -1,0 +1,42 @@
+// Scripted input: pointer, wheel, key, touch and focus events at given frame numbers, read from a
+// small line format (see README.md, "Scripted input"). The headless runner and the window
+// backends replay it, so tests, screenshots and the bot drive the game as a player would.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input.h"
+
+namespace ct {
+
+struct InputEvent {
+  enum class Type { Move, Down, Up, Wheel, KeyDown, KeyUp, Touch, Focus };
+  int frame = 0;
+  Type type = Type::Move;
+  Vec2 position{0.0f};
+  int button = 0;       // Down/Up; finger id for Touch
+  float amount = 0.0f;  // Wheel notches
+  KeyCode key = KeyCode::None;
+  TouchPhase phase = TouchPhase::Began;
+  bool on = true;  // Focus
+};
+
+class InputScript {
+ public:
+  // Parses the text; on a bad line returns false with "line N: ..." in *error.
+  bool Parse(std::string_view text, std::string* error);
+  bool Load(const std::string& path, std::string* error);
+  void Add(const InputEvent& e);
+  // Feeds the events of `frame` into Input (call after Input::BeginFrame()). Focus events are
+  // returned through *focus (-1 none, 0 lost, 1 gained).
+  void Apply(int frame, int* focus = nullptr) const;
+  const std::vector<InputEvent>& events() const { return events_; }
+  int LastFrame() const;
+
+ private:
+  std::vector<InputEvent> events_;  // kept sorted by frame, stable
+};
+
+}  // namespace ct

@@ -1,0 +1,213 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace ct {
+
+GameObject* ObjectHandle::get() const {
+  if (gen_ == 0) return nullptr;
+  return World::Get().Resolve(slot_, gen_);
+}
+
+// ---- Transform ----
+
+Vec3 Transform::position() const {
+  GameObject* p = parent_.get();
+  return p ? p->transform().TransformPoint(pos_) : pos_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  GameObject* p = parent_.get();
+  pos_ = p ? p->transform().InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  GameObject* p = parent_.get();
+  return p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
+}
+
+void Transform::SetRotation(Quat world) {
+  GameObject* p = parent_.get();
+  rot_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+}
+
+Vec3 Transform::lossyScale() const {
+  GameObject* p = parent_.get();
+  return p ? p->transform().lossyScale() * scale_ : scale_;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = TRS(pos_, rot_, scale_);
+  GameObject* p = parent_.get();
+  return p ? p->transform().localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+void Transform::Translate(Vec3 delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+  Quat q = QuatFromEuler(eulerDegrees);
+  if (relativeTo == Space::Self)
+    SetLocalRotation(rot_ * q);
+  else
+    SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat q = AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+  Vec3 d = worldTarget - position();
+  if (glm::length(d) > 1e-12f) SetRotation(LookRotation(d, worldUp));
+}
+
+ObjectHandle Transform::GetChild(int i) const {
+  if (i < 0 || i >= childCount()) return {};
+  return children_[static_cast<size_t>(i)];
+}
+
+ObjectHandle Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  ObjectHandle found;
+  while (!path.empty()) {
+    size_t cut = path.find('/');
+    std::string_view name = path.substr(0, cut);
+    found = {};
+    for (const auto& h : at->children_) {
+      GameObject* c = h.get();
+      if (c && c->name() == name) {
+        found = h;
+        break;
+      }
+    }
+    if (!found) return {};
+    at = &found->transform();
+    path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
+  }
+  return found;
+}
+
+void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
+  GameObject* self = owner_;
+  GameObject* newParent = parent.get();
+  for (GameObject* p = newParent; p; p = p->transform().parent_.get()) {
+    if (p == self) {
+      Log::Error("SetParent: " + self->name() + " cannot become a child of its own descendant");
+      return;
+    }
+  }
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+
+  World::Get().Detach(self);
+  parent_ = newParent ? parent : ObjectHandle{};
+  World::Get().Attach(self);
+
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
+    for (int i = 0; i < 3; ++i) scale_[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+  }
+  if (newParent && newParent->activeInHierarchy()) self->WakeTree();
+}
+
+// ---- GameObject ----
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->transform_.parent().get())
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  active_ = active;
+  if (active && activeInHierarchy()) WakeTree();
+}
+
+void GameObject::WakeTree() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->awoken_ && !c->destroyed_) {
+      c->awoken_ = true;
+      World::Get().Register(c);
+      c->Awake();
+    }
+  }
+  // Copy: an Awake may reparent or create children.
+  std::vector<ObjectHandle> kids = transform_.children();
+  for (const auto& h : kids)
+    if (GameObject* k = h.get(); k && k->active_) k->WakeTree();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (activeInHierarchy()) {
+    raw->awoken_ = true;
+    World::Get().Register(raw);
+    raw->Awake();
+  }
+}
+
+void GameObject::SendMessage(std::string_view message, const MessageArg& arg) const {
+  if (!activeInHierarchy()) return;
+  // Index loop: a receiver may add components to this object.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_) c->Deliver(message, arg);
+  }
+}
+
+// ---- Component ----
+
+void Component::Add(std::string name, Kind kind, std::function<void(const MessageArg&)> fn) {
+  receivers_.push_back({std::move(name), kind, std::move(fn)});
+}
+
+bool Component::Receives(std::string_view message) const {
+  return std::any_of(receivers_.begin(), receivers_.end(),
+                     [&](const Receiver& r) { return r.name == message; });
+}
+
+bool Component::Deliver(std::string_view message, const MessageArg& arg) {
+  bool any = false;
+  for (size_t i = 0; i < receivers_.size(); ++i) {
+    const Receiver& r = receivers_[i];
+    if (r.name != message) continue;
+    any = true;
+    if (r.kind == Kind::None || static_cast<size_t>(r.kind) == arg.index()) {
+      auto fn = r.fn;  // the receiver may declare more receivers
+      fn(arg);
+    } else {
+      static const char* kNames[] = {"nothing", "an int", "a float", "a string"};
+      Log::Error("message " + std::string(message) + " to " + owner_->name() + ": receiver takes " +
+                 kNames[static_cast<int>(r.kind)] + ", was sent " + kNames[arg.index()]);
+    }
+  }
+  return any;
+}
+
+}  // namespace ct

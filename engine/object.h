@@ -1,0 +1,185 @@
+// Scene objects: GameObject (name, active flag, tag, transform, components) and the
+// generation-checked ObjectHandle through which everything refers to one. A handle to a
+// destroyed object reads as gone (null), never as freed memory. The World owns every object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/message.h"
+
+namespace ct {
+
+class GameObject;
+class Component;
+
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  // The object, or null when it was destroyed (or the handle is empty).
+  GameObject* get() const;
+  GameObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjectHandle&) const = default;
+
+ private:
+  friend class World;
+  ObjectHandle(uint32_t slot, uint32_t gen) : slot_(slot), gen_(gen) {}
+  uint32_t slot_ = 0;
+  uint32_t gen_ = 0;  // 0: empty handle
+};
+
+enum class Space { Self, World };
+
+// Position, rotation and scale relative to the parent (or the world for a root object).
+class Transform {
+ public:
+  Vec3 localPosition() const { return pos_; }
+  void SetLocalPosition(Vec3 p) { pos_ = p; }
+  Quat localRotation() const { return rot_; }
+  void SetLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+  Vec3 localEulerAngles() const { return EulerFromQuat(rot_); }
+  void SetLocalEulerAngles(Vec3 degrees) { rot_ = QuatFromEuler(degrees); }
+  Vec3 localScale() const { return scale_; }
+  void SetLocalScale(Vec3 s) { scale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+  // Scale relative to the world, ignoring any skew from rotated parents.
+  Vec3 lossyScale() const;
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+  void Translate(Vec3 delta, Space relativeTo = Space::Self);
+  void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+  // Turns about a world axis through a world point, moving and rotating.
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3(0, 1, 0));
+
+  ObjectHandle parent() const { return parent_; }
+  // worldPositionStays keeps the world position, rotation and scale; otherwise the local values
+  // are kept. An empty handle makes the object a root. Refuses to make a cycle.
+  void SetParent(ObjectHandle parent, bool worldPositionStays = true);
+  const std::vector<ObjectHandle>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  ObjectHandle GetChild(int i) const;
+  // A descendant by relative path of names ("Canvas/MenuPanel/LevelText").
+  ObjectHandle Find(std::string_view path) const;
+  GameObject& gameObject() const { return *owner_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  Vec3 pos_{0.0f};
+  Quat rot_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 scale_{1.0f};
+  ObjectHandle parent_;
+  std::vector<ObjectHandle> children_;
+};
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Activating wakes (Awake) the components that were added while the object was inactive.
+  void SetActive(bool active);
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  ObjectHandle handle() const { return handle_; }
+  // Marked by Destroy; goes at the end of the frame (or when its delay runs out).
+  bool destroyPending() const { return destroyPending_; }
+
+  // Adds a component; Awake runs at once when the object is active in the hierarchy.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Delivers a named message to every component of this object that receives it. No receiver is
+  // not an error; an inactive object receives nothing.
+  void SendMessage(std::string_view message, const MessageArg& arg = {}) const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  GameObject() = default;
+  void Attach(std::unique_ptr<Component> c);
+  void WakeTree();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool destroyPending_ = false;
+  bool persistent_ = false;  // survives scene loads
+  ObjectHandle handle_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A component of a given type on an object, looked up through the object's handle each time, so
+// it reads as null once the object is gone.
+template <class T>
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  explicit ComponentRef(ObjectHandle obj) : obj_(obj) {}
+  T* get() const {
+    GameObject* o = obj_.get();
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ObjectHandle object() const { return obj_; }
+
+ private:
+  ObjectHandle obj_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (const auto& h : transform_.children())
+    if (GameObject* child = h.get())
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+}  // namespace ct

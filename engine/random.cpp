@@ -1,0 +1,43 @@
+#include "engine/random.h"
+
+namespace ct {
+
+namespace {
+uint64_t g_state = 0x853c49e6748fea9bULL;
+constexpr uint64_t kInc = 0xda3e39cb94b95bdbULL;
+}  // namespace
+
+void Random::InitState(uint64_t seed) {
+  g_state = 0;
+  NextU32();
+  g_state += seed;
+  NextU32();
+}
+
+uint32_t Random::NextU32() {
+  uint64_t old = g_state;
+  g_state = old * 6364136223846793005ULL + kInc;
+  auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+  auto rot = static_cast<uint32_t>(old >> 59u);
+  return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  // Rejection keeps every value equally likely.
+  uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+  uint64_t r;
+  do {
+    r = NextU32();
+  } while (r >= limit);
+  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+}
+
+float Random::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF); }
+
+float Random::Range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+}  // namespace ct

@@ -1,0 +1,70 @@
+// The persistent settings store: int and float values kept apart under string keys; a key that
+// was never written (or holds the other kind) reads as 0. Every write replaces the file
+// atomically (temporary file, flush to disk, rename), so a crash or power loss leaves either the
+// old or the new contents. A damaged file is set aside (renamed) with one error line, and the
+// store starts empty. The game uses the program-wide store through Settings.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ct {
+
+class SettingsStore {
+ public:
+  struct Value {
+    bool isFloat = false;
+    int i = 0;
+    float f = 0.0f;
+  };
+
+  // Opens (or creates) the store file "settings.json" in `dir`, creating the folder. Returns
+  // false when the folder cannot be used; the store then works in memory only.
+  bool Open(const std::filesystem::path& dir);
+  // A store with no file (tests, tools).
+  void OpenInMemory();
+
+  int GetInt(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  bool HasKey(std::string_view key) const;
+  std::optional<Value> Get(std::string_view key) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void DeleteKey(std::string_view key);
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  const std::filesystem::path& file() const { return file_; }
+  // Writes the file now; false (with an error line) when it could not be written.
+  bool Save();
+
+  // The stored form: {"SelSound":{"int":1},"RecordTime0_12":{"float":83.4}}.
+  std::string ToJson() const;
+  // Parses the stored form; false for anything that is not exactly that shape.
+  static bool FromJson(std::string_view text, std::map<std::string, Value, std::less<>>* out);
+
+ private:
+  std::map<std::string, Value, std::less<>> values_;
+  std::filesystem::path file_;  // empty: in memory only
+};
+
+// The program's store.
+class Settings {
+ public:
+  static SettingsStore& Store();
+  static int GetInt(std::string_view key) { return Store().GetInt(key); }
+  static float GetFloat(std::string_view key) { return Store().GetFloat(key); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static void SetInt(std::string_view key, int v) { Store().SetInt(key, v); }
+  static void SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
+  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+};
+
+// Shortest text that reads back as the same float ("83.4", "5", "0.1").
+std::string FormatFloat(float v);
+
+// The folder for the player's data: $XDG_DATA_HOME/cubetiles, else ~/.local/share/cubetiles.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace ct

@@ -1,0 +1,234 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace ct {
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return s.gen == gen ? s.obj.get() : nullptr;
+}
+
+ObjectHandle World::Create(std::string name, ObjectHandle parent) {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[slot];
+  s.obj.reset(new GameObject());
+  GameObject* o = s.obj.get();
+  o->name_ = std::move(name);
+  o->handle_ = ObjectHandle(slot, s.gen);
+  o->transform_.owner_ = o;
+  o->transform_.parent_ = parent.get() ? parent : ObjectHandle{};
+  Attach(o);
+  ++live_;
+  return o->handle_;
+}
+
+void World::Detach(GameObject* o) {
+  ObjectHandle h = o->handle();
+  auto drop = [&](std::vector<ObjectHandle>& v) { v.erase(std::remove(v.begin(), v.end(), h), v.end()); };
+  if (GameObject* p = o->transform_.parent_.get())
+    drop(p->transform_.children_);
+  else
+    drop(roots_);
+}
+
+void World::Attach(GameObject* o) {
+  if (GameObject* p = o->transform_.parent_.get())
+    p->transform_.children_.push_back(o->handle());
+  else
+    roots_.push_back(o->handle());
+}
+
+void World::Register(Component* c) { components_.push_back(c); }
+
+void World::Destroy(ObjectHandle obj, float delaySeconds) {
+  if (!obj) return;
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back({Time::time + delaySeconds, obj});
+    return;
+  }
+  MarkTree(obj.get());
+  pending_.push_back(obj);
+}
+
+void World::MarkTree(GameObject* o) {
+  o->destroyPending_ = true;
+  for (const auto& h : o->transform_.children())
+    if (GameObject* c = h.get()) MarkTree(c);
+}
+
+void World::DestroyImmediate(ObjectHandle obj) {
+  if (GameObject* o = obj.get()) FreeTree(o);
+}
+
+void World::FreeTree(GameObject* o) {
+  std::vector<ObjectHandle> kids = o->transform_.children();
+  for (const auto& h : kids)
+    if (GameObject* c = h.get()) FreeTree(c);
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+  }
+  // OnDestroy may have created children; they go too.
+  kids = o->transform_.children();
+  for (const auto& h : kids)
+    if (GameObject* c = h.get()) FreeTree(c);
+  for (auto& c : o->components_) {
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) {
+      *it = nullptr;
+      compact_ = true;
+    }
+  }
+  Detach(o);
+  uint32_t slot = o->handle_.slot_;
+  Slot& s = slots_[slot];
+  s.obj.reset();
+  if (++s.gen == 0) s.gen = 1;
+  free_.push_back(slot);
+  --live_;
+}
+
+void World::DontDestroyOnLoad(ObjectHandle obj) {
+  GameObject* o = obj.get();
+  if (!o) return;
+  if (o->transform_.parent()) {
+    Log::Error("DontDestroyOnLoad: " + o->name() + " is not a root object");
+    return;
+  }
+  o->persistent_ = true;
+}
+
+ObjectHandle World::FindPath(std::string_view path) const {
+  size_t cut = path.find('/');
+  std::string_view first = path.substr(0, cut);
+  std::string_view rest = path.substr(cut + 1);
+  ObjectHandle inactive;
+  for (const auto& h : roots_) {
+    GameObject* r = h.get();
+    if (!r || r->name() != first) continue;
+    ObjectHandle f = r->transform().Find(rest);
+    if (f && f->activeInHierarchy()) return f;
+    if (f && !inactive) inactive = f;
+  }
+  return inactive;
+}
+
+ObjectHandle World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return FindPath(nameOrPath);
+  ObjectHandle inactive;
+  std::vector<ObjectHandle> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    ObjectHandle h = stack.back();
+    stack.pop_back();
+    GameObject* o = h.get();
+    if (!o) continue;
+    if (o->name() == nameOrPath) {
+      if (o->activeInHierarchy()) return h;
+      if (!inactive) inactive = h;
+    }
+    const auto& kids = o->transform().children();
+    stack.insert(stack.end(), kids.rbegin(), kids.rend());
+  }
+  return inactive;
+}
+
+std::vector<ObjectHandle> World::Roots() const { return roots_; }
+
+void World::RunStarts() {
+  // Index loop: a Start may create components, which then start in this same pass.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    if (c->owner_->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void World::StartNow(Component& c) {
+  if (c.started_ || c.destroyed_) return;
+  c.started_ = true;
+  c.Start();
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+  // Components woken during this pass wait for the next frame.
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    f(*c);
+  }
+}
+
+void World::RunUpdates() { ForEachLive([](Component& c) { c.Update(); }); }
+void World::RunLateUpdates() { ForEachLive([](Component& c) { c.LateUpdate(); }); }
+void World::RunGUI() { ForEachLive([](Component& c) { c.OnGUI(); }); }
+void World::NotifyFocus(bool f) { ForEachLive([f](Component& c) { c.OnApplicationFocus(f); }); }
+void World::NotifyPause(bool p) { ForEachLive([p](Component& c) { c.OnApplicationPause(p); }); }
+void World::NotifyQuit() { ForEachLive([](Component& c) { c.OnApplicationQuit(); }); }
+
+void World::EndOfFrame() {
+  for (size_t i = 0; i < delayed_.size();) {
+    if (Time::time >= delayed_[i].due) {
+      ObjectHandle h = delayed_[i].obj;
+      delayed_.erase(delayed_.begin() + static_cast<long>(i));
+      if (GameObject* o = h.get()) {
+        MarkTree(o);
+        pending_.push_back(h);
+      }
+    } else {
+      ++i;
+    }
+  }
+  std::vector<ObjectHandle> due;
+  due.swap(pending_);
+  for (const auto& h : due)
+    if (GameObject* o = h.get()) FreeTree(o);
+  if (compact_) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    compact_ = false;
+  }
+}
+
+void World::DestroyScene() {
+  std::vector<ObjectHandle> roots = roots_;
+  for (const auto& h : roots)
+    if (GameObject* o = h.get(); o && !o->persistent_) FreeTree(o);
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
+                 delayed_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  compact_ = false;
+}
+
+void World::Clear() {
+  std::vector<ObjectHandle> roots = roots_;
+  for (const auto& h : roots)
+    if (GameObject* o = h.get()) FreeTree(o);
+  pending_.clear();
+  delayed_.clear();
+  components_.clear();
+  compact_ = false;
+}
+
+}  // namespace ct

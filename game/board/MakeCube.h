@@ -1,0 +1,145 @@
+// MakeCube, the board: everything about one level while it is played. It owns the cell grid
+// filled from a level string, the tiles built on it, the rules that decide which tiles are free,
+// the handling of taps, the animations, hints and reshuffles and the per-frame state machine.
+// The play controller drives it through named messages on "Scripts" and watches its class-wide
+// fields. One board lives for one level; only the class-wide fields outlive it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "game/board/CCells.h"
+
+namespace ct {
+
+class MakeCube : public Component {
+ public:
+  static constexpr int kMaxTiles = 500;
+  static constexpr int kSections = 16;
+  static constexpr int kShakeSlots = 10;
+  static constexpr int kFlightSlots = 400;
+  static constexpr int kBuffer = 20;            // level buffer: 20 x 20 x 20 cells
+  static constexpr int kClassicScanLimit = 5000;  // characters a classic parse looks at
+  static constexpr int kModernPieceLimit = 9002;  // characters of one modern piece
+  static constexpr int kHeaderLength = 17;
+
+  // ---- Class-wide: one copy for the program, kept from one level to the next ----
+  static inline int DefMaxX = 0;  // live box: widest measured row + 1
+  static inline int DefMaxY = 0;  // layer counter at the end marker + 1
+  static inline int DefMaxZ = 0;  // most rows in a layer + 1
+  static inline float RepTime = 0.0f;   // countdown to an automatic reshuffle (> 0 pending)
+  static inline float BusyTime = 0.0f;  // > 0: taps, hints and reshuffles are ignored
+  static inline int enPairAmounmt = 0;  // free pairs found by the last pair count
+  static inline bool FinalFlag = false;  // the board has been cleared
+  static inline int SeledCount = 0;      // tiles in the current selection
+  static inline bool RunPathFlag = false;  // the start sequence is over
+  static inline std::string FileTabDef0;   // level string read from the level file
+  static inline int CardDefAmount = 0;     // tiles of the level as the parser counted them
+  static inline int CardAmount = 0;        // tiles left
+
+  MakeCube();
+
+  void Start() override;
+
+  // ---- Level strings ----
+  // Classic parse of the selected level: ret is the level group (0..4, -1 the level file), rel
+  // the level index.
+  void CopyLevelBuffer0(int ret, int rel);
+  // Modern parse: ret is the Modern level group (0..2, -1 the level file).
+  void CopyLevelBufferM0(int ret, int rel);
+  // The parses themselves, on a given string. Both fill the level buffer, copy it into the live
+  // box of the grid and set the tile count and the box. A level that cannot be one (a tile
+  // outside the level buffer, more than 500 tiles, a box larger than the grid, a short section
+  // header) is refused: one error line, no tiles, and false.
+  bool ParseClassic(std::string_view level);
+  bool ParseModern(std::string_view level);
+  const std::string& LastParseError() const { return parseError_; }
+  // Whether a section header of the last modern parse set section i.
+  bool SectionHeaderSet(int i) const { return headerSet_[static_cast<size_t>(i)]; }
+
+  // "100 * d0 + 10 * d1 + d2" of the first three characters (digits are not checked); the
+  // caller guarantees the length.
+  static int str3int(std::string_view str);
+  static int str2int(std::string_view str);
+
+  // The level file "mjdef.txt": LoadData reads it into FileTabDef0.
+  void LoadData();
+  static inline std::string LevelFilePath = "mjdef.txt";
+  // Starts a level from the level file; nothing in the game calls it.
+  void StartFile(int rel);
+
+  // The storage created before the first frame (also for tools that parse without a scene).
+  void CreateStorage();
+
+  // ---- Instance fields ----
+  std::unique_ptr<CellGrid> Cells;
+  Quat quatAng = QuatIdentity();
+  std::array<ObjectHandle, kMaxTiles> childCubeObj{};
+  std::array<int, kMaxTiles> childCubeSid{};
+  bool UpdateCubeMask0Flag = false;
+  ObjectHandle childCubeMask0, childCubeMask1;
+  ObjectHandle childCubeHint0, childCubeHint1;
+  ObjectHandle MjMastObj, MjPathObj;
+  ObjectHandle CamManager, CamPivotManager;
+  std::array<ObjectHandle, kSections> MjPathObjSec{};
+  std::array<int, kSections> MjMastObjFaceType{};
+  std::array<ObjectHandle, kSections> MjMastObjSec{};
+  std::array<Vec3, kSections> MjMastObjSecRot{};
+  std::array<Vec3, kSections> MjMastObjSecPos{};
+  std::array<Vec3, kSections> MjMastObjSecCenPos{};
+  float MasterStepX = 0.8f, MasterStepY = 0.8f, MasterStepZ = 0.8f;
+  Vec3 ViewObjectPos{0.0f};
+  ObjectHandle ViewCamManager;
+  Vec3 MjMastObjScale{1.0f};
+  float MoveTime = 0.0f;
+  float DelayMoveTime = 0.0f;
+  int enPairHitX1 = -1, enPairHitY1 = -1, enPairHitZ1 = -1;
+  int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1;
+  int enPairObjIdx1 = 0, enPairObjIdx2 = 0;
+  float FinalDelayTime = 0.0f;
+  int RunStep = 0;
+  float RunTime = 0.0f;
+  float MoveSpeed = 0.0f;
+  std::array<int, kMaxTiles> TabDefBuf{};
+  int TouchLocXR = 0, TouchLocYR = 0, TouchLocZR = 0;
+  int TouchLocX0 = 0, TouchLocY0 = 0, TouchLocZ0 = 0;
+  int TouchLocX1 = 0, TouchLocY1 = 0, TouchLocZ1 = 0;
+  std::string SeledName0;
+  ObjectHandle SeledParentObj;
+  ObjectHandle SeledObj0;
+  Vec3 SeledPos0{0.0f};
+  ObjectHandle SeledExp, SeledExp1;
+  int SelThemes = 0, SelStyle = 0, SelModernMode = 0, SelInnoVate = 0;
+  float RunPathTime = 9.0f;
+  float PathDivStepTime = 0.1f;
+  float MaskCanbeSelectTime = 0.0f;
+  float ShowHintTime = 0.0f;
+  ObjectHandle MyBubleEffectObj;
+  std::array<float, kShakeSlots> ShakeCubeOneTime{};
+  std::array<bool, kShakeSlots> ShakeCubeExist{};
+  std::array<int, kShakeSlots> ShakeCubeStep{};
+  std::array<int, kShakeSlots> ShakeCubeCount{};
+  std::array<int, kShakeSlots> ShakeCubeIdx{};
+  std::array<Vec3, kShakeSlots> ShakeCubePos{};
+  std::array<Vec3, kShakeSlots> ShakeCubeOrgPos{};
+  std::array<Vec3, kShakeSlots> ShakeCubeShiftPos{};
+  std::array<bool, kFlightSlots> PathRunFlag{};
+
+ private:
+  // The level string a selection names (group -1: the level file).
+  std::string_view LevelString(bool modern, int ret, int rel) const;
+  void ClearLevelBuffer();
+  // Copies the buffer into the live box and publishes the count, or refuses the level.
+  bool FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error);
+  int& Buffer(int x, int y, int z) { return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)]; }
+
+  std::array<int, kBuffer * kBuffer * kBuffer> levelBuffer_{};
+  std::array<bool, kSections> headerSet_{};
+  std::string parseError_;
+};
+
+}  // namespace ct

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The command line as players and reviewers use it: outputs and exit codes.
+set -u
+bin=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+fails=0
+passes=0
+check() {  # check NAME WANT_STATUS WANT_STDOUT -- command...
+  local name=$1 want_status=$2 want_out=$3
+  shift 4
+  local out status
+  out=$("$@" 2>/dev/null)
+  status=$?
+  if [ "$status" != "$want_status" ] || [ "$out" != "$want_out" ]; then
+    echo "FAIL $name: status $status (want $want_status)"
+    echo "  got:  $out"
+    echo "  want: $want_out"
+    fails=$((fails + 1))
+  else
+    echo "ok   $name"
+    passes=$((passes + 1))
+  fi
+}
+
+check "parse classic" 0 '{"CardDefAmount":4,"DefMaxX":3,"DefMaxY":5,"DefMaxZ":3,"tiles":[[1,3,1,"#"],[2,3,1,"#"],[1,3,2,"#"],[2,3,2,"#"]],"sections":[]}' -- \
+  "$bin" level parse --classic '##-##/z'
+check "parse modern" 0 '{"CardDefAmount":2,"DefMaxX":1,"DefMaxY":3,"DefMaxZ":2,"tiles":[],"sections":[{"section":1,"faceType":1,"rot":[90,0,0],"pos":[0.0,0.0,0.0]}]}' -- \
+  "$bin" level parse --modern 'A1090000000505050-#a/z'
+check "parse modern offset" 0 '{"CardDefAmount":1,"DefMaxX":2,"DefMaxY":3,"DefMaxZ":3,"tiles":[[1,1,1,"b"]],"sections":[{"section":2,"faceType":0,"rot":[0,320,0],"pos":[0.0,0.0,-0.8]}]}' -- \
+  "$bin" level parse --modern 'B0000320000505046-b-/z'
+check "parse refuses a tile outside the buffer" 2 '{"error":"a tile at (20, 3, 1) lies outside the 20 x 20 x 20 level buffer"}' -- \
+  "$bin" level parse --classic '...................#-/z'
+check "parse needs a string" 2 '' -- "$bin" level parse
+
+check "settings empty" 0 '{}' -- "$bin" settings list --data-dir "$data"
+check "settings absent reads 0" 0 '0' -- "$bin" settings get RecordTime0_12 --data-dir "$data"
+check "settings set int" 0 '' -- "$bin" settings set SelSound 1 --int --data-dir "$data"
+check "settings set float" 0 '' -- "$bin" --data-dir "$data" settings set RecordTime0_12 83.4 --float
+check "settings get int" 0 '1' -- "$bin" settings get SelSound --data-dir "$data"
+check "settings get float" 0 '83.4' -- "$bin" settings get RecordTime0_12 --data-dir "$data"
+check "settings list" 0 '{"RecordTime0_12":{"float":83.4},"SelSound":{"int":1}}' -- "$bin" settings list --data-dir "$data"
+check "settings set needs a kind" 2 '' -- "$bin" settings set SelSound 1 --data-dir "$data"
+check "settings set refuses a bad int" 2 '' -- "$bin" settings set SelSound 1.5 --int --data-dir "$data"
+check "settings set refuses a bad float" 2 '' -- "$bin" settings set RecordTime0_1 fast --float --data-dir "$data"
+check "settings delete" 0 '' -- "$bin" settings delete SelSound --data-dir "$data"
+check "settings after delete" 0 '{"RecordTime0_12":{"float":83.4}}' -- "$bin" settings list --data-dir "$data"
+
+printf 'not json' > "$data/settings.json"
+check "settings damaged file" 0 '{}' -- "$bin" settings list --data-dir "$data"
+if ! ls "$data" | grep -q '^settings.json.damaged-'; then
+  echo "FAIL damaged file was not set aside"; fails=$((fails + 1))
+fi
+
+echo "$passes passed, $fails failed"
+[ "$fails" -eq 0 ]

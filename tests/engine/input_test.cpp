@@ -1,0 +1,93 @@
+// Input as components read it, fed from scripted events.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/input_script.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+using test::EngineTest;
+
+class InputTest : public EngineTest {
+ protected:
+  void Frame(const InputScript& s, int frame) {
+    Input::BeginFrame();
+    s.Apply(frame);
+  }
+};
+
+TEST_F(InputTest, ScriptedPointerPressLastsOneFrameEach) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("# a tap with a drag\n0 move 100 200\n1 down 100 200\n2 move 130 190\n3 up 130 190\n", &error)) << error;
+  Frame(s, 0);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  Frame(s, 1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  Frame(s, 2);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
+  Frame(s, 3);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  Frame(s, 4);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vec2(130, 190));
+}
+
+TEST_F(InputTest, KeysWheelAndTouches) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("0 press PageUp\n0 wheel -2\n0 touch 0 began 10 10\n0 touch 1 began 50 50\n"
+                      "1 touch 1 moved 60 50\n2 touch 0 ended 10 10\n",
+                      &error))
+      << error;
+  Frame(s, 0);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::PageUp));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.2f);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  Frame(s, 1);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::PageUp));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vec2(10, 0));
+  Frame(s, 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Frame(s, 3);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+}
+
+TEST_F(InputTest, BadScriptLinesAreNamed) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"x move 1 2", "line 1: frame"},
+      {"0 move 1 2\n3 jump", "line 2: unknown event"},
+      {"0 move 1", "line 1: expected numbers"},
+      {"0 key Banana down", "unknown key"},
+      {"0 key PageUp sideways", "down or up"},
+      {"0 touch 0 pressed 1 1", "touch phase"},
+      {"0 down 1 1 7", "button"},
+      {"-1 move 0 0", "frame"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+}  // namespace
+}  // namespace ct

@@ -1,0 +1,160 @@
+// The settings store: ints and floats kept apart, persistence, damaged files, and a write that is
+// killed half way.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineTest;
+using test::TempDir;
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+int CountAside(const fs::path& dir) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().rfind("settings.json.damaged-", 0) == 0;
+  return n;
+}
+
+class SettingsStoreTest : public EngineTest {};
+
+TEST_F(SettingsStoreTest, IntsAndFloatsAreKeptApartAndAbsentReadsZero) {
+  TempDir dir;
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  s.SetInt("SelSound", 1);
+  s.SetFloat("RecordTime0_12", 83.4f);
+  EXPECT_EQ(s.GetInt("SelSound"), 1);
+  EXPECT_FLOAT_EQ(s.GetFloat("RecordTime0_12"), 83.4f);
+  EXPECT_EQ(s.GetInt("RecordTime0_12"), 0) << "a float key read as an int is absent";
+  EXPECT_FLOAT_EQ(s.GetFloat("SelSound"), 0.0f);
+  EXPECT_EQ(s.GetInt("Missing"), 0);
+  EXPECT_FLOAT_EQ(s.GetFloat("Missing"), 0.0f);
+
+  SettingsStore again;
+  ASSERT_TRUE(again.Open(dir.path()));
+  EXPECT_EQ(again.GetInt("SelSound"), 1);
+  EXPECT_FLOAT_EQ(again.GetFloat("RecordTime0_12"), 83.4f);
+  EXPECT_EQ(again.ToJson(), R"({"RecordTime0_12":{"float":83.4},"SelSound":{"int":1}})");
+
+  again.SetFloat("SelSound", 0.5f);  // a write of the other kind replaces the key
+  again.DeleteKey("RecordTime0_12");
+  SettingsStore third;
+  ASSERT_TRUE(third.Open(dir.path()));
+  EXPECT_EQ(third.ToJson(), R"({"SelSound":{"float":0.5}})");
+  EXPECT_EQ(Log::CountErrors(), 0);
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"truncated", R"({"SelSound":{"int":1},"RecordTime0_1)"},
+      {"garbage", "\x7f\x45\x4c\x46\x02\x01 not json"},
+      {"not an object", "[1,2,3]"},
+      {"value without a kind", R"({"SelSound":1})"},
+      {"unknown kind", R"({"SelSound":{"double":1}})"},
+      {"int out of range", R"({"SelSound":{"int":99999999999}})"},
+      {"int holding a fraction", R"({"SelSound":{"int":1.5}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.path() / "settings.json", c.text);
+    Log::Clear();
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_EQ(Log::CountErrors("damaged"), 1);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(CountAside(dir.path()), 1) << "the damaged file is kept for the player";
+    EXPECT_FALSE(fs::exists(dir.path() / "settings.json"));
+    // The store works on from defaults.
+    s.SetInt("SelStyle", 2);
+    SettingsStore again;
+    again.Open(dir.path());
+    EXPECT_EQ(again.GetInt("SelStyle"), 2);
+  }
+}
+
+TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
+  TempDir dir;
+  WriteFile(dir.path() / "file", "x");
+  SettingsStore s;
+  EXPECT_FALSE(s.Open(dir.path() / "file"));
+  s.SetInt("SelSound", 1);
+  EXPECT_EQ(s.GetInt("SelSound"), 1);
+  EXPECT_EQ(Log::CountErrors("cannot use folder"), 1);
+}
+
+// A child process rewrites the store as fast as it can; the parent kills it at a random moment.
+// Every time, the file must read back whole: the key that never changes is there, and the counter
+// holds one of the values the child wrote.
+TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
+  TempDir dir;
+  {
+    SettingsStore s;
+    s.Open(dir.path());
+    s.SetInt("Counter", 0);
+    for (int i = 0; i < 40; ++i) s.SetFloat("RecordTime0_" + std::to_string(i), 10.0f + static_cast<float>(i));
+  }
+  int lastSeen = 0;
+  for (int round = 0; round < 12; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Log::SetEcho(false);
+      SettingsStore s;
+      s.Open(dir.path());
+      for (int v = s.GetInt("Counter") + 1;; ++v) s.SetInt("Counter", v);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * round));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    Log::Clear();
+    SettingsStore check;
+    ASSERT_TRUE(check.Open(dir.path()));
+    EXPECT_EQ(Log::CountErrors(), 0) << "round " << round;
+    EXPECT_EQ(check.values().size(), 41u);
+    EXPECT_FLOAT_EQ(check.GetFloat("RecordTime0_39"), 49.0f);
+    int counter = check.GetInt("Counter");
+    EXPECT_GE(counter, lastSeen);
+    lastSeen = counter;
+  }
+  EXPECT_GT(lastSeen, 0) << "the children got to write";
+  // No temporary files are left behind once the store is opened again.
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().extension(), ".json") << e.path();
+}
+
+TEST(FormatFloat, ShortestTextThatReadsBack) {
+  EXPECT_EQ(FormatFloat(83.4f), "83.4");
+  EXPECT_EQ(FormatFloat(5.0f), "5");
+  EXPECT_EQ(FormatFloat(-0.8f), "-0.8");
+  EXPECT_EQ(FormatFloat(0.1f), "0.1");
+}
+
+}  // namespace
+}  // namespace ct

@@ -1,0 +1,31 @@
+// A fresh engine for each test: no objects, time and input at zero, the log captured (not echoed),
+// the random source reseeded, and the settings store in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace ct::test {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// A temporary folder removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The repository root (for fixtures under tests/ and committed files).
+std::filesystem::path SourceDir();
+
+}  // namespace ct::test
