@@ -32,7 +32,9 @@ LevelRef Walk(std::span<const int> counts, std::initializer_list<TableRef> table
 }
 
 #define CT_TABLE(T) \
-  TableRef { #T, T::TabDef0 }
+  TableRef {        \
+#T, T::TabDef0  \
+  }
 
 }  // namespace
 
@@ -54,8 +56,8 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
                     {CT_TABLE(LevelTable20), CT_TABLE(LevelTable21), CT_TABLE(LevelTable22)},
                     index);
       case 3:
-        return Walk(LevelScript::MaxEveryLevel3,
-                    {CT_TABLE(LevelTable30), CT_TABLE(LevelTable31)}, index);
+        return Walk(LevelScript::MaxEveryLevel3, {CT_TABLE(LevelTable30), CT_TABLE(LevelTable31)},
+                    index);
       case 4:
         return innovate != 0 ? Slot(CT_TABLE(LevelTableI50), index)
                              : Slot(CT_TABLE(LevelTableS50), index);

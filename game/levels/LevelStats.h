@@ -14,11 +14,11 @@
 namespace ct {
 
 struct LevelShape {
-  int layers = 0;                     // layers ended by '/' before the final 'z'
-  std::vector<int> rowsPerLayer;      // one entry per layer
-  std::vector<int> rowWidths;         // every row, in string order
-  int usualWidth = 0;                 // the most common row width (0 for no rows)
-  int tiles = 0;                      // classic '#' and '@'; modern '#' and 'a'..'n'
+  int layers = 0;                         // layers ended by '/' before the final 'z'
+  std::vector<int> rowsPerLayer;          // one entry per layer
+  std::vector<int> rowWidths;             // every row, in string order
+  int usualWidth = 0;                     // the most common row width (0 for no rows)
+  int tiles = 0;                          // classic '#' and '@'; modern '#' and 'a'..'n'
   std::vector<std::string_view> headers;  // modern section headers, in order
 };
 
@@ -27,10 +27,10 @@ LevelShape AnalyzeLevel(std::string_view level, bool modern);
 struct TableStats {
   int slots = 0, levels = 0, placeholders = 0;
   int layersMin = 0, layersMax = 0;
-  std::set<int> rowsPerLayer;     // the values found
-  std::map<int, int> rowWidths;   // usual width -> number of levels
+  std::set<int> rowsPerLayer;    // the values found
+  std::map<int, int> rowWidths;  // usual width -> number of levels
   int tilesMin = 0, tilesMax = 0;
-  long long chars = 0;            // every slot's length, placeholders included
+  long long chars = 0;  // every slot's length, placeholders included
 };
 
 // A placeholder slot holds "z" alone; every other slot is a level.

@@ -29,7 +29,8 @@ TEST(LevelAnalysis, ReadsLayersRowsWidthsAndTiles) {
   EXPECT_EQ(uneven.tiles, 6);  // '@' counts as a tile in the classic grammar
 
   LevelShape modern = AnalyzeLevel("A1090000000505050-B0000045000505050-#a@/b..-..#/z", true);
-  EXPECT_EQ(modern.headers, (std::vector<std::string_view>{"A1090000000505050", "B0000045000505050"}));
+  EXPECT_EQ(modern.headers,
+            (std::vector<std::string_view>{"A1090000000505050", "B0000045000505050"}));
   EXPECT_EQ(modern.layers, 2);
   EXPECT_EQ(modern.rowsPerLayer, (std::vector<int>{1, 2}));
   EXPECT_EQ(modern.tiles, 4);  // '@' is an empty cell in the modern grammar
@@ -189,7 +190,6 @@ TEST(LevelCatalogue, ControlCharacterStartsOneRow) {
   EXPECT_EQ(s[s.find('/') + 1], '\x10');
 }
 
-
 // Section headers of the modern tables.
 TEST(LevelCatalogue, ModernHeaders) {
   int total = 0, longForm = 0, headerWithoutTiles = 0, tilesWithoutHeader = 0;
@@ -245,10 +245,10 @@ TEST(LevelCatalogue, ModernHeaders) {
   const std::string m0s1 = "LevelTableM0/1:";
   EXPECT_EQ(faceTypeOne[0].substr(0, m0s1.size()), m0s1);
   EXPECT_EQ(faceTypeOne[0][m0s1.size() + 1], '1');
-  EXPECT_EQ(offsets, (std::vector<std::string>{"LevelTableM0/0:B0000320000505046",
-                                               "LevelTableM0/0:C0000040000505046",
-                                               "LevelTableM0/43:A0040000000505248",
-                                               "LevelTableM0/43:B0320000000505252"}));
+  EXPECT_EQ(offsets,
+            (std::vector<std::string>{
+                "LevelTableM0/0:B0000320000505046", "LevelTableM0/0:C0000040000505046",
+                "LevelTableM0/43:A0040000000505248", "LevelTableM0/43:B0320000000505252"}));
   EXPECT_EQ(byText["A0000045000505050"], 297);
   for (const auto& [text, n] : byText) {
     if (text != "A0000045000505050") {

@@ -20,36 +20,22 @@ struct LookupCase {
 };
 
 const LookupCase kCases[] = {
-    {0, 0, 0, 0, "LevelTable0", 0},
-    {0, 0, 0, 9, "LevelTable0", 9},
-    {0, 0, 0, 10, "LevelTable1", 0},
-    {0, 0, 0, 39, "LevelTable1", 29},
-    {0, 0, 0, 40, "LevelTable2", 0},
-    {0, 0, 0, 72, "LevelTable3", 0},
-    {0, 0, 0, 88, "LevelTable4", 0},
-    {0, 0, 0, 147, "LevelTable4", 59},
+    {0, 0, 0, 0, "LevelTable0", 0},       {0, 0, 0, 9, "LevelTable0", 9},
+    {0, 0, 0, 10, "LevelTable1", 0},      {0, 0, 0, 39, "LevelTable1", 29},
+    {0, 0, 0, 40, "LevelTable2", 0},      {0, 0, 0, 72, "LevelTable3", 0},
+    {0, 0, 0, 88, "LevelTable4", 0},      {0, 0, 0, 147, "LevelTable4", 59},
     {0, 0, 0, 148, "LevelTable4", 60},  // one past the group: a placeholder
-    {0, 1, 0, 49, "LevelTable10", 49},
-    {0, 1, 0, 50, "LevelTable11", 0},
-    {0, 1, 0, 100, "LevelTable12", 0},
-    {0, 1, 0, 150, "LevelTable13", 0},
-    {0, 1, 0, 249, "LevelTable13", 99},
-    {0, 2, 0, 50, "LevelTable21", 0},
-    {0, 2, 0, 100, "LevelTable22", 0},
-    {0, 2, 0, 149, "LevelTable22", 49},
-    {0, 3, 0, 74, "LevelTable30", 74},
-    {0, 3, 0, 75, "LevelTable31", 0},
+    {0, 1, 0, 49, "LevelTable10", 49},    {0, 1, 0, 50, "LevelTable11", 0},
+    {0, 1, 0, 100, "LevelTable12", 0},    {0, 1, 0, 150, "LevelTable13", 0},
+    {0, 1, 0, 249, "LevelTable13", 99},   {0, 2, 0, 50, "LevelTable21", 0},
+    {0, 2, 0, 100, "LevelTable22", 0},    {0, 2, 0, 149, "LevelTable22", 49},
+    {0, 3, 0, 74, "LevelTable30", 74},    {0, 3, 0, 75, "LevelTable31", 0},
     {0, 3, 1, 75, "LevelTable31", 0},  // Innovate reads the classic tables below group 4
-    {0, 4, 0, 17, "LevelTableS50", 17},
-    {0, 4, 1, 17, "LevelTableI50", 17},
-    {0, 4, 7, 179, "LevelTableI50", 179},
-    {1, 0, 0, 49, "LevelTableM0", 49},
-    {1, 0, 0, 50, "LevelTableM1", 0},
-    {1, 0, 0, 150, "LevelTableM3", 0},
-    {1, 0, 0, 199, "LevelTableM3", 49},
-    {1, 1, 0, 74, "LevelTableM10", 74},
-    {1, 1, 0, 75, "LevelTableM11", 0},
-    {1, 2, 0, 179, "LevelTableM50", 179},
+    {0, 4, 0, 17, "LevelTableS50", 17},   {0, 4, 1, 17, "LevelTableI50", 17},
+    {0, 4, 7, 179, "LevelTableI50", 179}, {1, 0, 0, 49, "LevelTableM0", 49},
+    {1, 0, 0, 50, "LevelTableM1", 0},     {1, 0, 0, 150, "LevelTableM3", 0},
+    {1, 0, 0, 199, "LevelTableM3", 49},   {1, 1, 0, 74, "LevelTableM10", 74},
+    {1, 1, 0, 75, "LevelTableM11", 0},    {1, 2, 0, 179, "LevelTableM50", 179},
     {1, 2, 1, 0, "LevelTableM50", 0},  // the innovate flag means nothing to Modern
 };
 
@@ -67,10 +53,10 @@ TEST(LevelLookup, SplitPoints) {
 
 TEST(LevelLookup, NoTableGivesNothing) {
   const LookupCase kNone[] = {
-      {0, 5, 0, 0, nullptr, 0},     {0, -1, 0, 0, nullptr, 0},   {0, -2, 0, 3, nullptr, 0},
-      {1, 3, 0, 0, nullptr, 0},     {1, -1, 0, 0, nullptr, 0},   {0, 0, 0, -1, nullptr, 0},
-      {0, 0, 0, 1000, nullptr, 0},  {0, 4, 1, 181, nullptr, 0},  {0, 3, 0, 154, nullptr, 0},
-      {1, 2, 0, 183, nullptr, 0},   {1, 0, 0, 203, nullptr, 0},
+      {0, 5, 0, 0, nullptr, 0},    {0, -1, 0, 0, nullptr, 0},  {0, -2, 0, 3, nullptr, 0},
+      {1, 3, 0, 0, nullptr, 0},    {1, -1, 0, 0, nullptr, 0},  {0, 0, 0, -1, nullptr, 0},
+      {0, 0, 0, 1000, nullptr, 0}, {0, 4, 1, 181, nullptr, 0}, {0, 3, 0, 154, nullptr, 0},
+      {1, 2, 0, 183, nullptr, 0},  {1, 0, 0, 203, nullptr, 0},
   };
   for (const LookupCase& c : kNone) {
     SCOPED_TRACE(std::to_string(c.modern) + "/" + std::to_string(c.group) + "/" +

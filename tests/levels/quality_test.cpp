@@ -56,8 +56,7 @@ TEST(LevelQuality, NoLayoutTwiceWithinAFamily) {
     const char* skip;
   };
   for (const Family& f : {Family{"Classic", false, "LevelTableI50"},
-                          Family{"Innovate", false, "LevelTableS50"},
-                          Family{"Modern", true, ""}}) {
+                          Family{"Innovate", false, "LevelTableS50"}, Family{"Modern", true, ""}}) {
     std::set<std::set<Cell>> seen;
     test::ForEachLevel([&](const LevelTableEntry& t, int slot, std::string_view s) {
       if (t.modern != f.modern || t.name == f.skip) return;

@@ -67,7 +67,9 @@ double HeartLevel(double u, double v) {
   return hi;
 }
 
-double Cheb(double u, double v) { return std::max(std::fabs(u), std::fabs(v)); }
+double Cheb(double u, double v) {
+  return std::max(std::fabs(u), std::fabs(v));
+}
 
 // Priority of column (x, z) of a w x rows board, about 0..1; < 0 means "not part of the design".
 double Priority(const ShapeSpec& s, int x, int z, int w, int rows) {
@@ -134,7 +136,7 @@ double Priority(const ShapeSpec& s, int x, int z, int w, int rows) {
       // Walls across the board every `c` half-boards, joined by a spine along the middle.
       double best = 10;
       for (double wv = -1.0; wv <= 1.0001; wv += s.c) best = std::min(best, std::fabs(v - wv));
-      if (best <= s.a + 1e-9) return 1.0 - 0.15 * au;
+      if (best <= s.a + 1e-9) return au > 0.7 ? 1.0 : 0.75;
       if (au <= 0.13) return 0.6;
       return 0.15 - 0.1 * au;
     }
@@ -152,8 +154,7 @@ double Priority(const ShapeSpec& s, int x, int z, int w, int rows) {
     case Shape::Letter: {
       const Glyph* g = FindGlyph(s.letter);
       int gx = x - (w - 5) / 2, gz = (rows - 1 - z) - (rows - 7) / 2;
-      if (gx >= 0 && gx < 5 && gz >= 0 && gz < 7 && g->rows[gz][gx] == '#')
-        return 1.0 - 0.04 * r;
+      if (gx >= 0 && gx < 5 && gz >= 0 && gz < 7 && g->rows[gz][gx] == '#') return 1.0 - 0.04 * r;
       return 0.3 - 0.2 * r;
     }
     case Shape::Star:
@@ -178,16 +179,17 @@ double Priority(const ShapeSpec& s, int x, int z, int w, int rows) {
 }  // namespace
 
 const char* ShapeName(Shape s) {
-  static const char* names[] = {"pyramid",   "diamond", "dome",   "tower",    "twin towers",
-                                "castle",    "ring",    "square ring", "cross", "saltire",
-                                "stairs",    "ziggurat", "walls", "bridge", "heart",
-                                "letter",    "star",    "crater", "pillars", "side stairs"};
+  static const char* names[] = {"pyramid", "diamond",  "dome",        "tower",   "twin towers",
+                                "castle",  "ring",     "square ring", "cross",   "saltire",
+                                "stairs",  "ziggurat", "walls",       "bridge",  "heart",
+                                "letter",  "star",     "crater",      "pillars", "side stairs"};
   return names[int(s)];
 }
 
 bool ShapeSpec::Symmetric() const {
   if (shape == Shape::SideStairs) return false;
-  if (shape == Shape::Letter) return std::string(kSymmetricLetters).find(letter) != std::string::npos;
+  if (shape == Shape::Letter)
+    return std::string(kSymmetricLetters).find(letter) != std::string::npos;
   return true;
 }
 
@@ -195,7 +197,11 @@ ShapeSpec RandomShape(Shape shape, Rng& rng) {
   ShapeSpec s;
   s.shape = shape;
   s.voff = (rng.Range(0, 3) == 0) ? rng.Between(-0.25, 0.25) : 0.0;
-  s.terraces = rng.Range(0, 2) == 0 ? 0 : rng.Range(2, 5);
+  // Flat tiers read better than ragged column heights; stairs are stepped already.
+  bool stairs = shape == Shape::Stairs || shape == Shape::SideStairs;
+  bool stepped = shape == Shape::Pyramid || shape == Shape::Diamond || shape == Shape::Dome ||
+                 shape == Shape::Ziggurat;
+  s.terraces = stairs || (stepped && rng.Range(0, 1)) ? 0 : rng.Range(2, 4);
   s.plinth = rng.Range(0, 3) == 0;
   s.topMin = rng.Range(1, 4);
   switch (shape) {
@@ -206,14 +212,15 @@ ShapeSpec RandomShape(Shape shape, Rng& rng) {
       s.b = rng.Between(0.8, 1.3);
       break;
     case Shape::Tower:
-      s.a = rng.Between(0.2, 0.55);
-      s.b = rng.Between(0.2, 0.6);
+      // At least three columns and rows: a one-column tower is a needle, not a tower.
+      s.a = rng.Between(0.35, 0.6);
+      s.b = rng.Between(0.35, 0.65);
       s.topMin = rng.Range(3, 6);
       break;
     case Shape::TwinTowers:
-      s.a = rng.Between(0.12, 0.3);
-      s.b = rng.Between(0.2, 0.6);
-      s.c = rng.Between(0.45, 0.75);
+      s.a = rng.Between(0.25, 0.4);
+      s.b = rng.Between(0.3, 0.6);
+      s.c = rng.Between(0.5, 0.75);
       s.topMin = rng.Range(2, 6);
       break;
     case Shape::Castle:
@@ -230,8 +237,8 @@ ShapeSpec RandomShape(Shape shape, Rng& rng) {
       break;
     case Shape::Cross:
     case Shape::Saltire:
-      s.a = rng.Between(0.2, 0.45);
-      s.b = rng.Between(0.2, 0.45);
+      s.a = rng.Between(0.35, 0.6);
+      s.b = rng.Between(0.35, 0.6);
       break;
     case Shape::Stairs:
       s.a = rng.Between(0.3, 1.0);
@@ -389,18 +396,36 @@ Grid FillShape(const ShapeSpec& spec, int w, int rows, int layers, int n, const 
       double u = (x - hw) / hw, v = (z - hr) / hr;
       if (spec.plinth && std::fabs(u) <= 0.8 && std::fabs(v) <= 0.8) plinth[size_t(col)] = 1;
     }
-  // The design should use the whole height: take the gentlest slope whose top layer still
-  // holds topMin tiles.
+  // The natural slope climbs one layer per typical step of the priority map; stay within a
+  // factor of it so pyramids stay pyramids and stairs stay stairs, and within that take the
+  // gentlest slope whose top layer still holds topMin tiles.
+  std::vector<int> steps;
+  for (int z = 0; z < rows; ++z)
+    for (int x = 0; x < w; ++x) {
+      int a = q[size_t(z * w + x)];
+      if (a < 0) continue;
+      if (x + 1 < w && q[size_t(z * w + x + 1)] >= 0 && q[size_t(z * w + x + 1)] != a)
+        steps.push_back(std::abs(q[size_t(z * w + x + 1)] - a));
+      if (z + 1 < rows && q[size_t((z + 1) * w + x)] >= 0 && q[size_t((z + 1) * w + x)] != a)
+        steps.push_back(std::abs(q[size_t((z + 1) * w + x)] - a));
+    }
+  std::sort(steps.begin(), steps.end());
+  int natural = steps.empty() ? 100 : std::max(20, steps[steps.size() / 2]);
+  int steepest = std::max(1, natural / 3), gentlest = natural * 3 / 2;
   static const int kSlopes[] = {4000, 2500, 1800, 1400, 1100, 900, 750, 620, 520, 430,
                                 360,  300,  250,  210,  175,  145, 120, 100, 80,  64,
                                 50,   38,   28,   20,   14,   9,   5,   2,   1};
   bool sym = spec.Symmetric();
   int need = std::min(spec.topMin, std::max(1, n / layers));
+  int last = steepest;
   for (int k : kSlopes) {
+    if (k > gentlest) continue;
+    if (k < steepest) break;
+    last = k;
     Grid g = FillWithSlope(q, plinth, sym, w, rows, layers, n, k);
     if (g.CountLayer(layers - 1) >= need) return g;
   }
-  return FillWithSlope(q, plinth, sym, w, rows, layers, n, 1);
+  return FillWithSlope(q, plinth, sym, w, rows, layers, n, last);
 }
 
 }  // namespace levelgen

@@ -92,7 +92,9 @@ struct LevelPlan {
   int w, rows, layers, tiles;
 };
 
-int EvenRound(double v) { return 2 * int(std::lround(v / 2.0)); }
+int EvenRound(double v) {
+  return 2 * int(std::lround(v / 2.0));
+}
 
 // Sizes for every level of a table: tile count and layers rise with the index, each stated
 // minimum and maximum is reached, and the widths follow the table's split.
@@ -173,7 +175,8 @@ Level FirstLevel() {
 
 enum class Scheme { Crown, Towers, Twist, Wings, Doors, Book };
 const char* SchemeName(Scheme s) {
-  static const char* names[] = {"crown", "45-degree towers", "twist", "tilted wings", "doors", "book"};
+  static const char* names[] = {"crown", "45-degree towers", "twist", "tilted wings", "doors",
+                                "book"};
   return names[int(s)];
 }
 
@@ -273,10 +276,12 @@ void Letter(Grid& g, int x, int z, int h, char letter) {
 }
 
 // Twisted bands on top: each band a section turned a little further than the one below.
-void ApplyTwist(Level& lv, int headed, int unheaded, int a0, int step) {
+bool ApplyTwist(Level& lv, int headed, int unheaded, int a0, int step) {
   Grid& g = lv.grid;
   int top = g.TopUsed();
   int bands = headed + unheaded;
+  // Every band needs a layer of its own above the first.
+  if (bands > top) return false;
   int t = std::clamp((top * 2 / 3) / bands, 1, 3);
   while (t > 1 && bands * t > top) --t;
   int h0 = std::max(1, top + 1 - bands * t);
@@ -287,6 +292,7 @@ void ApplyTwist(Level& lv, int headed, int unheaded, int a0, int step) {
         for (int x = 0; x < g.w; ++x) Letter(g, x, z, h, letter);
     if (b < headed) lv.headers.push_back(YTurn(char('A' + b), ((a0 + step * b) % 360 + 360) % 360));
   }
+  return true;
 }
 
 void ApplyCrown(Level& lv, char letter, int deg, const std::function<bool(int, int)>& inPart) {
@@ -299,21 +305,27 @@ void ApplyCrown(Level& lv, char letter, int deg, const std::function<bool(int, i
   lv.headers.push_back(YTurn(letter, deg));
 }
 
+// Each separate part of the top band becomes a 45-degree tower; when there are fewer parts
+// than headers planned, the remaining headers name sections with no tiles.
 bool ApplyTowers(Level& lv, int count, int deg) {
   Grid& g = lv.grid;
   std::vector<int> label;
   int top = g.TopUsed();
-  int hb = -1;
+  int hb = -1, parts = 0;
   for (int h = top; h >= 1; --h) {
     int c = Components(g, h, label);
-    if (c == count) hb = h;
-    if (c < count && hb >= 0) break;
+    if (c > count) continue;
+    if (c >= 2 && c >= parts) {
+      hb = h;
+      parts = c;
+    }
+    if (c < 2) break;
   }
   if (hb < 0) return false;
   Components(g, hb, label);
   // Letters left to right, so mirrored towers get neighbouring letters.
   std::vector<std::pair<double, int>> order;
-  for (int c = 0; c < count; ++c) {
+  for (int c = 0; c < parts; ++c) {
     double sx = 0, sz = 0;
     int n = 0;
     for (size_t i = 0; i < label.size(); ++i)
@@ -325,12 +337,48 @@ bool ApplyTowers(Level& lv, int count, int deg) {
     order.push_back({sx / n * 100 + sz / n, c});
   }
   std::sort(order.begin(), order.end());
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < parts; ++k)
     for (size_t i = 0; i < label.size(); ++i)
       if (label[i] == order[size_t(k)].second) g.cells[i] = char('a' + k);
-    lv.headers.push_back(YTurn(char('A' + k), deg));
+  for (int k = 0; k < count; ++k) lv.headers.push_back(YTurn(char('A' + k), deg));
+  return true;
+}
+
+// A section turned about its pivot must be one piece, or its parts swing off their supports.
+bool SectionsInOnePiece(const Grid& g) {
+  for (char letter = 'a'; letter <= 'n'; ++letter) {
+    Grid only(g.w, g.rows, g.layers);
+    int lowest = g.layers;
+    for (int h = 0; h < g.layers; ++h)
+      for (int z = 0; z < g.rows; ++z)
+        for (int x = 0; x < g.w; ++x)
+          if (g.At(x, z, h) == letter) {
+            only.At(x, z, h) = '#';
+            lowest = std::min(lowest, h);
+          }
+    if (lowest == g.layers) continue;
+    std::vector<int> label;
+    if (Components(only, lowest, label) > 1) return false;
   }
   return true;
+}
+
+// Tilt of a wing: the taller the wing, the less it may lean, so its top stays clear of the body.
+int WingTilt(const Grid& g, int wanted) {
+  int tallest = 0;
+  for (int z = 0; z < g.rows; ++z)
+    for (int x = 0; x < g.w; ++x) {
+      if (WingRegion(x, g.w) <= 0) continue;
+      int h = 0;
+      while (h < g.layers && g.At(x, z, h)) ++h;
+      tallest = std::max(tallest, h);
+    }
+  // sin of 5, 10, ... 30 degrees; the top moves sin * (half the wing's height) sideways.
+  static const double kSin[] = {0.0872, 0.1736, 0.2588, 0.3420, 0.4226, 0.5};
+  int deg = 5;
+  for (int k = 0; k < 6; ++k)
+    if (kSin[k] * tallest * 0.4 <= 0.6) deg = 5 * (k + 1);
+  return std::min(wanted, deg);
 }
 
 void ApplySides(Level& lv, Scheme s, char first, int deg, bool offsets) {
@@ -468,17 +516,13 @@ bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& spec, const L
       break;
     }
     case Scheme::Towers:
-      if (!ApplyTowers(lv, c.towers, mp.a45 ? 45 : 30)) {
-        // The design did not split into the right number of towers: twist it instead.
-        lv.scheme = SchemeName(Scheme::Twist);
-        ApplyTwist(lv, c.towers, 0, mp.a45 ? 45 : 15, mp.a45 ? 15 : 15);
-      }
+      if (!ApplyTowers(lv, c.towers, mp.a45 ? 45 : 30)) return false;
       break;
     case Scheme::Twist: {
       int a0 = mp.a45 ? 45 : (rng.Range(0, 1) ? 10 : 20);
       int step = rng.Range(0, 1) ? 15 : 10;
       if (mp.a45 && rng.Range(0, 1)) step = -step;
-      ApplyTwist(lv, c.twistHeaded, c.twistUnheaded, a0, step);
+      if (!ApplyTwist(lv, c.twistHeaded, c.twistUnheaded, a0, step)) return false;
       for (int e = 0; e < c.emptyHeaders; ++e)
         lv.headers.push_back(YTurn(char('A' + c.twistHeaded + c.twistUnheaded + e), 45));
       break;
@@ -497,7 +541,7 @@ bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& spec, const L
       if (mp.special == 1) first = 'B';
       int deg;
       if (c.scheme == Scheme::Wings) {
-        deg = 15 + 5 * rng.Range(0, 3);
+        deg = WingTilt(lv.grid, 15 + 5 * rng.Range(0, 3));
       } else if (c.scheme == Scheme::Doors) {
         deg = 20 + 10 * rng.Range(0, 2);
       } else {
@@ -508,7 +552,7 @@ bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& spec, const L
       break;
     }
   }
-  return int(lv.headers.size()) == mp.headers;
+  return int(lv.headers.size()) == mp.headers && SectionsInOnePiece(lv.grid);
 }
 
 // How many headers each modern level carries: 934 in all, at most one on the tallest levels
@@ -595,12 +639,12 @@ void AddIrregularRows(std::vector<Table>& tables) {
     int slot, rows, delta;
   };
   const Pick picks[] = {
-      {"LevelTable0", 5, 2, -1},   {"LevelTable13", 56, 1, +1}, {"LevelTable1", 3, 1, -1},
-      {"LevelTable2", 11, 1, +1},  {"LevelTable3", 6, 1, -1},   {"LevelTable4", 17, 1, +1},
-      {"LevelTable4", 40, 2, -1},  {"LevelTable10", 8, 1, -1},  {"LevelTable12", 21, 1, +1},
-      {"LevelTable13", 77, 1, -1}, {"LevelTable20", 14, 1, +1}, {"LevelTable21", 33, 1, -1},
-      {"LevelTable22", 5, 1, +1},  {"LevelTable30", 29, 1, -1}, {"LevelTable30", 61, 2, +1},
-      {"LevelTable31", 12, 1, -1}, {"LevelTableS50", 44, 1, +1}, {"LevelTableS50", 130, 1, -1},
+      {"LevelTable0", 5, 2, -1},    {"LevelTable13", 56, 1, +1},  {"LevelTable1", 3, 1, -1},
+      {"LevelTable2", 11, 1, +1},   {"LevelTable3", 6, 1, -1},    {"LevelTable4", 17, 1, +1},
+      {"LevelTable4", 40, 2, -1},   {"LevelTable10", 8, 1, -1},   {"LevelTable12", 21, 1, +1},
+      {"LevelTable13", 77, 1, -1},  {"LevelTable20", 14, 1, +1},  {"LevelTable21", 33, 1, -1},
+      {"LevelTable22", 5, 1, +1},   {"LevelTable30", 29, 1, -1},  {"LevelTable30", 61, 2, +1},
+      {"LevelTable31", 12, 1, -1},  {"LevelTableS50", 44, 1, +1}, {"LevelTableS50", 130, 1, -1},
       {"LevelTableI50", 99, 1, -1},
   };
   for (const Pick& p : picks)
@@ -676,13 +720,22 @@ std::vector<Table> BuildAll(std::string& report) {
         done = seen.insert(LayoutKey(lv.grid)).second;
       }
       for (int attempt = 0; !done && attempt < 200; ++attempt) {
-        Rng rng(kSeed ^ HashString(t.name + "/" + std::to_string(s) + "/" +
-                                   std::to_string(attempt)));
+        Rng rng(kSeed ^
+                HashString(t.name + "/" + std::to_string(s) + "/" + std::to_string(attempt)));
         Shape sh = shape;
         if (t.modern && modernPlans[modernIndex].headers >= 2 && rng.Range(0, 2) == 0)
           sh = TowerShape(rng);
-        if (attempt >= 20) sh = Shape(rng.Range(0, int(Shape::Count) - 1));
+        if (attempt >= 8) sh = Shape(rng.Range(0, int(Shape::Count) - 1));
         ShapeSpec spec = RandomShape(sh, rng);
+        if (t.modern && modernPlans[modernIndex].special == 1) {
+          // The first modern level: a broad tower whose doors stand tall beside it.
+          sh = Shape::Tower;
+          spec = RandomShape(sh, rng);
+          spec.a = 1.0;
+          spec.b = 0.55;
+          spec.terraces = 0;
+          spec.plinth = false;
+        }
         lv = Level{};
         lv.modern = t.modern;
         lv.shapeName = ShapeName(sh);
@@ -697,7 +750,8 @@ std::vector<Table> BuildAll(std::string& report) {
         if (lv.grid.Count() != p.tiles) continue;
         done = seen.insert(LayoutKey(lv.grid)).second;
       }
-      if (!done) throw std::runtime_error("could not design " + t.name + " slot " + std::to_string(s));
+      if (!done)
+        throw std::runtime_error("could not design " + t.name + " slot " + std::to_string(s));
       if (t.modern) ++modernIndex;
       table.levels.push_back(std::move(lv));
     }
@@ -741,11 +795,12 @@ std::vector<Table> BuildAll(std::string& report) {
     totalHeaders += size_t(headers);
     levels += t.levels.size();
     symmetric += size_t(sym);
-    std::snprintf(buf, sizeof buf,
-                  "%-14s levels %3zu  symmetric %5.1f%%  distinct %3zu/%-3zu  tile trend (Spearman) "
-                  "%.2f  reach top %3d  floating %d  chars %zu\n",
-                  t.spec.name.c_str(), t.levels.size(), 100.0 * sym / double(t.levels.size()),
-                  keys.size(), t.levels.size(), Spearman(tiles), reachTop, floating, chars);
+    std::snprintf(
+        buf, sizeof buf,
+        "%-14s levels %3zu  symmetric %5.1f%%  distinct %3zu/%-3zu  tile trend (Spearman) "
+        "%.2f  reach top %3d  floating %d  chars %zu\n",
+        t.spec.name.c_str(), t.levels.size(), 100.0 * sym / double(t.levels.size()), keys.size(),
+        t.levels.size(), Spearman(tiles), reachTop, floating, chars);
     report += buf;
     report += "    shapes:";
     for (const auto& [name, n] : shapes) report += " " + name + " " + std::to_string(n) + ",";
@@ -759,8 +814,8 @@ std::vector<Table> BuildAll(std::string& report) {
   std::snprintf(buf, sizeof buf,
                 "all: %zu levels, %zu distinct layouts, symmetric %.1f%%, %zu characters, longest "
                 "%zu; modern headers %zu (%zu long, %zu x A0000045000505050)\n",
-                levels, seen.size(), 100.0 * double(symmetric) / double(levels), totalChars, longest,
-                totalHeaders, longHeaders, a45);
+                levels, seen.size(), 100.0 * double(symmetric) / double(levels), totalChars,
+                longest, totalHeaders, longHeaders, a45);
   report += buf;
   return tables;
 }
