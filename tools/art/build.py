@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 from PIL import Image, ImageDraw  # noqa: E402
 
 import faces  # noqa: E402
+import mock  # noqa: E402
 import sounds  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
@@ -99,6 +100,7 @@ class Build:
         self.manifest = {}   # resource path -> entry
         self.images = {}     # relative path -> PIL image (for the sheets)
         self.face_sets = {}  # theme -> (names, labels, faces)
+        self.font_path = LATIN_BOLD
 
     def put(self, rel, data):
         assert rel not in self.files, rel
@@ -109,17 +111,21 @@ class Build:
         self.manifest[path] = e
 
     def image(self, rel, img, colors=None):
-        self.put(rel, png_bytes(img, colors))
-        self.images[rel] = img
+        data = png_bytes(img, colors)
+        self.put(rel, data)
+        # the sheets show what ships: the decoded file, palette reduction included
+        self.images[rel] = Image.open(io.BytesIO(data)).convert("RGBA")
 
     # -- faces
     def build_faces(self):
         for key, folder, names, _ in faces.THEMES:
             names, labels, pics = faces.theme_faces(key)
-            self.face_sets[key] = (names, labels, pics)
             img, rects = faces.atlas(pics)
             rel = f"faces/{key}.png"
-            self.image(rel, img)
+            # 256 colours: no visible loss on these flat emoji and drawn faces, a quarter the size
+            self.image(rel, img, colors=256)
+            shipped = self.images[rel]
+            self.face_sets[key] = (names, labels, [shipped.crop((x, y, x + w, y + h)) for x, y, w, h in rects])
             for i, (n, label, r) in enumerate(zip(names, labels, rects)):
                 self.entry(folder + n, {"kind": "face", "file": rel, "atlas": rel, "rect": r, "theme": key,
                                         "index": i, "label": label, "dealt": i < 34})
@@ -305,13 +311,13 @@ def _label(d, xy, text, size=13, fill=(230, 235, 240, 255)):
     d.text(xy, text, font=font("latin_regular", size), fill=fill)
 
 
-def face_sheet(names, labels, pics, cell=150, scale=1.0, with_text=True):
+def face_sheet(names, labels, pics, cell=170, scale=1.0, with_text=True):
     body = tiles.tile_body().resize((128, 128), Image.LANCZOS)
     cols = 6
     rows = (len(pics) + cols - 1) // cols
     tile = int(128 * scale)
     ch = cell if with_text else tile + 8
-    cw = cell if with_text else tile + 8
+    cw = 150 if with_text else tile + 8
     img = Image.new("RGBA", (cols * cw + 10, rows * ch + 10), (22, 40, 58, 255))
     d = ImageDraw.Draw(img)
     for i, (n, lab, p) in enumerate(zip(names, labels, pics)):
@@ -364,6 +370,7 @@ def sheets(b, out):
         face_sheet(names, labels, pics, scale=48 / 128, with_text=False).convert("RGB").save(
             os.path.join(out, f"faces_{theme}_48px.png"))
     ui_sheet(b).convert("RGB").save(os.path.join(out, "ui.png"))
+    mock.all_mocks(b).save(os.path.join(out, "screens.png"))
 
 
 def main():

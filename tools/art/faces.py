@@ -51,7 +51,7 @@ FRUIT_EMOJI = [
 
 AQUARIUM_EMOJI = [
     ("🐟", "fish"), ("🐠", "tropical fish"), ("🐡", "blowfish"), ("🦈", "shark"),
-    ("🐙", "octopus"), ("🦑", "squid"), ("🦐", "shrimp"), ("🦞", "lobster"),
+    ("🐙", "octopus"), ("🦑", "squid"), ("🦐", "shrimp"), (("🦞", 215), "blue lobster"),
     ("🦀", "crab"), ("🐚", "shell"), (("🐬", 110), "pink river dolphin"), ("🐬", "dolphin"),
     ("🦭", "seal"), ("🐢", "turtle"), ("🪼", "jellyfish"), ("🪸", "coral"),
     ("🦪", "oyster"), ("🐊", "crocodile"), ("🐸", "frog"), ("🦦", "otter"),
@@ -72,7 +72,7 @@ PLANT_EMOJI = [
     ("🌷", "tulip"), ("🌼", "daisy"), ("🌸", "cherry blossom"), ("💐", "bouquet"),
     ("🪻", "hyacinth"), ("🪷", "lotus"), ("🍄", "toadstool"), ("🪵", "log"),
     ("🎄", "spruce"), ("🪺", "nest"), ("🎃", "pumpkin"), ("🌰", "chestnut"),
-    ("🌽", "maize"), ("🥕", "carrot"), (("🌷", 55), "yellow tulip"), (("🌹", 215), "blue rose"),
+    ("🌽", "maize"), ("🥕", "carrot"), (("🌷", 75), "yellow tulip"), (("🌹", 215), "blue rose"),
     ("💮", "white blossom"), (("🍂", 40), "golden leaves"),
     # extras, never dealt
     ("☘", "shamrock"), ("🏵", "rosette"), ("🪹", "empty nest"), ("🍃", "leaves"),

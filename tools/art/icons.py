@@ -55,16 +55,13 @@ def dice(d, S, c=W, pip=(40, 60, 80, 255)):
 
 
 def bulb(d, S, c=W):
-    w = _w(S, 0.06)
-    d.ellipse((S * .33, S * .22, S * .67, S * .56), outline=c, width=w)
-    d.rectangle((S * .42, S * .5, S * .58, S * .62), fill=(0, 0, 0, 0))
-    d.line([(S * .42, S * .52), (S * .42, S * .64), (S * .58, S * .64), (S * .58, S * .52)], fill=c, width=w,
-           joint="curve")
-    d.line([(S * .43, S * .72), (S * .57, S * .72)], fill=c, width=w)
-    d.line([(S * .46, S * .79), (S * .54, S * .79)], fill=c, width=w)
-    # rays
-    for a in (-150, -120, -90, -60, -30):
-        r0, r1 = S * .24, S * .3
+    d.ellipse((S * .35, S * .24, S * .65, S * .54), fill=c)
+    d.polygon([(S * .4, S * .48), (S * .6, S * .48), (S * .57, S * .64), (S * .43, S * .64)], fill=c)
+    w = _w(S, 0.05)
+    d.line([(S * .43, S * .7), (S * .57, S * .7)], fill=c, width=w)
+    d.line([(S * .46, S * .77), (S * .54, S * .77)], fill=c, width=w)
+    for a in (-160, -125, -90, -55, -20):
+        r0, r1 = S * .21, S * .28
         ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
         d.line([(S * .5 + ca * r0, S * .39 + sa * r0), (S * .5 + ca * r1, S * .39 + sa * r1)], fill=c,
                width=_w(S, 0.04))

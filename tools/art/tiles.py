@@ -59,7 +59,7 @@ def selection_marker():
     gold = (255, 196, 60)
     edge = _rounded_mask(S, 4, 30, 0)
     inner = _rounded_mask(S, 30, 26, 14)
-    alpha = ImageChops.subtract(edge, inner.point(lambda v: int(v * 0.82)))
+    alpha = ImageChops.subtract(edge, inner.point(lambda v: int(v * 0.66)))
     alpha = alpha.filter(ImageFilter.GaussianBlur(3))
     img = Image.new("RGBA", (S, S), rgba(gold))
     core = Image.new("RGBA", (S, S), rgba((255, 240, 190)))

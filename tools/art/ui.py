@@ -183,10 +183,16 @@ def background(kind):
         img = vertical_gradient(W, H, (34, 58, 96), (14, 24, 46), "RGBA")
         _soft_shapes(img, rng, 6, (90, 130, 220), (25, 50), (180, 300), 90)
         _tile_pattern(img, rng, (190, 210, 255), 22, 16)
-    elif kind == "fruit":
-        img = vertical_gradient(W, H, (120, 52, 62), (52, 24, 44), "RGBA")
-        _soft_shapes(img, rng, 9, (250, 150, 90), (30, 70), (120, 260), 70)
-        _soft_shapes(img, rng, 5, (250, 210, 110), (20, 45), (90, 180), 60)
+    elif kind == "fruit":       # warm orchard dusk
+        img = vertical_gradient(W, H, (196, 92, 76), (84, 30, 62), "RGBA")
+        _soft_shapes(img, rng, 7, (255, 170, 110), (30, 60), (140, 260), 80)
+        layer = new(W, H)
+        d = ImageDraw.Draw(layer)
+        for _ in range(20):
+            r = rng.uniform(30, 80)
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            d.ellipse((x - r, y - r, x + r, y + r), outline=(255, 220, 190, 34), width=4)
+        img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(1.2)))
     elif kind == "modern":
         img = vertical_gradient(W, H, (52, 40, 104), (18, 16, 44), "RGBA")
         layer = new(W, H)
@@ -205,7 +211,10 @@ def background(kind):
             wdt = rng.uniform(40, 110)
             d.polygon([(x, 0), (x + wdt, 0), (x + wdt * 2.6 - 260, H * 0.8), (x - 260, H * 0.8)],
                       fill=(200, 240, 255, int(rng.uniform(14, 28))))
-        img.alpha_composite(rays.filter(ImageFilter.GaussianBlur(24)))
+        fade = Image.linear_gradient("L").resize((W, H)).point(lambda v: 255 - v)
+        rays = rays.filter(ImageFilter.GaussianBlur(24))
+        rays.putalpha(ImageChops.multiply(rays.getchannel("A"), fade))
+        img.alpha_composite(rays)
         bub = tiles.bubble_texture(64)
         for _ in range(26):
             s = int(rng.uniform(10, 40))
@@ -215,15 +224,14 @@ def background(kind):
         img = vertical_gradient(W, H, (64, 120, 80), (18, 52, 34), "RGBA")
         _soft_shapes(img, rng, 6, (170, 220, 120), (25, 50), (160, 280), 90)
         layer = new(W, H)
-        d = ImageDraw.Draw(layer)
         for _ in range(18):
-            cx, cy = rng.uniform(0, W), rng.uniform(0, H)
-            L = rng.uniform(90, 200)
-            a = rng.uniform(0, math.pi)
-            dx, dy = math.cos(a) * L, math.sin(a) * L
-            nx, ny = -dy * 0.28, dx * 0.28
-            d.polygon([(cx - dx, cy - dy), (cx + nx, cy + ny), (cx + dx, cy + dy), (cx - nx, cy - ny)],
-                      fill=(200, 240, 160, 20))
+            L = int(rng.uniform(90, 200))
+            leaf = new(L * 2, L * 2)
+            ld = ImageDraw.Draw(leaf)
+            ld.ellipse((L * 0.2, L * 0.72, L * 1.8, L * 1.28), fill=(200, 240, 160, 22))
+            ld.line([(L * 0.25, L), (L * 1.75, L)], fill=(200, 240, 160, 30), width=3)
+            leaf = leaf.rotate(rng.uniform(0, 180), resample=Image.BICUBIC)
+            layer.alpha_composite(leaf, (int(rng.uniform(-L, W - L)), int(rng.uniform(-L, H - L))))
         img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(3)))
     else:
         raise KeyError(kind)
@@ -361,7 +369,7 @@ def _free_diagram(cells, target, ok, label, lang):
     T = 92
     gap = 8
     W = 3 * T + 2 * gap
-    img = new(W + 40, W + 110)
+    img = new(W + 40, W + 130)
     d = ImageDraw.Draw(img)
     mj = faces.mahjong_faces()
     for r in range(3):
@@ -388,7 +396,7 @@ def _free_diagram(cells, target, ok, label, lang):
 
 
 def help_page(lang):
-    W, H = 1000, 1500
+    W, H = 1000, 1560
     txt = HELP[lang]
     img = panel(W, H)
     d = ImageDraw.Draw(img)
@@ -400,8 +408,8 @@ def help_page(lang):
     blocked = _free_diagram({(0, 1), (2, 1), (1, 0)}, (1, 1), False, txt["blocked"], lang)
     img.alpha_composite(free, (90, 190))
     img.alpha_composite(blocked, (W - 90 - blocked.width, 190))
-    f = text_font(lang, 40, regular=True)
-    y = 190 + free.height + 40
+    f = text_font(lang, 38, regular=True)
+    y = 190 + free.height + 30
     for line in txt["lines"]:
         d.ellipse((78, y + 14, 94, y + 30), fill=rgba(PAL["gold"]))
         y = _paragraph(d, 120, y, line, f, W - 190, (236, 242, 248, 255)) + 22
