@@ -75,7 +75,7 @@ def dick():
     nz = _Noise("dick")
 
     def fn(t):
-        return _env(t, 0.001, 0.018) * (0.7 * nz.sample(3500) * 3 + 0.5 * math.sin(2 * math.pi * 1250 * t))
+        return _env(t, 0.001, 0.018) * (0.7 * nz.sample(2500) * 3 + 0.5 * math.sin(2 * math.pi * 1250 * t))
     return _render(0.1, fn)
 
 
@@ -89,7 +89,7 @@ def reshuffle():
             dt = t - c
             if 0 <= dt < 0.05:
                 v += _env(dt, 0.001, 0.012) * math.sin(2 * math.pi * (900 + 90 * clicks.index(c)) * dt) * 0.5
-        sweep = 600 + 3000 * min(1.0, t / 0.55)
+        sweep = 500 + 1800 * min(1.0, t / 0.55)
         whoosh = nz.sample(sweep) * 2.2 * math.sin(math.pi * min(1.0, t / 0.65)) ** 2
         return v + whoosh * 0.6
     return _render(0.7, fn)
