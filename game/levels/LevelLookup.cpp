@@ -81,4 +81,13 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   }
 }
 
+int LevelGroupCount(int modern) { return modern ? 3 : 5; }
+
+int LevelCount(int modern, int group) {
+  static constexpr int kClassic[] = {148, 250, 150, 150, 180};
+  static constexpr int kModern[] = {200, 150, 180};
+  if (group < 0 || group >= LevelGroupCount(modern)) return 0;
+  return modern ? kModern[group] : kClassic[group];
+}
+
 }  // namespace ct
