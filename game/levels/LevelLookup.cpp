@@ -81,13 +81,14 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   }
 }
 
-int LevelGroupCount(int modern) { return modern ? 3 : 5; }
+int LevelGroupCount(int modern) {
+  return static_cast<int>(modern ? LevelModernScript::MaxLevel.size() : LevelScript::MaxLevel.size());
+}
 
 int LevelCount(int modern, int group) {
-  static constexpr int kClassic[] = {148, 250, 150, 150, 180};
-  static constexpr int kModern[] = {200, 150, 180};
   if (group < 0 || group >= LevelGroupCount(modern)) return 0;
-  return modern ? kModern[group] : kClassic[group];
+  auto g = static_cast<size_t>(group);
+  return modern ? LevelModernScript::MaxLevel[g] : LevelScript::MaxLevel[g];
 }
 
 }  // namespace ct
