@@ -24,14 +24,19 @@ uint32_t Random::NextU32() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
-  auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  // Rejection keeps every value equally likely.
-  uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
-  uint64_t r;
-  do {
-    r = NextU32();
-  } while (r >= limit);
-  return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+  auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  // Multiply and shift, rejecting the few low products that would favour some values; this
+  // divides only when a draw lands in the thin band it must reject.
+  uint64_t m = static_cast<uint64_t>(NextU32()) * span;
+  auto low = static_cast<uint32_t>(m);
+  if (low < span) {
+    uint32_t threshold = (0u - span) % span;
+    while (low < threshold) {
+      m = static_cast<uint64_t>(NextU32()) * span;
+      low = static_cast<uint32_t>(m);
+    }
+  }
+  return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 32));
 }
 
 float Random::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF); }

@@ -89,7 +89,15 @@ class MakeCube : public Component {
   void CheckShakeCube(float dtime);
 
   // ---- Reshuffle ----
-  void RandomStartup();
+  // Permutes the faces among the live tiles; shows the new faces unless told not to (the
+  // automatic reshuffle shows only its last attempt).
+  void RandomStartup(bool showFaces = true);
+  // Attempts of the automatic reshuffle (permute, scan, count), stopping at the first that
+  // leaves a pair unless told to run them all. Returns the attempts made; the pair count of
+  // the last one is in enPairAmounmt.
+  int ReshuffleAttempts(int maxAttempts, bool stopAtPair = true);
+  // Puts every live tile's face material on it.
+  void ShowAllFaces();
   // Up to 130 face reshuffles until a free pair exists; when they all fail and two or more
   // tiles remain, a targeted swap of two faces makes one. Returns whether a pair exists.
   bool AutoReshuffle();
@@ -205,6 +213,9 @@ class MakeCube : public Component {
   int SectionOf(int loc) const { return loc == '#' ? 0 : loc - 96; }
   void RenameTile(int idx, int x, int y, int z);
   bool TargetedSwap();
+  struct TileCell;
+  // The pair count over free tiles listed in scan order.
+  int CountPairs(const TileCell* cells, int n);
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   void ClearLevelBuffer();
@@ -215,6 +226,13 @@ class MakeCube : public Component {
   int& Buffer(int x, int y, int z) { return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)]; }
 
   std::array<int, kBuffer * kBuffer * kBuffer> levelBuffer_{};
+  // Live tile cells in scan order, gathered for the reshuffle attempts.
+  struct TileCell {
+    int x, y, z;
+  };
+  std::array<TileCell, kMaxTiles> liveCells_{};
+  std::array<TileCell, kMaxTiles> freeCells_{};
+  int liveCount_ = 0;
   bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
   std::array<bool, kSections> headerSet_{};
   std::string parseError_;

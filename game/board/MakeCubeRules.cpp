@@ -1,6 +1,7 @@
 // MakeCube: the free-tile rule and the scans, taps (selection and matching), hints and
 // reshuffles.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,15 +61,46 @@ bool MakeCube::CheckGropEnPair(int sx, int sy, int sz) {
 }
 
 int MakeCube::CheckAllEnPair() {
-  enPairHitX1 = enPairHitY1 = enPairHitZ1 = enPairHitX2 = enPairHitY2 = enPairHitZ2 = -1;
   CellGrid& g = *Cells;
-  int pairs = 0;
+  int n = 0;
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x) {
-        const CCells& c = g(x, y, z);
-        if (c.Idx >= 0 && c.EnChk != 0 && c.TempB != 1 && CheckGropEnPair(x, y, z)) ++pairs;
-      }
+      for (int x = 1; x < DefMaxX; ++x)
+        if (g(x, y, z).Idx >= 0 && g(x, y, z).EnChk != 0 && n < kMaxTiles) freeCells_[static_cast<size_t>(n++)] = {x, y, z};
+  return CountPairs(freeCells_.data(), n);
+}
+
+int MakeCube::CountPairs(const TileCell* cells, int n) {
+  enPairHitX1 = enPairHitY1 = enPairHitZ1 = enPairHitX2 = enPairHitY2 = enPairHitZ2 = -1;
+  // Each free tile pairs with the next unpaired free tile of its face in scan order, so one walk
+  // over the free tiles, holding the unpaired one of each face, finds what a partner search per
+  // tile would. The hint pair is the one whose earlier tile comes last in scan order.
+  CellGrid& g = *Cells;
+  std::array<int, 256> waiting;  // index into `cells` of the unpaired tile of each face, or -1
+  waiting.fill(-1);
+  int pairs = 0;
+  for (int i = 0; i < n; ++i) {
+    const TileCell& t = cells[i];
+    CCells& c = g(t.x, t.y, t.z);
+    if (c.Type < 0 || c.Type >= static_cast<int>(waiting.size())) continue;  // no face: never paired
+    int& w = waiting[static_cast<size_t>(c.Type)];
+    if (w < 0) {
+      w = i;
+      continue;
+    }
+    const TileCell& f = cells[w];
+    CCells& first = g(f.x, f.y, f.z);
+    first.TempB = c.TempB = 1;
+    ++pairs;
+    // In the per-tile walk this pair formed when its earlier tile came up; keep the latest.
+    if (enPairHitX2 < 0 || std::tie(f.z, f.y, f.x) > std::tie(enPairHitZ2, enPairHitY2, enPairHitX2)) {
+      enPairObjIdx1 = c.Idx;
+      enPairObjIdx2 = first.Idx;
+      enPairHitX1 = t.x, enPairHitY1 = t.y, enPairHitZ1 = t.z;
+      enPairHitX2 = f.x, enPairHitY2 = f.y, enPairHitZ2 = f.z;
+    }
+    w = -1;
+  }
   enPairAmounmt = pairs;
   return pairs;
 }
@@ -223,7 +255,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
   PlayScript::PlayAudioIndex = PlayScript::AudioIdReshuffle;
 }
 
-void MakeCube::RandomStartup() {
+void MakeCube::RandomStartup(bool showFaces) {
   if (!Cells || !tilesBuilt_) return;
   CellGrid& g = *Cells;
   std::array<int, kMaxTiles> faces{};
@@ -240,10 +272,56 @@ void MakeCube::RandomStartup() {
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x)
         if (g(x, y, z).Idx >= 0 && k < n) g(x, y, z).Type = faces[static_cast<size_t>(k++)];
+  if (showFaces) ShowAllFaces();
+}
+
+void MakeCube::ShowAllFaces() {
+  if (!Cells || !tilesBuilt_) return;
+  CellGrid& g = *Cells;
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x)
         if (g(x, y, z).Idx >= 0) ChangeCubeMaterial(childCubeObj[static_cast<size_t>(g(x, y, z).Idx)], g(x, y, z).Type);
+}
+
+int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
+  if (!Cells || !tilesBuilt_) return 0;
+  CellGrid& g = *Cells;
+  liveCount_ = 0;
+  for (int z = 0; z < DefMaxZ; ++z)
+    for (int y = 0; y < DefMaxY; ++y)
+      for (int x = 0; x < DefMaxX; ++x)
+        if (g(x, y, z).Idx >= 0 && liveCount_ < kMaxTiles) liveCells_[static_cast<size_t>(liveCount_++)] = {x, y, z};
+  // Which tiles are free depends on where tiles stand, not on their faces, so one scan serves
+  // every attempt; only the pairing marks start afresh.
+  MaskCanbeSelect();
+  int freeCount = 0;
+  for (int k = 0; k < liveCount_; ++k) {
+    const TileCell& t = liveCells_[static_cast<size_t>(k)];
+    if (g(t.x, t.y, t.z).EnChk != 0) freeCells_[static_cast<size_t>(freeCount++)] = t;
+  }
+  std::array<int, kMaxTiles> faces{};
+  const int n = liveCount_;
+  int made = 0;
+  while (made < maxAttempts) {
+    ++made;
+    if (n > 0) {
+      // The same draws, in the same order, as RandomStartup.
+      for (int k = 0; k < n; ++k) {
+        const TileCell& t = liveCells_[static_cast<size_t>(k)];
+        faces[static_cast<size_t>(k)] = g(t.x, t.y, t.z).Type;
+      }
+      for (int k = 0; k < 300; ++k)
+        std::swap(faces[static_cast<size_t>(Random::Range(0, n))], faces[static_cast<size_t>(Random::Range(0, n))]);
+      for (int k = 0; k < n; ++k) {
+        const TileCell& t = liveCells_[static_cast<size_t>(k)];
+        g(t.x, t.y, t.z).Type = faces[static_cast<size_t>(k)];
+        g(t.x, t.y, t.z).TempB = 0;
+      }
+    }
+    if (CountPairs(freeCells_.data(), freeCount) > 0 && stopAtPair) break;
+  }
+  return made;
 }
 
 bool MakeCube::TargetedSwap() {
@@ -266,8 +344,6 @@ bool MakeCube::TargetedSwap() {
       CCells* change = free[0] == keep ? free[1] : free[0];
       if (other == change) return true;
       std::swap(change->Type, other->Type);
-      ChangeCubeMaterial(childCubeObj[static_cast<size_t>(change->Idx)], change->Type);
-      ChangeCubeMaterial(childCubeObj[static_cast<size_t>(other->Idx)], other->Type);
       return true;
     }
   }
@@ -278,19 +354,18 @@ bool MakeCube::AutoReshuffle() {
   // A reshuffle left pending by the previous level finds no tiles here and does nothing.
   if (!Cells || !tilesBuilt_) return false;
   ++AutoReshuffleRuns;
-  for (int attempt = 0; attempt < kReshuffleAttempts; ++attempt) {
-    RandomStartup();
-    MaskCanbeSelect();
-    if (CheckAllEnPair() > 0) return true;
-  }
+  // Only the last attempt is ever seen: the faces are put on the tiles once, at the end.
+  ReshuffleAttempts(kReshuffleAttempts);
+  bool paired = enPairAmounmt > 0;
   // Random attempts can all miss (few free tiles among many faces); with no reshuffle left the
   // player would be stuck, so make a pair on purpose.
-  if (TargetedSwap()) {
+  if (!paired && TargetedSwap()) {
     ++TargetedSwaps;
     MaskCanbeSelect();
-    return CheckAllEnPair() > 0;
+    paired = CheckAllEnPair() > 0;
   }
-  return false;
+  ShowAllFaces();
+  return paired;
 }
 
 }  // namespace ct

@@ -62,12 +62,10 @@ BENCHMARK(BM_BoardFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Rep
 
 void BM_WorstAutomaticReshuffle(benchmark::State& state) {
   MakeCube& cube = BoardInPlay(state);
+  // What an automatic reshuffle does when every attempt misses.
   for (auto _ : state) {
-    for (int attempt = 0; attempt < MakeCube::kReshuffleAttempts; ++attempt) {
-      cube.RandomStartup();
-      cube.MaskCanbeSelect();
-      benchmark::DoNotOptimize(cube.CheckAllEnPair());
-    }
+    benchmark::DoNotOptimize(cube.ReshuffleAttempts(MakeCube::kReshuffleAttempts, false));
+    cube.ShowAllFaces();
   }
 }
 BENCHMARK(BM_WorstAutomaticReshuffle)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

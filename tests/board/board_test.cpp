@@ -475,3 +475,77 @@ TEST_F(BoardPlay, AutomaticReshuffleAlwaysLeavesAPair) {
 
 }  // namespace
 }  // namespace ct
+
+namespace ct {
+namespace {
+
+// The pair count must give what a partner search per free tile in scan order gives: the same
+// number of pairs, the same marks and the same hint pair.
+TEST_F(BoardPlay, PairCountAgreesWithThePartnerSearchOfEveryTile) {
+  Ready(Rows(7, 9));
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    Random::InitState(seed);
+    for (int z = 1; z <= 7; ++z)
+      for (int x = 1; x <= 9; ++x) {
+        CCells& c = Cell(x, 3, z);
+        if (Random::Range(0, 5) == 0) {  // some removed tiles open up the block
+          c.Idx = -1;
+          c.Type = -1;
+        } else if (c.Idx >= 0) {
+          c.Type = 1 + Random::Range(0, 6);
+        }
+      }
+    cube_->MaskCanbeSelect();
+    cube_->CheckAllEnPair();
+    const int pairs = MakeCube::enPairAmounmt;
+    const int hint[6] = {cube_->enPairHitX1, cube_->enPairHitY1, cube_->enPairHitZ1,
+                         cube_->enPairHitX2, cube_->enPairHitY2, cube_->enPairHitZ2};
+    std::vector<int> marks;
+    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
+      for (int x = 0; x < MakeCube::DefMaxX; ++x) marks.push_back(Cell(x, 3, z).TempB);
+
+    cube_->MaskCanbeSelect();
+    int reference = 0;
+    cube_->enPairHitX1 = cube_->enPairHitY1 = cube_->enPairHitZ1 = -1;
+    cube_->enPairHitX2 = cube_->enPairHitY2 = cube_->enPairHitZ2 = -1;
+    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
+      for (int y = 1; y < MakeCube::DefMaxY; ++y)
+        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
+          const CCells& c = Cell(x, y, z);
+          if (c.Idx >= 0 && c.EnChk != 0 && c.TempB != 1 && cube_->CheckGropEnPair(x, y, z)) ++reference;
+        }
+    ASSERT_EQ(pairs, reference) << seed;
+    const int want[6] = {cube_->enPairHitX1, cube_->enPairHitY1, cube_->enPairHitZ1,
+                         cube_->enPairHitX2, cube_->enPairHitY2, cube_->enPairHitZ2};
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(hint[i], want[i]) << seed;
+    std::vector<int> wantMarks;
+    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
+      for (int x = 0; x < MakeCube::DefMaxX; ++x) wantMarks.push_back(Cell(x, 3, z).TempB);
+    ASSERT_EQ(marks, wantMarks) << seed;
+  }
+}
+
+// The automatic reshuffle's attempts permute exactly as the face reshuffle does.
+TEST_F(BoardPlay, ReshuffleAttemptsDrawLikeTheFaceReshuffle) {
+  Ready(Rows(5, 6));
+  auto faces = [&] {
+    std::vector<int> out;
+    for (int z = 1; z <= 5; ++z)
+      for (int x = 1; x <= 6; ++x) out.push_back(Cell(x, 3, z).Type);
+    return out;
+  };
+  const std::vector<int> start = faces();
+  Random::InitState(42);
+  cube_->RandomStartup();
+  const std::vector<int> byStartup = faces();
+  int k = 0;
+  for (int z = 1; z <= 5; ++z)
+    for (int x = 1; x <= 6; ++x) Cell(x, 3, z).Type = start[static_cast<size_t>(k++)];
+  Random::InitState(42);
+  EXPECT_EQ(cube_->ReshuffleAttempts(1, false), 1);
+  EXPECT_EQ(faces(), byStartup);
+  EXPECT_NE(byStartup, start);
+}
+
+}  // namespace
+}  // namespace ct
