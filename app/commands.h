@@ -21,6 +21,9 @@ void AddLevelCatalogueCommands(CLI::App& level);
 // `cubetiles settings list|get|set|delete`.
 void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
 
+// `cubetiles bot`.
+void AddBotCommand(CLI::App& app);
+
 // Opens the program's settings store in --data-dir or the default folder.
 void OpenSettings(const CommonOptions& common);
 

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
+  app::AddBotCommand(app);
 
   try {
     app.parse(argc, argv);

@@ -1,16 +1,39 @@
+// MakeCube: creation, the named messages that start a level, and the per-frame step with its
+// timers and start states.
 #include "game/board/MakeCube.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
-#include "engine/textfile.h"
+#include "engine/time.h"
 #include "engine/world.h"
-#include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
 
 namespace ct {
 
-MakeCube::MakeCube() = default;
+MakeCube::MakeCube() {
+  Receive("Start0", &MakeCube::Start0);
+  Receive("SeledObject", &MakeCube::SeledObject);
+  Receive("SetHint", &MakeCube::SetHint);
+  Receive("SetReshuffle", &MakeCube::SetReshuffle);
+
+  static constexpr int kFaces[35] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                     33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
+  std::copy(std::begin(kFaces), std::end(kFaces), TabDefInit.begin());
+  for (const char* family : {"w", "c", "t"})
+    for (int i = 1; i <= 9; ++i) TabMahjongMats.push_back("mjpng_" + std::string(family) + std::to_string(i));
+  for (const char* honour : {"ee", "ss", "ww", "nn", "cc", "ff", "bb"}) TabMahjongMats.push_back(std::string("mjpng_") + honour);
+  auto numbered = [](const char* prefix, std::initializer_list<int> skip, int last) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= last; ++i) {
+      if (std::find(skip.begin(), skip.end(), i) != skip.end()) continue;
+      out.push_back(prefix + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    }
+    return out;
+  };
+  TabFruitMats = numbered("frpng_", {6, 22}, 39);
+  TabAquariumMats = numbered("aqpng_", {}, 40);
+  TabPlantMats = numbered("plmat_", {5, 8, 18}, 42);
+}
 
 void MakeCube::CreateStorage() {
   if (!Cells) Cells = std::make_unique<CellGrid>();
@@ -43,196 +66,117 @@ void MakeCube::Start() {
   RunPathFlag = false;
 }
 
-int MakeCube::str3int(std::string_view s) {
-  return 100 * (s[0] - '0') + 10 * (s[1] - '0') + (s[2] - '0');
-}
-
-int MakeCube::str2int(std::string_view s) { return 10 * (s[0] - '0') + (s[1] - '0'); }
-
-std::string_view MakeCube::LevelString(bool modern, int ret, int rel) const {
-  if (ret == -1) return FileTabDef0;
-  return LookupLevel(modern ? 1 : 0, ret, SelInnoVate, rel).string;
-}
-
-void MakeCube::ClearLevelBuffer() {
-  levelBuffer_.fill(0);
-  headerSet_.fill(false);
-  parseError_.clear();
-}
-
-void MakeCube::CopyLevelBuffer0(int ret, int rel) { ParseClassic(LevelString(false, ret, rel)); }
-
-void MakeCube::CopyLevelBufferM0(int ret, int rel) { ParseModern(LevelString(true, ret, rel)); }
-
-namespace {
-std::string CellText(int x, int y, int z) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
-}
-}  // namespace
-
-bool MakeCube::ParseClassic(std::string_view level) {
-  ClearLevelBuffer();
-  CreateStorage();
-  // The end of the string counts as the end of the scan, like the 5000-character limit.
-  const size_t limit = std::min(level.size(), static_cast<size_t>(kClassicScanLimit));
-
-  int layers = 0;
-  bool marked = false;
-  for (size_t i = 0; i < limit && !marked; ++i) {
-    if (level[i] == 'z') marked = true;
-    else if (level[i] == '/') ++layers;
-  }
-  if (!marked) layers = 0;
-  // Levels with few layers are lifted.
-  int y = layers <= 7 ? 3 : layers == 8 ? 2 : 1;
-
-  int c = 1, r = 1, n = 0, widest = 0, deepest = 0;
-  bool ended = false;
-  std::string error;
-  for (size_t i = 0; i < limit && error.empty(); ++i) {
-    char ch = level[i];
-    if (ch == '#' || ch == '@') {
-      if (c >= kBuffer || y >= kBuffer || r >= kBuffer) {
-        error = "a tile at " + CellText(c, y, r) + " lies outside the 20 x 20 x 20 level buffer";
-        break;
-      }
-      Buffer(c, y, r) = static_cast<unsigned char>(ch);
-      ++n;
-      ++c;
-    } else if (ch == '-') {
-      widest = std::max(widest, c - 1);
-      ++r;
-      c = 1;
-    } else if (ch == '/') {
-      deepest = std::max(deepest, r);
-      ++y;
-      r = 1;
-      c = 1;
-    } else if (ch == 'z') {
-      ended = true;
-      break;
-    } else {
-      ++c;
-    }
-  }
-  if (!ended) y = 0;
-  return FinishParse(n, widest + 1, y + 1, deepest + 1, std::move(error));
-}
-
-bool MakeCube::ParseModern(std::string_view level) {
-  ClearLevelBuffer();
-  CreateStorage();
-  int y = 1, r = 1, n = 0, widest = 0, deepest = 0, finalLayer = 0;
-  std::string error;
-
-  size_t start = 0;
-  while (error.empty()) {
-    size_t cut = level.find('-', start);
-    std::string_view piece = level.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
-    if (!piece.empty() && piece[0] >= 'A' && piece[0] <= 'N') {
-      if (piece.size() < static_cast<size_t>(kHeaderLength)) {
-        error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
-        break;
-      }
-      auto sec = static_cast<size_t>(piece[0] - '@');
-      MjMastObjFaceType[sec] = piece[1] - '0';
-      MjMastObjSecRot[sec] = Vec3(static_cast<float>(str3int(piece.substr(2))),
-                                  static_cast<float>(str3int(piece.substr(5))),
-                                  static_cast<float>(str3int(piece.substr(8))));
-      MjMastObjSecPos[sec] = Vec3(MasterStepX * static_cast<float>(str2int(piece.substr(11)) - 50) * 0.25f,
-                                  MasterStepY * static_cast<float>(str2int(piece.substr(13)) - 50) * 0.25f,
-                                  MasterStepZ * static_cast<float>(str2int(piece.substr(15)) - 50) * 0.25f);
-      headerSet_[sec] = true;
-    } else {
-      int c = 1;
-      const size_t len = std::min(piece.size(), static_cast<size_t>(kModernPieceLimit));
-      for (size_t i = 0; i < len; ++i) {
-        char ch = piece[i];
-        if (ch == '#' || (ch >= 'a' && ch <= 'n')) {
-          if (c >= kBuffer || y >= kBuffer || r >= kBuffer) {
-            error = "a tile at " + CellText(c, y, r) + " lies outside the 20 x 20 x 20 level buffer";
-            break;
-          }
-          Buffer(c, y, r) = static_cast<unsigned char>(ch);
-          ++n;
-          ++c;
-        } else if (ch == '/') {
-          deepest = std::max(deepest, r);
-          ++y;
-          r = 1;
-          c = 1;
-        } else if (ch == 'z') {
-          finalLayer = y;
-          break;
-        } else {
-          ++c;
-        }
-      }
-      widest = std::max(widest, c - 1);
-      ++r;
-    }
-    if (cut == std::string_view::npos) break;
-    start = cut + 1;
-  }
-  return FinishParse(n, widest + 1, finalLayer + 1, deepest + 1, std::move(error));
-}
-
-bool MakeCube::FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error) {
-  if (error.empty() && tiles > kMaxTiles)
-    error = "the level has " + std::to_string(tiles) + " tiles; the board holds at most 500";
-  // The rules read one cell past the live box on each side.
-  constexpr int kMaxBox = CellGrid::kSize - 1;
-  if (error.empty() && (maxX > kMaxBox || maxY > kMaxBox || maxZ > kMaxBox))
-    error = "the level's box of " + std::to_string(maxX) + " x " + std::to_string(maxY) + " x " +
-            std::to_string(maxZ) + " cells does not fit the board's grid";
-  if (!error.empty()) {
-    parseError_ = error;
-    Log::Error("level refused: " + error);
-    levelBuffer_.fill(0);
-    headerSet_.fill(false);
-    tiles = 0;
-    maxX = maxY = maxZ = 1;
-  }
-  CardDefAmount = CardAmount = tiles;
-  DefMaxX = maxX;
-  DefMaxY = maxY;
-  DefMaxZ = maxZ;
-  CellGrid& g = *Cells;
-  for (int x = 0; x < DefMaxX; ++x)
-    for (int yy = 0; yy < DefMaxY; ++yy)
-      for (int z = 0; z < DefMaxZ; ++z)
-        g(x, yy, z).Loc = x < kBuffer && yy < kBuffer && z < kBuffer ? Buffer(x, yy, z) : 0;
-  return error.empty();
-}
-
-void MakeCube::LoadData() {
-  FileTabDef0.clear();
-  auto lines = ReadTextLines(LevelFilePath);
-  if (!lines) {
-    Log::Info("level file " + LevelFilePath + " could not be read");
-    return;
-  }
-  static constexpr std::string_view kTrim = "\" ,+\r\t";
-  for (const std::string& raw : *lines) {
-    if (raw.empty()) continue;
-    size_t b = raw.find_first_not_of(kTrim);
-    if (b == std::string::npos) continue;
-    size_t e = raw.find_last_not_of(kTrim);
-    std::string_view piece = std::string_view(raw).substr(b, e - b + 1);
-    FileTabDef0 += piece;
-    if (piece.front() == 'z') break;
-  }
-}
-
-void MakeCube::StartFile(int /*rel*/) {
+void MakeCube::Start0(int rel) {
+  Log::Info("Start0 " + std::to_string(rel));
   FinalFlag = false;
-  SelThemes = 0;
+  SelThemes = MenuScript::SelThemes;
   SelStyle = MenuScript::SelStyle;
   SelModernMode = MenuScript::SelModernMode;
   SelInnoVate = MenuScript::SelInnoVate;
-  LoadData();
-  CopyLevelBuffer0(-1, 0);
+  if (SelModernMode != 0)
+    CopyLevelBufferM0(SelThemes, rel);
+  else
+    CopyLevelBuffer0(SelThemes, rel);
+  SetLevel0(CardDefAmount);
   RunStep = SelModernMode != 0 ? 2000 : 1000;
+}
+
+void MakeCube::FirstScan() {
+  MaskCanbeSelect();
+  if (CheckAllEnPair() == 0) RepTime = 0.3f;
+  RunStep += 1;
+  if (MenuScript::SelStyle == 2)
+    if (GameObject* b = MyBubleEffectObj.get()) b->SetActive(true);
+}
+
+void MakeCube::Update() {
+  const float dt = Time::deltaTime;
+  CheckShakeCube(dt);
+  UpdateShowMaskCube0();
+
+  if (RunPathTime > 0.0f) {
+    RunPathTime -= dt;
+    if (RunPathTime <= 0.0f) RunPathFlag = true;
+  }
+  if (FinalDelayTime > 0.0f) {
+    FinalDelayTime -= dt;
+    if (FinalDelayTime <= 0.0f) FinalFlag = true;
+  }
+  if (ShowHintTime > 0.0f) {
+    ShowHintTime -= dt;
+    if (ShowHintTime < 0.0f) DestroyHintMarkers();
+  }
+  if (BusyTime >= 0.0f) BusyTime -= dt;
+  if (RepTime > 0.0f) {
+    RepTime -= dt;
+    if (RepTime <= 0.0f) AutoReshuffle();
+  }
+  if (MaskCanbeSelectTime > 0.0f) {
+    MaskCanbeSelectTime -= dt;
+    if (MaskCanbeSelectTime <= 0.0f && tilesBuilt_) {
+      if (MaskCanbeSelect() == 1) {
+        // One free tile can make no pair: settle every tile instead of counting.
+        MoveSpeed = 3.0f;
+        MoveTime = 1.25f;
+        BusyTime = 0.5f;
+      } else if (CheckAllEnPair() == 0) {
+        if (ShowHintTime > 0.1f) ShowHintTime = 0.1f;
+        RepTime = 1.5f;
+        BusyTime = 2.0f;
+      }
+    }
+  }
+  MoveRandom();
+  if (RunTime > 0.0f) RunTime -= dt;
+
+  GameObject* root = MjMastObj.get();
+  switch (RunStep) {
+    case 1000:
+    case 2000: {
+      const bool modern = RunStep == 2000;
+      Log::Info(modern ? "Start 2000" : "Start 1000");
+      CreateCube(0);
+      CreateMaskCube();
+      InitPathVal();
+      StartRunPath();
+      if (modern) {
+        ResetMastPosition();
+        GetCenterOnChildred();
+        ResetMastRotate();
+      }
+      if (root) root->SetActive(false);
+      if (!modern && root) MjMastObjScale = root->transform().localScale();
+      RunStep += 1;
+      RunTime = modern ? 0.01f : 0.51f;
+      break;
+    }
+    case 1001:
+    case 2001:
+      if (RunTime <= 0.0f) {
+        if (root) root->SetActive(true);
+        if (RunStep == 1001 && root) root->transform().SetLocalScale(Vec3(0.001f));
+        PlayScript::PlayAudioIndex = PlayScript::AudioIdStart;
+        RepTime = 0.01f;
+        RunTime = RunStep == 1001 ? 1.25f : 0.25f;
+        RunStep += 1;
+      }
+      break;
+    case 1002:
+      if (root) {
+        Vec3 s = root->transform().localScale();
+        root->transform().SetLocalScale(s.x + 0.04f >= MjMastObjScale.x ? MjMastObjScale : s + Vec3(0.04f));
+      }
+      if (RunTime <= 0.0f) {
+        if (root) root->transform().SetLocalScale(MjMastObjScale);
+        FirstScan();
+      }
+      break;
+    case 2002:
+      if (RunTime <= 0.0f) FirstScan();
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace ct

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
 #include "game/board/CCells.h"
+#include "game/board/PathFollower.h"
 
 namespace ct {
 
@@ -41,9 +43,71 @@ class MakeCube : public Component {
   static inline int CardDefAmount = 0;     // tiles of the level as the parser counted them
   static inline int CardAmount = 0;        // tiles left
 
+  static constexpr int kReshuffleAttempts = 130;
+
   MakeCube();
 
   void Start() override;
+  void Update() override;
+
+  // ---- Named messages ----
+  void Start0(int rel);                      // select, parse and deal a level, start it
+  void SeledObject(const std::string& str);  // a tap on the scene object of that name
+  void SetHint(int rei);
+  void SetReshuffle(int rei);
+
+  // ---- Faces, building, geometry ----
+  void SetLevel0(int amount);  // the deal
+  void CreateCube(int val);    // the building step
+  void ChangeCubeMaterial(ObjectHandle tile, int rei);
+  float CaleLocPointX(int rex, int rez, int check) const;
+  float CaleLocPointY(int rey) const;
+  float CaleLocPointZ(int rez) const;
+  Vec3 CellPosition(int x, int y, int z) const;
+  // The material path of a face code in the current theme ("" when there is none).
+  std::string FaceMaterialName(int rei) const;
+
+  // ---- Rules ----
+  int CheckOneCanbeSelect(int selx, int sely, int selz, int selc) const;
+  int MaskCanbeSelect();
+  bool CheckGropEnPair(int selx, int sely, int selz);
+  int CheckAllEnPair();
+
+  // ---- Selection and matching ----
+  // Reads the cell of a tile name into TouchLocXR/YR/ZR; false when the name is not of the tile
+  // form.
+  bool GetTouchedIndexXY(const std::string& str);
+  void CreateMaskCube();
+  void ShowMaskCube0(Vec3 p);
+  void UpdateShowMaskCube0();
+  void HideMaskCube0(int rei);
+  void CreateExp(Vec3 p);
+  void CreateExp1(Vec3 p);
+
+  // ---- Shake ----
+  void CreateShakeCube(int idx, int arr);
+  void CheckShakeCube(float dtime);
+
+  // ---- Reshuffle ----
+  void RandomStartup();
+  // Up to 130 face reshuffles until a free pair exists; when they all fail and two or more
+  // tiles remain, a targeted swap of two faces makes one. Returns whether a pair exists.
+  bool AutoReshuffle();
+
+  // ---- Variants ----
+  void ResetMastPosition();
+  void GetCenterOnChildred();
+  void ResetMastRotate();
+  void ShiftDownStartup(int x0, int y0, int z0);
+  void MoveRandom();
+  void InitPathVal();
+  void StartRunPath();
+  void InitPathObject(ObjectHandle tile, int rei, int reb);
+
+  // Counters for the bot and the tests: automatic reshuffles run, and how many of them needed
+  // the targeted swap.
+  int AutoReshuffleRuns = 0;
+  int TargetedSwaps = 0;
 
   // ---- Level strings ----
   // Classic parse of the selected level: ret is the level group (0..4, -1 the level file), rel
@@ -128,8 +192,19 @@ class MakeCube : public Component {
   std::array<Vec3, kShakeSlots> ShakeCubeOrgPos{};
   std::array<Vec3, kShakeSlots> ShakeCubeShiftPos{};
   std::array<bool, kFlightSlots> PathRunFlag{};
+  std::array<ComponentRef<PathFollower>, kFlightSlots> PathScripts{};
+  std::array<int, 35> TabDefInit{};
+  std::vector<std::string> TabMahjongMats, TabPlantMats, TabFruitMats, TabAquariumMats;
 
  private:
+  void FirstScan();
+  void DestroyHintMarkers();
+  void HideMasks();
+  // The tile at cell (x, y, z) when it holds one.
+  GameObject* TileAt(int x, int y, int z) const;
+  int SectionOf(int loc) const { return loc == '#' ? 0 : loc - 96; }
+  void RenameTile(int idx, int x, int y, int z);
+  bool TargetedSwap();
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   void ClearLevelBuffer();
@@ -138,6 +213,7 @@ class MakeCube : public Component {
   int& Buffer(int x, int y, int z) { return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)]; }
 
   std::array<int, kBuffer * kBuffer * kBuffer> levelBuffer_{};
+  bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
   std::array<bool, kSections> headerSet_{};
   std::string parseError_;
 };

@@ -18,4 +18,8 @@ struct LevelRef {
 // Group -1 (the level file) is the board's own business and gives no table here.
 LevelRef LookupLevel(int modern, int group, int innovate, int index);
 
+// Level groups of a family (5 classic and Innovate, 3 Modern) and levels in one group.
+int LevelGroupCount(int modern);
+int LevelCount(int modern, int group);
+
 }  // namespace ct

@@ -1,0 +1,112 @@
+#include "game/board/BoardBot.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/board/BoardTestbed.h"
+#include "game/board/MakeCube.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
+
+namespace ct {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTapGap = 0.3f;
+
+void Step() {
+  Input::BeginFrame();
+  Engine::Frame(kFrame);
+}
+
+// The name of a tile to tap next: the partner of the selected tile when it has a free partner,
+// else the first tile of the first free pair in scan order. Empty when no free pair exists.
+std::string NextTap(const MakeCube& cube) {
+  const CellGrid& g = *cube.Cells;
+  struct Free {
+    int x, y, z;
+  };
+  std::array<Free, MakeCube::kMaxTiles> free{};
+  int n = 0;
+  for (int z = 1; z < MakeCube::DefMaxZ; ++z)
+    for (int y = 1; y < MakeCube::DefMaxY; ++y)
+      for (int x = 1; x < MakeCube::DefMaxX; ++x)
+        if (g(x, y, z).Idx >= 0 && g(x, y, z).Type > 0 && cube.CheckOneCanbeSelect(x, y, z, 0) == 0 && n < MakeCube::kMaxTiles)
+          free[static_cast<size_t>(n++)] = {x, y, z};
+  auto name = [&](const Free& f) {
+    const GameObject* t = cube.childCubeObj[static_cast<size_t>(g(f.x, f.y, f.z).Idx)].get();
+    return t ? t->name() : std::string();
+  };
+  auto type = [&](const Free& f) { return g(f.x, f.y, f.z).Type; };
+  if (MakeCube::SeledCount == 1) {
+    for (int i = 0; i < n; ++i) {
+      const Free& a = free[static_cast<size_t>(i)];
+      if (a.x != cube.TouchLocX0 || a.y != cube.TouchLocY0 || a.z != cube.TouchLocZ0) continue;
+      for (int j = 0; j < n; ++j)
+        if (j != i && type(free[static_cast<size_t>(j)]) == type(a)) return name(free[static_cast<size_t>(j)]);
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (type(free[static_cast<size_t>(i)]) == type(free[static_cast<size_t>(j)])) return name(free[static_cast<size_t>(i)]);
+  return {};
+}
+}  // namespace
+
+BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
+  Engine::Reset();
+  Random::InitState(seed);
+  MenuScript::SelModernMode = level.modern;
+  MenuScript::SelInnoVate = level.modern ? 0 : level.innovate;
+  MenuScript::SelThemes = level.group;
+  MenuScript::SelStyle = level.style;
+  PlayScript::PlayAudioIndex = 0;
+
+  BotResult r;
+  r.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+  r.group = level.group;
+  r.index = level.index;
+
+  MakeCube& cube = BuildBoardObjects();
+  ObjectHandle scripts = cube.handle();
+  Step();
+  scripts->SendMessage("Start0", level.index);
+  r.tiles = MakeCube::CardDefAmount;
+  const float start = Time::time;
+  // Generous: a tap pair every 0.6 s plus every reshuffle pause, several times over.
+  const float limit = 60.0f + 3.0f * static_cast<float>(r.tiles);
+  float lastTap = -1.0f;
+  while (Time::time - start < limit && !MakeCube::FinalFlag) {
+    Step();
+    ++r.frames;
+    if (!MakeCube::RunPathFlag || MakeCube::CardAmount == 0) continue;
+    if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) continue;
+    if (lastTap >= 0.0f && Time::time - lastTap < kTapGap - 1e-4f) continue;
+    std::string tap = NextTap(cube);
+    if (tap.empty()) continue;
+    scripts->SendMessage("SeledObject", tap);
+    lastTap = Time::time;
+  }
+  r.cleared = MakeCube::FinalFlag;
+  r.seconds = Time::time - start;
+  r.matches = (r.tiles - MakeCube::CardAmount) / 2;
+  r.autoReshuffles = cube.AutoReshuffleRuns;
+  r.targetedSwaps = cube.TargetedSwaps;
+  Engine::Reset();
+  return r;
+}
+
+std::string BotResultJson(const BotResult& r) {
+  nlohmann::ordered_json j{{"family", r.family},     {"group", r.group},     {"index", r.index},
+                           {"tiles", r.tiles},       {"cleared", r.cleared}, {"frames", r.frames},
+                           {"matches", r.matches},   {"autoReshuffles", r.autoReshuffles},
+                           {"targetedSwaps", r.targetedSwaps},
+                           {"seconds", std::round(static_cast<double>(r.seconds) * 1000.0) / 1000.0}};
+  return j.dump();
+}
+
+}  // namespace ct

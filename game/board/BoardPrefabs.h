@@ -1,0 +1,14 @@
+// The resources the board instantiates, as engine prefabs: the tile, the selection and hint
+// markers, the match effect and the start path. Their look (meshes, textures) is the renderer's.
+#pragma once
+
+namespace ct {
+
+// Registers "MjCube/MjCubeBoxBase", "MjCube/MjCubeBox__hint", "MjCube/MjCubeBox__mask",
+// "Particles/MyShockwave" and "Paths/PathStart" (again: re-registering is harmless).
+void RegisterBoardPrefabs();
+
+// The tile's pitch in the board's grid and the size of its box collider.
+inline constexpr float kTileSize = 0.8f;
+
+}  // namespace ct

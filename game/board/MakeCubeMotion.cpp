@@ -1,0 +1,224 @@
+// MakeCube: tile motion. The shake of a blocked tile, the Modern section placement, the Innovate
+// shift-down with its settle move, and the board's side of the start flights.
+#include <cmath>
+
+#include "engine/mesh_renderer.h"
+#include "engine/path.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/board/MakeCube.h"
+
+namespace ct {
+
+namespace {
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
+  Vec3 d = to - from;
+  float len = glm::length(d);
+  if (len <= maxStep || len < 1e-12f) return to;
+  return from + d / len * maxStep;
+}
+}  // namespace
+
+void MakeCube::CreateShakeCube(int idx, int arr) {
+  for (int i = 0; i < kShakeSlots; ++i)
+    if (ShakeCubeExist[static_cast<size_t>(i)] && ShakeCubeIdx[static_cast<size_t>(i)] == idx) return;
+  GameObject* tile = idx >= 0 && idx < kMaxTiles ? childCubeObj[static_cast<size_t>(idx)].get() : nullptr;
+  if (!tile) return;
+  for (size_t i = 0; i < kShakeSlots; ++i) {
+    if (ShakeCubeExist[i]) continue;
+    ShakeCubeIdx[i] = idx;
+    ShakeCubeOrgPos[i] = tile->transform().position();
+    ShakeCubeStep[i] = 0;
+    ShakeCubeCount[i] = 0;
+    ShakeCubeExist[i] = true;
+    ShakeCubeShiftPos[i] = arr == -2 ? Vec3(0.0f, 0.0f, 0.02f) : Vec3(0.02f, 0.0f, 0.0f);
+    return;
+  }
+}
+
+void MakeCube::CheckShakeCube(float dtime) {
+  for (size_t i = 0; i < kShakeSlots; ++i) {
+    if (!ShakeCubeExist[i]) continue;
+    GameObject* tile = childCubeObj[static_cast<size_t>(ShakeCubeIdx[i])].get();
+    if (!tile) {
+      ShakeCubeExist[i] = false;
+      continue;
+    }
+    Transform& t = tile->transform();
+    switch (ShakeCubeStep[i]) {
+      case 0:
+        ShakeCubePos[i] = ShakeCubeOrgPos[i] + ShakeCubeShiftPos[i];
+        ShakeCubeStep[i] = 1;
+        ShakeCubeOneTime[i] = 0.075f;
+        break;
+      case 1:
+        t.SetPosition(MoveTowards(t.position(), ShakeCubePos[i], dtime * 100.0f));
+        ShakeCubeOneTime[i] -= dtime;
+        if (ShakeCubeOneTime[i] < 0.0f) {
+          ShakeCubePos[i] = ShakeCubeOrgPos[i] - 2.0f * ShakeCubeShiftPos[i];
+          ShakeCubeStep[i] = 2;
+          ShakeCubeOneTime[i] = 0.075f;
+        }
+        break;
+      default:
+        t.SetPosition(MoveTowards(t.position(), ShakeCubePos[i], dtime * 100.0f));
+        ShakeCubeOneTime[i] -= dtime;
+        if (ShakeCubeOneTime[i] < 0.0f) {
+          ShakeCubeCount[i] += 1;
+          if (ShakeCubeCount[i] >= 3) {
+            t.SetPosition(ShakeCubeOrgPos[i]);
+            ShakeCubeExist[i] = false;
+          } else {
+            ShakeCubeStep[i] = 0;
+          }
+        }
+        break;
+    }
+  }
+}
+
+void MakeCube::ResetMastPosition() {
+  if (SelModernMode == 0) return;
+  for (size_t i = 0; i < kSections; ++i)
+    if (GameObject* s = MjMastObjSec[i].get()) s->transform().SetLocalPosition(MjMastObjSecPos[i]);
+}
+
+void MakeCube::GetCenterOnChildred() {
+  for (size_t i = 0; i < kSections; ++i) {
+    GameObject* s = MjMastObjSec[i].get();
+    Vec3 sum(0.0f);
+    int n = 0;
+    if (s)
+      for (const ObjectHandle& c : s->transform().children())
+        if (GameObject* child = c.get()) {
+          sum += child->transform().position();
+          ++n;
+        }
+    // One more than the child count: the pivot lies between the tiles' centre and the origin.
+    MjMastObjSecCenPos[i] = sum / static_cast<float>(n + 1);
+  }
+}
+
+void MakeCube::ResetMastRotate() {
+  if (SelModernMode == 0) return;
+  for (size_t i = 0; i < kSections; ++i) {
+    const Vec3 r = MjMastObjSecRot[i];
+    if (GameObject* s = MjMastObjSec[i].get()) {
+      Transform& t = s->transform();
+      t.RotateAround(MjMastObjSecCenPos[i], {1, 0, 0}, r.x);
+      t.RotateAround(MjMastObjSecCenPos[i], {0, 1, 0}, r.y);
+      t.RotateAround(MjMastObjSecCenPos[i], {0, 0, 1}, r.z);
+    }
+    if (GameObject* p = MjPathObjSec[i].get()) p->transform().SetEulerAngles(r);
+    quatAng = QuatFromEuler(r);
+  }
+}
+
+void MakeCube::ShiftDownStartup(int x0, int y0, int z0) {
+  CellGrid& g = *Cells;
+  std::array<int, CellGrid::kSize> idx{}, face{};
+  int n = 0;
+  for (int y = y0 + 1; y < DefMaxY; ++y)
+    if (g(x0, y, z0).Idx >= 0) {
+      idx[static_cast<size_t>(n)] = g(x0, y, z0).Idx;
+      face[static_cast<size_t>(n)] = g(x0, y, z0).Type;
+      ++n;
+    }
+  int k = 0;
+  for (int y = y0; y < DefMaxY; ++y) {
+    CCells& c = g(x0, y, z0);
+    if (y != y0 && c.Idx < 0) continue;  // gaps stay gaps
+    c.Idx = k < n ? idx[static_cast<size_t>(k)] : -1;
+    c.Type = k < n ? face[static_cast<size_t>(k)] : 0;
+    ++k;
+  }
+  for (int y = 0; y < DefMaxY; ++y) {
+    CCells& c = g(x0, y, z0);
+    if (c.Idx < 0) continue;
+    if (GameObject* t = childCubeObj[static_cast<size_t>(c.Idx)].get()) {
+      c.OrgPos = t->transform().localPosition();
+      c.Dist = glm::distance(c.OrgPos, CellPosition(x0, y, z0));
+      RenameTile(c.Idx, x0, y, z0);
+    }
+  }
+  BusyTime = 0.1f;
+  MoveSpeed = 3.5f;
+  MoveTime = 0.75f;
+  DelayMoveTime = 0.3f;
+}
+
+void MakeCube::MoveRandom() {
+  const float dt = Time::deltaTime;
+  if (DelayMoveTime > 0.0f) {
+    DelayMoveTime -= dt;
+    return;
+  }
+  if (MoveTime <= 0.0f || !Cells || !tilesBuilt_) return;
+  MoveTime -= dt;
+  CellGrid& g = *Cells;
+  for (int z = 0; z < DefMaxZ; ++z)
+    for (int y = 0; y < DefMaxY; ++y)
+      for (int x = 0; x < DefMaxX; ++x) {
+        CCells& c = g(x, y, z);
+        if (c.Idx < 0) continue;
+        GameObject* tile = childCubeObj[static_cast<size_t>(c.Idx)].get();
+        if (!tile) continue;
+        Transform& t = tile->transform();
+        const Vec3 target = CellPosition(x, y, z);
+        const float step = c.Dist * MoveSpeed * dt;
+        const ObjectHandle section = MjMastObjSec[static_cast<size_t>(childCubeSid[static_cast<size_t>(c.Idx)])];
+        if (t.parent() != section) t.SetParent(section, true);
+        t.SetLocalPosition(MoveTowards(t.localPosition(), target, step));
+        quatAng = QuatFromEuler({270.0f, 0.0f, 0.0f});
+        t.SetLocalRotation(quatAng);
+        Vec3 d = t.localPosition() - target;
+        if (MoveTime <= 0.0f || glm::dot(d, d) < 1e-10f) {
+          InitPathObject(tile->handle(), c.Idx, childCubeSid[static_cast<size_t>(c.Idx)]);
+          t.SetLocalPosition(target);
+          c.OrgPos = target;
+          RenameTile(c.Idx, x, y, z);
+        }
+      }
+}
+
+void MakeCube::InitPathVal() {
+  PathRunFlag.fill(false);
+  // A level with no tiles has no flights to spread out.
+  PathDivStepTime = CardDefAmount > 0 ? 1.5f / static_cast<float>(CardDefAmount) : 0.0f;
+  RunPathTime = SelModernMode == 1 ? 0.5f : PathDivStepTime * static_cast<float>(CardDefAmount) + 0.5f;
+}
+
+void MakeCube::StartRunPath() {
+  for (int i = 0; i < CardAmount && i < kMaxTiles; ++i)
+    if (ObjectHandle tile = childCubeObj[static_cast<size_t>(i)]) InitPathObject(tile, i, childCubeSid[static_cast<size_t>(i)]);
+}
+
+void MakeCube::InitPathObject(ObjectHandle tileHandle, int rei, int reb) {
+  if (SelModernMode != 0 || rei < 0 || rei >= kFlightSlots) return;
+  auto slot = static_cast<size_t>(rei);
+  if (PathRunFlag[slot]) return;
+  PathRunFlag[slot] = true;
+  GameObject* tile = tileHandle.get();
+  if (!tile) return;
+  if (auto* r = tile->GetComponent<MeshRenderer>()) r->SetEnabled(true);
+  PathFollower& f = tile->AddComponent<PathFollower>();
+  PathScripts[slot] = ComponentRef<PathFollower>(tileHandle);
+  const Prefab* prefab = Resources::Load<Prefab>("Paths/PathStart");
+  if (!prefab) return;
+  ObjectHandle path = Instantiate(prefab, Vec3(0.0f), quatAng);
+  path->SetName("Path0" + std::to_string(rei));
+  f.flightPath = ComponentRef<AuthoredPath>(path);
+  path->transform().SetParent(MjPathObj, true);
+  path->transform().SetLocalPosition({0.0f, tile->transform().position().y + 2.0f, 0.0f});
+  f.OrgPos = tile->transform().localPosition();
+  World::Get().Destroy(path, 35.0f);
+  f.Speed = 25.0f;
+  f.DelayTime = PathDivStepTime * static_cast<float>(rei) + 0.01f;
+  f.FixedRotate = tile->transform().localEulerAngles() + MjMastObjSecRot[static_cast<size_t>(reb)];
+  f.RotFreeFlag = false;
+  f.Reverse = false;
+  f.StartFlag = 1;
+}
+
+}  // namespace ct
