@@ -17,7 +17,7 @@
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_vorbis.c>
+#include <stb/stb_vorbis.h>
 #pragma GCC diagnostic pop
 
 namespace ct::audio {

@@ -47,23 +47,18 @@ const Mesh* Mesh::Quad() {
   return &m;
 }
 
-void MeshRenderer::SetMaterial(int slot, const Material* m) {
-  if (slot < 0) return;
-  if (materials.size() <= static_cast<size_t>(slot)) materials.resize(static_cast<size_t>(slot) + 1, nullptr);
-  materials[static_cast<size_t>(slot)] = m;
-}
-
-const Material* MeshRenderer::material(int slot) const {
-  if (slot < 0 || static_cast<size_t>(slot) >= materials.size()) return nullptr;
-  return materials[static_cast<size_t>(slot)];
-}
-
 float ParticleSystem::Next() {
   // xorshift32: private, so effects never draw from the game's random source.
   state_ ^= state_ << 13;
   state_ ^= state_ >> 17;
   state_ ^= state_ << 5;
   return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+}
+
+const Mesh* Mesh::Builtin(std::string_view name) {
+  if (name == "tile") return TileCube();
+  if (name == "quad") return Quad();
+  return Cube();
 }
 
 void ParticleSystem::Start() {

@@ -1,15 +1,16 @@
-// What the renderer draws, as the game sets it up: meshes with material slots, lights, sprites
-// in the scene and particle effects. A MeshRenderer draws its mesh once with slot 0 as the body
-// and slot 1, when set, as a picture laid on every face (a tile: ivory body, face picture). The
-// game writes these fields; the backend (render/) reads them each frame, the headless one never.
+// What the renderer draws besides MeshRenderer (engine/mesh_renderer.h): the built-in meshes,
+// lights, sprites in the scene and particle effects. The game writes these fields; the backend
+// (render/) reads them each frame, the headless one never.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/mesh_renderer.h"
 #include "engine/registry.h"
 #include "engine/resources.h"
 
@@ -33,6 +34,9 @@ class Mesh : public Resource {
   static const Mesh* Cube();
   static const Mesh* TileCube();
   static const Mesh* Quad();
+  // The mesh a MeshRenderer names: "tile", "quad", and "cube" or "marker" (the cube); unknown
+  // names draw the cube.
+  static const Mesh* Builtin(std::string_view name);
 };
 
 // A picture for sprites and UI images: a texture file (or a region of one) and its size.
@@ -42,16 +46,6 @@ class Sprite : public Resource {
   Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
   Vec2 pixelSize{100.0f, 100.0f};
   float pixelsPerUnit = 100.0f;
-};
-
-class MeshRenderer : public Component, public Registered<MeshRenderer> {
- public:
-  const Mesh* mesh = Mesh::Cube();
-  // Material slots; an empty slot (null) is skipped. Materials belong to Resources.
-  std::vector<const Material*> materials;
-
-  void SetMaterial(int slot, const Material* m);
-  const Material* material(int slot) const;
 };
 
 class Light : public Component, public Registered<Light> {

@@ -273,7 +273,7 @@ struct Renderer::Impl {
         t = Upload(w, h, data, true);
         stbi_image_free(data);
       } else {
-        Log::Error("render: cannot read the picture " + path);
+        Log::Info("render: no picture at " + path + "; drawn in its colour");
       }
     }
     return textures.emplace(name, t).first->second;
@@ -352,12 +352,12 @@ struct Renderer::Impl {
     Vec3 camPos = cam.transform().position();
     Vec3 camFwd = cam.transform().forward();
     MeshRenderer::ForEach([&](MeshRenderer& r) {
-      if (!r.isActiveAndEnabled() || !r.mesh) return;
+      if (!r.isActiveAndEnabled()) return;
       const Material* m0 = r.material(0);
       const Material* m1 = r.material(1);
       if (!m0 && !m1) return;
       Item it{};
-      it.mesh = r.mesh;
+      it.mesh = Mesh::Builtin(r.mesh);
       Mat4 model = r.transform().localToWorldMatrix();
       it.inst.model = model;
       it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
@@ -367,7 +367,7 @@ struct Renderer::Impl {
       it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
       it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
       it.tex1 = m1 ? GetTexture(m1->texture).id : white.id;
-      it.blend = it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+      it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
       it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
       items.push_back(it);
     });

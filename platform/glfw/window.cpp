@@ -37,6 +37,7 @@ struct Runner {
   render::Renderer renderer;
   int frame = 0;
   Clock::time_point last = Clock::now();
+  Clock::time_point frameStart{};
   bool done = false;
 
   float Step() {
@@ -56,9 +57,11 @@ struct Runner {
     if (run.input) run.input->Apply(frame, &focus);
     if (focus >= 0) Application::SetFocus(focus == 1);
     auto t0 = Clock::now();
+    // From the start of the last frame to this one: update, drawing and the buffer swap.
+    double seconds = frame > 0 ? std::chrono::duration<double>(t0 - frameStart).count() : 0.0;
+    frameStart = t0;
     Engine::Frame(Step());
     renderer.Render(fbW, fbH);
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     bool last = run.frames > 0 && frame + 1 >= run.frames;
     if (last && !run.screenshot.empty()) {
       std::vector<uint8_t> px;

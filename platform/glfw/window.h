@@ -25,8 +25,9 @@ struct WindowRun {
   // Once the window and (on the web) the browser storage are ready, before the first frame:
   // where the settings store opens and the first scene loads.
   std::function<void()> onReady;
-  // After each frame: its number, the seconds it took (update and draw, not the swap wait),
-  // and the renderer's counts. Return false to stop.
+  // After each frame: its number, the seconds from the previous frame's start to this one's
+  // (update, drawing and swap of the previous frame; 0 for the first), and the renderer's
+  // counts for this frame. Return false to stop.
   std::function<bool(int frame, double seconds, const render::FrameStats&)> afterFrame;
 };
 
