@@ -318,9 +318,11 @@ void Tick() {
   Input::BeginFrame();  // events arriving before the next tick belong to it
   if (r.frame == 2) {
     EM_ASM({
-      var name = UTF8ToString($0);
-      window.cubetilesStatus = {state : 'running', scene : name};
-      if (Module.onSceneRunning) Module.onSceneRunning(name);
+      var status = {};
+      status.state = 'running';
+      status.scene = UTF8ToString($0);
+      window.cubetilesStatus = status;
+      if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
     }, SceneManager::ActiveSceneName().c_str());
   }
   if (r.done) emscripten_cancel_main_loop();
