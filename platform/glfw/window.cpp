@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "audio/openal_audio.h"
@@ -134,7 +135,9 @@ int RunWindow(const WindowRun& run) {
     Log::Error("window: no display to open a window on (try --headless, or run under xvfb-run)");
     return 1;
   }
-  GLFWwindow* win = Open(run, 4);
+  // $CT_MSAA overrides the multisampling (0 turns it off; software GL pays for every sample).
+  const char* msaa = std::getenv("CT_MSAA");
+  GLFWwindow* win = Open(run, msaa && *msaa ? std::atoi(msaa) : 4);
   if (!win) win = Open(run, 0);  // no multisampling here
   if (!win) {
     Log::Error("window: cannot create an OpenGL ES 3.0 window");
