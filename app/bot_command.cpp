@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "engine/log.h"
 #include "game/board/BoardBot.h"
 #include "game/levels/LevelLookup.h"
 
@@ -34,6 +35,8 @@ void AddBotCommand(CLI::App& app) {
   bot->add_option("--style", o->style, "tile theme 0..3")->check(CLI::Range(0, 3));
   bot->add_option("--seed", o->seed, "seed of the random source");
   bot->callback([o] {
+    // The board's own progress lines would bury the JSON; errors still count in the results.
+    Log::SetEcho(false);
     if (o->modern && o->innovate) {
       std::cerr << "cubetiles bot: a level is Modern or Innovate, not both\n";
       throw CLI::RuntimeError(2);

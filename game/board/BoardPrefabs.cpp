@@ -36,24 +36,19 @@ void RegisterBoardPrefabs() {
     return o;
   }));
   // Markers have no collider: a tap must reach the tile under them.
-  Resources::Register("MjCube/MjCubeBox__hint", std::make_shared<Prefab>([selection] {
-    ObjectHandle o = World::Get().Create("MjCubeBox__hint");
-    auto& r = o->AddComponent<MeshRenderer>();
-    r.mesh = "marker";
-    r.translucent = true;
-    r.materials = {selection.get()};
-    o->transform().SetLocalScale(Vec3(1.08f));
-    return o;
-  }));
-  Resources::Register("MjCube/MjCubeBox__mask", std::make_shared<Prefab>([hint] {
-    ObjectHandle o = World::Get().Create("MjCubeBox__mask");
-    auto& r = o->AddComponent<MeshRenderer>();
-    r.mesh = "marker";
-    r.translucent = true;
-    r.materials = {hint.get()};
-    o->transform().SetLocalScale(Vec3(1.04f));
-    return o;
-  }));
+  auto marker = [](const char* name, std::shared_ptr<Material> look, float scale) {
+    return std::make_shared<Prefab>([name, look, scale] {
+      ObjectHandle o = World::Get().Create(name);
+      auto& r = o->AddComponent<MeshRenderer>();
+      r.mesh = "marker";
+      r.translucent = true;
+      r.materials = {look.get()};
+      o->transform().SetLocalScale(Vec3(scale));
+      return o;
+    });
+  };
+  Resources::Register("MjCube/MjCubeBox__hint", marker("MjCubeBox__hint", selection, 1.08f));
+  Resources::Register("MjCube/MjCubeBox__mask", marker("MjCubeBox__mask", hint, 1.04f));
   Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] { return World::Get().Create("MyShockwave"); }));
   // A swooping arc from high behind the board down to the board's centre; the board raises each
   // copy by the tile's height + 2, so the end lands on the tile's own layer.

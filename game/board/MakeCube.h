@@ -208,6 +208,8 @@ class MakeCube : public Component {
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   void ClearLevelBuffer();
+  // Writes a tile character into the level buffer, or says why it does not fit.
+  bool StoreTile(int x, int y, int z, char ch, std::string* error);
   // Copies the buffer into the live box and publishes the count, or refuses the level.
   bool FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error);
   int& Buffer(int x, int y, int z) { return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)]; }

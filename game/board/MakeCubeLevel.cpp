@@ -30,11 +30,15 @@ void MakeCube::CopyLevelBuffer0(int ret, int rel) { ParseClassic(LevelString(fal
 
 void MakeCube::CopyLevelBufferM0(int ret, int rel) { ParseModern(LevelString(true, ret, rel)); }
 
-namespace {
-std::string CellText(int x, int y, int z) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) + ")";
+bool MakeCube::StoreTile(int x, int y, int z, char ch, std::string* error) {
+  if (x >= kBuffer || y >= kBuffer || z >= kBuffer) {
+    *error = "a tile at (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) +
+             ") lies outside the 20 x 20 x 20 level buffer";
+    return false;
+  }
+  Buffer(x, y, z) = static_cast<unsigned char>(ch);
+  return true;
 }
-}  // namespace
 
 bool MakeCube::ParseClassic(std::string_view level) {
   ClearLevelBuffer();
@@ -58,11 +62,7 @@ bool MakeCube::ParseClassic(std::string_view level) {
   for (size_t i = 0; i < limit && error.empty(); ++i) {
     char ch = level[i];
     if (ch == '#' || ch == '@') {
-      if (c >= kBuffer || y >= kBuffer || r >= kBuffer) {
-        error = "a tile at " + CellText(c, y, r) + " lies outside the 20 x 20 x 20 level buffer";
-        break;
-      }
-      Buffer(c, y, r) = static_cast<unsigned char>(ch);
+      if (!StoreTile(c, y, r, ch, &error)) break;
       ++n;
       ++c;
     } else if (ch == '-') {
@@ -115,11 +115,7 @@ bool MakeCube::ParseModern(std::string_view level) {
       for (size_t i = 0; i < len; ++i) {
         char ch = piece[i];
         if (ch == '#' || (ch >= 'a' && ch <= 'n')) {
-          if (c >= kBuffer || y >= kBuffer || r >= kBuffer) {
-            error = "a tile at " + CellText(c, y, r) + " lies outside the 20 x 20 x 20 level buffer";
-            break;
-          }
-          Buffer(c, y, r) = static_cast<unsigned char>(ch);
+          if (!StoreTile(c, y, r, ch, &error)) break;
           ++n;
           ++c;
         } else if (ch == '/') {

@@ -1,17 +1,94 @@
 #include "game/levels/LevelLookup.h"
 
+#include <initializer_list>
+#include <span>
+
+#include "game/levels/LevelTables.h"
+#include "game/levelselect/LevelModernScript.h"
+#include "game/levelselect/LevelScript.h"
+
 namespace ct {
 
-// The level tables are not compiled in yet: every selection reads as a level with no tiles.
-LevelRef LookupLevel(int, int, int, int) { return {}; }
+namespace {
 
-int LevelGroupCount(int modern) { return modern ? 3 : 5; }
+struct TableRef {
+  const char* name;
+  std::span<const std::string_view> slots;
+};
+
+LevelRef Slot(const TableRef& t, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(t.slots.size())) return {};
+  return {t.name, slot, t.slots[static_cast<size_t>(slot)]};
+}
+
+// Walks the split points of a group's count array; the last table has no upper test.
+LevelRef Walk(std::span<const int> counts, std::initializer_list<TableRef> tables, int index) {
+  const TableRef* t = tables.begin();
+  for (size_t k = 0; k + 1 < tables.size(); ++k, ++t) {
+    if (index < counts[k]) return Slot(*t, index);
+    index -= counts[k];
+  }
+  return Slot(*t, index);
+}
+
+#define CT_TABLE(T) \
+  TableRef {        \
+#T, T::TabDef0  \
+  }
+
+}  // namespace
+
+LevelRef LookupLevel(int modern, int group, int innovate, int index) {
+  if (modern == 0) {
+    switch (group) {
+      case 0:
+        return Walk(LevelScript::MaxEveryLevel,
+                    {CT_TABLE(LevelTable0), CT_TABLE(LevelTable1), CT_TABLE(LevelTable2),
+                     CT_TABLE(LevelTable3), CT_TABLE(LevelTable4)},
+                    index);
+      case 1:
+        return Walk(LevelScript::MaxEveryLevel1,
+                    {CT_TABLE(LevelTable10), CT_TABLE(LevelTable11), CT_TABLE(LevelTable12),
+                     CT_TABLE(LevelTable13)},
+                    index);
+      case 2:
+        return Walk(LevelScript::MaxEveryLevel2,
+                    {CT_TABLE(LevelTable20), CT_TABLE(LevelTable21), CT_TABLE(LevelTable22)},
+                    index);
+      case 3:
+        return Walk(LevelScript::MaxEveryLevel3, {CT_TABLE(LevelTable30), CT_TABLE(LevelTable31)},
+                    index);
+      case 4:
+        return innovate != 0 ? Slot(CT_TABLE(LevelTableI50), index)
+                             : Slot(CT_TABLE(LevelTableS50), index);
+      default:
+        return {};
+    }
+  }
+  switch (group) {
+    case 0:
+      return Walk(LevelModernScript::MaxEveryLevelM0,
+                  {CT_TABLE(LevelTableM0), CT_TABLE(LevelTableM1), CT_TABLE(LevelTableM2),
+                   CT_TABLE(LevelTableM3)},
+                  index);
+    case 1:
+      return Walk(LevelModernScript::MaxEveryLevelM1,
+                  {CT_TABLE(LevelTableM10), CT_TABLE(LevelTableM11)}, index);
+    case 2:
+      return Slot(CT_TABLE(LevelTableM50), index);
+    default:
+      return {};
+  }
+}
+
+int LevelGroupCount(int modern) {
+  return static_cast<int>(modern ? LevelModernScript::MaxLevel.size() : LevelScript::MaxLevel.size());
+}
 
 int LevelCount(int modern, int group) {
-  static constexpr int kClassic[] = {148, 250, 150, 150, 180};
-  static constexpr int kModern[] = {200, 150, 180};
   if (group < 0 || group >= LevelGroupCount(modern)) return 0;
-  return modern ? kModern[group] : kClassic[group];
+  auto g = static_cast<size_t>(group);
+  return modern ? LevelModernScript::MaxLevel[g] : LevelScript::MaxLevel[g];
 }
 
 }  // namespace ct

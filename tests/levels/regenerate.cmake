@@ -1,0 +1,13 @@
+# Runs the level generator into a scratch folder and compares its output with the committed files.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${LEVELGEN} --out ${OUT} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "levelgen failed (${rc})")
+endif()
+foreach(f LevelTables.h LevelTables.cpp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${REF}/${f} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "game/levels/${f} is not what tools/levelgen writes: run levelgen --out game/levels")
+  endif()
+endforeach()

@@ -1,0 +1,410 @@
+#!/usr/bin/python3
+"""Regenerate every picture, sound and font of cubetiles into assets/, with assets/manifest.json.
+
+  build.py              write the assets into <repo>/assets
+  build.py --out DIR    write them into DIR instead
+  build.py --check      build into a temporary folder and compare with the committed assets
+                        byte for byte; exit 1 listing every file that differs, is missing or is
+                        no longer produced, or any resource the game needs that has no asset
+  build.py --sheets DIR also write contact sheets (faces per theme, faces at phone size, all UI)
+
+Run it with Debian's /usr/bin/python3 (Pillow and fontTools come from Debian packages; see
+scripts/deps/test/art.txt).
+"""
+import argparse
+import io
+import json
+import os
+import shutil
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from PIL import Image, ImageDraw  # noqa: E402
+
+import faces  # noqa: E402
+import mock  # noqa: E402
+import sounds  # noqa: E402
+import tiles  # noqa: E402
+import ui  # noqa: E402
+from common import LATIN_BOLD, font, new  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(HERE))
+ASSETS = os.path.join(REPO, "assets")
+
+# Files in assets/ that are written by hand, not by this script.
+HAND_WRITTEN = {"LICENSES"}
+
+# Characters kept in the shipped HUD font: printable ASCII, Latin-1 and a few typographic marks.
+FONT_CHARS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
+              [0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
+               0x2212, 0x25B6, 0x2605, 0x2713, 0x2715])
+
+# Resources the game loads by name; every one must have an asset. Kept apart from the generators
+# so a renamed or dropped output is caught.
+REQUIRED = (
+    ["MjCube/MjCubeBoxBase", "MjCube/MjCubeBox__hint", "MjCube/MjCubeBox__mask", "Level/Cube_Box",
+     "Particles/MyShockwave", "Particles/MyFinal_Eff_Heal_1", "Particles/MyFinalBubleEffect",
+     "Particles/MyBubleEffect",
+     "Menu/mainmenu0", "Menu/mainmenu1", "Menu/mainmenu2", "Menu/mainmenu3", "Menu/mainmenu_aq",
+     "Menu/mainmenu_garden", "PlayMenu/play_bottom_aq", "Menu/title_zh", "Menu/help_zh",
+     "Level/pblv_left", "Level/pblv_right", "Level/pblv_menu", "Level/pblv_random", "Level/pblv_randomtile",
+     "Level/pblv_challenge", "Level/fr__blue", "Level/fr__lock", "NumW/num_colon"]
+    + [f"NumW/num_{d}" for d in range(10)]
+    + ["Cells/Mahjong/" + n for n in faces.MAHJONG_NAMES]
+    + ["Cells/Fruit/" + n for n in faces.FRUIT_NAMES]
+    + ["Cells/Aquarium/" + n for n in faces.AQUARIUM_NAMES]
+    + ["Cells/Plant/" + n for n in faces.PLANT_NAMES]
+    + ["MjBox/Mjbox_" + n[len("mjpng_"):] for n in faces.MAHJONG_NAMES]
+    + [c[0] for c in sounds.CLIPS]
+)
+
+TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
+
+
+def png_bytes(img, colors=None):
+    """PNG without metadata chunks; colors=N stores a palette of N colours."""
+    if colors:
+        if img.mode == "RGBA":
+            img = img.quantize(colors=colors, method=Image.Quantize.LIBIMAGEQUANT)
+        else:
+            img = img.convert("RGB").quantize(colors=colors, method=Image.Quantize.LIBIMAGEQUANT)
+    buf = io.BytesIO()
+    img.save(buf, format="PNG", optimize=True)
+    return buf.getvalue()
+
+
+def subset_font(path):
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    opts = subset.Options()
+    opts.hinting = False
+    opts.layout_features = ["kern", "liga"]
+    opts.name_IDs = ["*"]
+    opts.notdef_outline = True
+    opts.drop_tables += ["FFTM"]
+    f = TTFont(path, recalcTimestamp=False)
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=FONT_CHARS)
+    sub.subset(f)
+    buf = io.BytesIO()
+    f.save(buf)
+    return buf.getvalue()
+
+
+class Build:
+    def __init__(self):
+        self.files = {}      # relative path -> bytes
+        self.manifest = {}   # resource path -> entry
+        self.images = {}     # relative path -> PIL image (for the sheets)
+        self.face_sets = {}  # theme -> (names, labels, faces)
+        self.font_path = LATIN_BOLD
+
+    def put(self, rel, data):
+        assert rel not in self.files, rel
+        self.files[rel] = data
+
+    def entry(self, path, e):
+        assert path not in self.manifest, path
+        self.manifest[path] = e
+
+    def image(self, rel, img, colors=None):
+        data = png_bytes(img, colors)
+        self.put(rel, data)
+        # the sheets show what ships: the decoded file, palette reduction included
+        self.images[rel] = Image.open(io.BytesIO(data)).convert("RGBA")
+
+    # -- faces
+    def build_faces(self):
+        for key, folder, names, _ in faces.THEMES:
+            names, labels, pics = faces.theme_faces(key)
+            img, rects = faces.atlas(pics)
+            rel = f"faces/{key}.png"
+            # 256 colours: no visible loss on these flat emoji and drawn faces, a quarter the size
+            self.image(rel, img, colors=256)
+            shipped = self.images[rel]
+            self.face_sets[key] = (names, labels, [shipped.crop((x, y, x + w, y + h)) for x, y, w, h in rects])
+            for i, (n, label, r) in enumerate(zip(names, labels, rects)):
+                self.entry(folder + n, {"kind": "face", "file": rel, "atlas": rel, "rect": r, "theme": key,
+                                        "index": i, "label": label, "dealt": i < 34})
+
+    # -- tiles
+    def build_tiles(self):
+        self.image("tiles/tile_body.png", tiles.tile_body())
+        self.image("tiles/preview_body.png", tiles.tile_body(accent=(28, 128, 96)))
+        self.image("tiles/selection_glow.png", tiles.selection_marker())
+        self.image("tiles/hint_overlay.png", tiles.hint_marker())
+        self.entry("MjCube/MjCubeBoxBase", {
+            "kind": "tile", "file": "tiles/tile_body.png", "role": "body", "face_slot": 1,
+            "note": "body texture on all six sides; the face material (slot 1) is drawn over every side"})
+        self.entry("Level/Cube_Box", {
+            "kind": "tile", "file": "tiles/preview_body.png", "role": "body",
+            "note": "level-select preview tile: no face, a small jade mark instead"})
+        self.entry("MjCube/MjCubeBox__hint", {
+            "kind": "tile", "file": "tiles/selection_glow.png", "role": "selection", "scale": 1.08,
+            "blend": "additive", "note": "selection marker: slightly larger translucent glowing cube"})
+        self.entry("MjCube/MjCubeBox__mask", {
+            "kind": "tile", "file": "tiles/hint_overlay.png", "role": "hint", "scale": 1.03, "blend": "alpha",
+            "pulse": {"alpha_min": 0.45, "alpha_max": 1.0, "hz": 1.5},
+            "note": "hint marker: cyan corner brackets, pulsed by the renderer"})
+        for n in faces.MAHJONG_NAMES:
+            short = n[len("mjpng_"):]
+            self.entry("MjBox/Mjbox_" + short, {
+                "kind": "tile", "file": "tiles/tile_body.png", "role": "body", "face": "Cells/Mahjong/" + n,
+                "note": "decorative menu tile with a fixed mahjong face"})
+
+    # -- effects
+    def build_effects(self):
+        self.image("effects/ring.png", tiles.ring_texture())
+        self.image("effects/spark.png", tiles.spark_texture())
+        self.image("effects/glow.png", tiles.soft_dot(128))
+        self.image("effects/bubble.png", tiles.bubble_texture())
+        self.entry("Particles/MyShockwave", {
+            "kind": "effect", "file": "effects/ring.png", "blend": "additive", "duration": 0.6,
+            "emitters": [
+                {"texture": "effects/ring.png", "count": 1, "lifetime": 0.45, "size": [0.3, 2.2],
+                 "color": [1.0, 0.86, 0.45], "alpha": [0.9, 0.0]},
+                {"texture": "effects/spark.png", "count": 14, "lifetime": 0.55, "size": [0.35, 0.05],
+                 "speed": [1.5, 3.0], "direction": "radial", "color": [1.0, 0.95, 0.8], "alpha": [1.0, 0.0]}]})
+        self.entry("Particles/MyFinal_Eff_Heal_1", {
+            "kind": "effect", "file": "effects/glow.png", "blend": "additive", "duration": 3.0,
+            "emitters": [
+                {"texture": "effects/glow.png", "count": 1, "lifetime": 2.5, "size": [2.0, 7.0],
+                 "color": [1.0, 0.85, 0.5], "alpha": [0.7, 0.0]},
+                {"texture": "effects/spark.png", "count": 60, "rate": 30, "lifetime": 1.8, "size": [0.3, 0.1],
+                 "speed": [0.8, 2.0], "direction": "up", "area": [6.0, 0.5, 3.0],
+                 "color": [1.0, 0.92, 0.6], "alpha": [1.0, 0.0]}]})
+        bubbles = {"texture": "effects/bubble.png", "rate": 8, "lifetime": 4.0, "size": [0.12, 0.4],
+                   "speed": [0.8, 1.6], "direction": "up", "wobble": 0.25, "area": [8.0, 0.2, 3.0],
+                   "color": [1.0, 1.0, 1.0], "alpha": [0.9, 0.0]}
+        self.entry("Particles/MyFinalBubleEffect", {
+            "kind": "effect", "file": "effects/bubble.png", "blend": "alpha", "duration": 6.0,
+            "emitters": [dict(bubbles, count=60, rate=20)]})
+        self.entry("Particles/MyBubleEffect", {
+            "kind": "effect", "file": "effects/bubble.png", "blend": "alpha", "duration": -1,
+            "note": "aquarium ambience: loops while shown", "emitters": [bubbles]})
+
+    # -- scene pictures
+    def build_ui(self):
+        aliases = {"Menu/menu_bg": ["Start/start_bg"], "Menu/title_en": ["Start/title_en"],
+                   "Menu/title_zh": ["Start/title_zh"]}
+        for path, rel, img, extra, colors in ui.sprites():
+            self.image(rel, img, colors)
+            e = {"kind": "sprite", "file": rel}
+            e.update(extra)
+            if path.endswith("_en"):
+                e["lang"] = "en"
+            elif path.endswith("_zh"):
+                e["lang"] = "zh"
+            self.entry(path, e)
+            for alias in aliases.get(path, []):
+                self.entry(alias, dict(e))
+        # the English title and help are the scenes' defaults
+        self.entry("Menu/title", dict(self.manifest["Menu/title_en"]))
+        self.entry("Menu/help", dict(self.manifest["Menu/help_en"]))
+
+    # -- sound and font
+    def build_sounds(self):
+        for path, name, sid, maker in sounds.CLIPS:
+            samples = maker()
+            rel = "sounds/" + name
+            self.put(rel, sounds.to_wav(samples))
+            self.entry(path, {"kind": "sound", "file": rel, "id": sid,
+                              "seconds": round(len(samples) / sounds.RATE, 3)})
+
+    def build_font(self):
+        rel = "fonts/DejaVuSans-Bold.ttf"
+        self.put(rel, subset_font(LATIN_BOLD))
+        self.entry("Fonts/HUD", {"kind": "font", "file": rel, "note": "Latin subset of DejaVu Sans Bold"})
+
+    def run(self):
+        self.build_faces()
+        self.build_tiles()
+        self.build_effects()
+        self.build_ui()
+        self.build_sounds()
+        self.build_font()
+        text = json.dumps(self.manifest, indent=1, sort_keys=True, ensure_ascii=False) + "\n"
+        self.put("manifest.json", text.encode("utf-8"))
+        return self
+
+
+def verify(b):
+    """Self-checks of a fresh build: everything the game names exists and every reference holds."""
+    problems = []
+    for p in REQUIRED:
+        if p not in b.manifest:
+            problems.append(f"no asset for required resource {p}")
+    for theme, n in TABLE_SIZES.items():
+        got = len(b.face_sets[theme][0])
+        if got != n:
+            problems.append(f"{theme}: {got} faces, table has {n}")
+    for path, e in b.manifest.items():
+        for key in ("file", "atlas"):
+            if key in e and e[key] not in b.files:
+                problems.append(f"{path}: {key} {e[key]} not produced")
+        if e["kind"] == "face":
+            w, h = b.images[e["atlas"]].size
+            x, y, rw, rh = e["rect"]
+            if x < 0 or y < 0 or x + rw > w or y + rh > h:
+                problems.append(f"{path}: rect {e['rect']} outside atlas {w}x{h}")
+        if "face" in e and e["face"] not in b.manifest:
+            problems.append(f"{path}: face {e['face']} missing")
+        for em in e.get("emitters", []):
+            if em["texture"] not in b.files:
+                problems.append(f"{path}: texture {em['texture']} not produced")
+    # no two faces of a theme may be the same picture
+    for theme, (names, _, pics) in b.face_sets.items():
+        seen = {}
+        for n, p in zip(names, pics):
+            key = p.tobytes()
+            if key in seen:
+                problems.append(f"{theme}: {n} is identical to {seen[key]}")
+            seen[key] = n
+    return problems
+
+
+def write(b, out):
+    for rel, data in b.files.items():
+        dst = os.path.join(out, rel)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        with open(dst, "wb") as fh:
+            fh.write(data)
+
+
+def stale_files(b, out):
+    """Files under out that this build no longer writes (hand-written files excepted)."""
+    extra = []
+    for root, _, names in os.walk(out):
+        for n in names:
+            rel = os.path.relpath(os.path.join(root, n), out)
+            if rel not in b.files and rel not in HAND_WRITTEN:
+                extra.append(rel)
+    return sorted(extra)
+
+
+def check(b):
+    bad = []
+    with tempfile.TemporaryDirectory() as tmp:
+        write(b, tmp)
+        for rel in sorted(b.files):
+            mine = os.path.join(tmp, rel)
+            theirs = os.path.join(ASSETS, rel)
+            if not os.path.exists(theirs):
+                bad.append(f"missing in assets/: {rel}")
+                continue
+            with open(mine, "rb") as a, open(theirs, "rb") as c:
+                if a.read() != c.read():
+                    bad.append(f"differs: {rel}")
+    for rel in stale_files(b, ASSETS):
+        bad.append(f"not produced by the generators: {rel}")
+    if not os.path.exists(os.path.join(ASSETS, "LICENSES")):
+        bad.append("missing: LICENSES")
+    return bad
+
+
+# ---------------------------------------------------------------- contact sheets
+
+def _label(d, xy, text, size=13, fill=(230, 235, 240, 255)):
+    d.text(xy, text, font=font("latin_regular", size), fill=fill)
+
+
+def face_sheet(names, labels, pics, cell=170, scale=1.0, with_text=True):
+    body = tiles.tile_body().resize((128, 128), Image.LANCZOS)
+    cols = 6
+    rows = (len(pics) + cols - 1) // cols
+    tile = int(128 * scale)
+    ch = cell if with_text else tile + 8
+    cw = 150 if with_text else tile + 8
+    img = Image.new("RGBA", (cols * cw + 10, rows * ch + 10), (22, 40, 58, 255))
+    d = ImageDraw.Draw(img)
+    for i, (n, lab, p) in enumerate(zip(names, labels, pics)):
+        t = body.copy()
+        t.alpha_composite(p)
+        if scale != 1.0:
+            t = t.resize((tile, tile), Image.LANCZOS)
+        x, y = 5 + (i % cols) * cw, 5 + (i // cols) * ch
+        img.alpha_composite(t, (x + (cw - tile) // 2, y + 4))
+        if i >= 34:
+            d.rectangle((x + 2, y + 2, x + cw - 3, y + tile + 6), outline=(240, 120, 90, 255), width=2)
+        if with_text:
+            _label(d, (x + 6, y + tile + 8), n, 13)
+            _label(d, (x + 6, y + tile + 24), lab[:20], 11, (170, 190, 210, 255))
+    return img
+
+
+def ui_sheet(b):
+    items = [(p, e) for p, e in sorted(b.manifest.items()) if e["kind"] in ("sprite", "tile", "effect")]
+    seen = set()
+    thumbs = []
+    for p, e in items:
+        rel = e["file"]
+        if rel in seen or rel not in b.images:
+            continue
+        seen.add(rel)
+        img = b.images[rel].convert("RGBA")
+        s = min(1.0, 260 / img.width, 300 / img.height)
+        thumbs.append((p, img.resize((max(1, int(img.width * s)), max(1, int(img.height * s))), Image.LANCZOS)))
+    cw, ch, cols = 280, 340, 8
+    rows = (len(thumbs) + cols - 1) // cols
+    sheet = Image.new("RGBA", (cols * cw, rows * ch), (44, 48, 56, 255))
+    d = ImageDraw.Draw(sheet)
+    for i, (p, t) in enumerate(thumbs):
+        x, y = (i % cols) * cw, (i // cols) * ch
+        # checker behind transparent pieces
+        for cy in range(y + 6, y + 306, 20):
+            for cx in range(x + 6, x + 274, 20):
+                if ((cx - x) // 20 + (cy - y) // 20) % 2 == 0:
+                    d.rectangle((cx, cy, min(cx + 19, x + 273), min(cy + 19, y + 305)), fill=(58, 62, 72, 255))
+        sheet.alpha_composite(t, (x + (cw - t.width) // 2, y + 6 + (300 - t.height) // 2))
+        _label(d, (x + 6, y + 312), p, 12)
+    return sheet
+
+
+def sheets(b, out):
+    os.makedirs(out, exist_ok=True)
+    for theme, (names, labels, pics) in b.face_sets.items():
+        face_sheet(names, labels, pics).convert("RGB").save(os.path.join(out, f"faces_{theme}.png"))
+        face_sheet(names, labels, pics, scale=48 / 128, with_text=False).convert("RGB").save(
+            os.path.join(out, f"faces_{theme}_48px.png"))
+    ui_sheet(b).convert("RGB").save(os.path.join(out, "ui.png"))
+    mock.all_mocks(b).save(os.path.join(out, "screens.png"))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--out", default=None)
+    ap.add_argument("--sheets", default=None, metavar="DIR")
+    args = ap.parse_args()
+
+    b = Build().run()
+    problems = verify(b)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    if args.sheets:
+        sheets(b, args.sheets)
+    if args.check:
+        bad = check(b)
+        if bad:
+            print("assets are out of date (run tools/art/build.py):", file=sys.stderr)
+            print("\n".join("  " + x for x in bad), file=sys.stderr)
+            return 1
+        print(f"assets reproduce: {len(b.files)} files, {len(b.manifest)} resources")
+        return 0
+    if not args.sheets or args.out:
+        out = args.out or ASSETS
+        write(b, out)
+        if out == ASSETS:
+            for rel in stale_files(b, ASSETS):
+                os.remove(os.path.join(ASSETS, rel))
+        total = sum(len(v) for v in b.files.values())
+        print(f"wrote {len(b.files)} files ({total / 1e6:.2f} MB), {len(b.manifest)} resources to {out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,717 @@
+"""Scene pictures: backgrounds, titles, help, dialogs, buttons, level-page and map pieces.
+
+One look throughout: deep calm backgrounds, ivory tiles, round buttons in a few strong colours
+with white line icons, white bold text. Chinese text is set in Noto Sans CJK.
+Each maker returns a list of (resource path, file name, image, extra manifest fields, language).
+"""
+import math
+import random
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
+
+import faces
+import icons
+import tiles
+from common import (PAL, darken, fit_font, font, lighten, mix, new, radial_glow, rgba, text_font,
+                    vertical_gradient, with_shadow)
+
+SS = 3  # supersampling for UI shapes
+
+TEAL = (24, 140, 136)
+NAVY = (34, 66, 100)
+GOLD = (238, 176, 40)
+CORAL = (226, 92, 72)
+PLUM = (128, 86, 184)
+SKY = (48, 140, 210)
+
+BG_W, BG_H = 720, 1560   # backgrounds: phone aspect, scaled to cover the screen
+
+
+# ---------------------------------------------------------------- shared pieces
+
+def _ss_canvas(w, h):
+    return new(w * SS, h * SS)
+
+
+def _down(img, w, h):
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def round_button(color, icon, size=160, ring=None):
+    """A round button: coloured disc with a light top, thin rim and a white icon, on a soft shadow."""
+    pad = 10
+    S = (size - 2 * pad) * SS
+    disc = new(S, S)
+    d = ImageDraw.Draw(disc)
+    d.ellipse((0, 0, S - 1, S - 1), fill=rgba(darken(color, 0.25)))
+    d.ellipse((S * .03, S * .02, S * .97, S * .94), fill=rgba(color))
+    # a soft light on the upper half
+    hl = new(S, S)
+    ImageDraw.Draw(hl).ellipse((S * .12, S * .06, S * .88, S * .56), fill=(255, 255, 255, 46))
+    disc.alpha_composite(hl.filter(ImageFilter.GaussianBlur(S * .03)))
+    if ring:
+        d.ellipse((S * .02, S * .02, S * .98, S * .98), outline=rgba(ring), width=int(S * .045))
+    icon(ImageDraw.Draw(disc), S)
+    disc = _down(disc, size - 2 * pad, size - 2 * pad)
+    return with_shadow(disc, radius=5, opacity=0.45, offset=(0, 4), pad=pad)
+
+
+def pill_button(w, h, color, text, lang, icon=None, sub=None):
+    """A wide rounded button with a label (and an optional second, smaller line)."""
+    pad = 10
+    iw, ih = w - 2 * pad, h - 2 * pad
+    img = new(iw * SS, ih * SS)
+    d = ImageDraw.Draw(img)
+    r = ih * SS * 0.32
+    d.rounded_rectangle((0, 0, iw * SS - 1, ih * SS - 1), r, fill=rgba(darken(color, 0.25)))
+    d.rounded_rectangle((0, 0, iw * SS - 1, ih * SS * 0.93), r, fill=rgba(color))
+    hl = new(iw * SS, ih * SS)
+    ImageDraw.Draw(hl).rounded_rectangle((iw * SS * .03, ih * SS * .06, iw * SS * .97, ih * SS * .45), r * .8,
+                                         fill=(255, 255, 255, 38))
+    img.alpha_composite(hl.filter(ImageFilter.GaussianBlur(SS * 3)))
+    x0 = 0
+    if icon:
+        isz = int(ih * SS * 0.9)
+        ic = new(isz, isz)
+        icon(ImageDraw.Draw(ic), isz)
+        img.alpha_composite(ic, (int(ih * SS * 0.25), int(ih * SS * 0.02)))
+        x0 = int(ih * SS * 0.9)
+    avail = iw * SS - x0 - ih * SS * 0.5
+    cx = x0 + (iw * SS - x0) / 2
+    if sub:
+        f = fit_font(None, text, avail, ih * SS * 0.42, int(ih * SS * 0.42), lang=lang)
+        d.text((cx, ih * SS * 0.36), text, font=f, fill=(255, 255, 255, 255), anchor="mm")
+        f2 = fit_font(None, sub, avail, ih * SS * 0.26, int(ih * SS * 0.26), lang=lang, regular=True)
+        d.text((cx, ih * SS * 0.72), sub, font=f2, fill=(255, 255, 255, 220), anchor="mm")
+    else:
+        f = fit_font(None, text, avail, ih * SS * 0.5, int(ih * SS * 0.5), lang=lang)
+        d.text((cx, ih * SS * 0.47), text, font=f, fill=(255, 255, 255, 255), anchor="mm")
+    img = _down(img, iw, ih)
+    return with_shadow(img, radius=5, opacity=0.45, offset=(0, 4), pad=pad)
+
+
+def panel(w, h, color=(16, 32, 50), alpha=228, radius=40, border=(255, 255, 255, 40)):
+    img = new(w * SS, h * SS)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, w * SS - 1, h * SS - 1), radius * SS, fill=rgba(color, alpha),
+                        outline=border, width=2 * SS)
+    return _down(img, w, h)
+
+
+def _wrap(text, f, max_w):
+    """Greedy line breaking: by words for English, by characters for Chinese."""
+    probe = ImageDraw.Draw(new(4, 4))
+    cjk = any(ord(ch) > 0x2E80 for ch in text)
+    tokens = list(text) if cjk else text.split(" ")
+    lines, cur = [], ""
+    for t in tokens:
+        cand = (cur + t) if cjk else (cur + " " + t if cur else t)
+        if probe.textlength(cand, font=f) <= max_w or not cur:
+            cur = cand
+        else:
+            lines.append(cur)
+            cur = t
+    if cur:
+        lines.append(cur)
+    return lines
+
+
+def _paragraph(d, x, y, text, f, max_w, fill, spacing=1.35):
+    size = f.size
+    for line in _wrap(text, f, max_w):
+        d.text((x, y), line, font=f, fill=fill)
+        y += size * spacing
+    return y
+
+
+def _mini_tile(size, face=None, selected=False):
+    """A small flat tile (as seen from above) for diagrams and theme buttons."""
+    body = tiles.tile_body().resize((size, size), Image.LANCZOS)
+    if face is not None:
+        body.alpha_composite(face.resize((size, size), Image.LANCZOS))
+    if selected:
+        body.alpha_composite(tiles.selection_marker().resize((size, size), Image.LANCZOS))
+    return body
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def _soft_shapes(img, rng, count, color, alpha_range, size_range, blur):
+    layer = new(*img.size)
+    d = ImageDraw.Draw(layer)
+    for _ in range(count):
+        s = rng.uniform(*size_range)
+        x, y = rng.uniform(-0.1, 1.1) * img.width, rng.uniform(-0.05, 1.05) * img.height
+        a = int(rng.uniform(*alpha_range))
+        d.ellipse((x - s, y - s, x + s, y + s), fill=rgba(color, a))
+    img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(blur)))
+
+
+def _tile_pattern(img, rng, color, alpha, count=22):
+    """Faint tilted tile outlines drifting over a background: the game's motif."""
+    layer = new(*img.size)
+    for _ in range(count):
+        s = int(rng.uniform(70, 150))
+        t = new(s * 2, s * 2)
+        ImageDraw.Draw(t).rounded_rectangle((s * .5, s * .5, s * 1.5, s * 1.5), s * .18,
+                                            outline=rgba(color, alpha), width=max(2, s // 22))
+        t = t.rotate(rng.uniform(-30, 30), resample=Image.BICUBIC)
+        layer.alpha_composite(t, (int(rng.uniform(-0.1, 0.95) * img.width), int(rng.uniform(-0.05, 0.95) * img.height)))
+    img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(1.2)))
+
+
+def _vignette(img, strength=0.45):
+    g = Image.radial_gradient("L").resize(img.size, Image.BILINEAR)
+    a = g.point(lambda v: int(min(255, max(0, (v - 90) * 1.4)) * strength))
+    dark = Image.new("RGBA", img.size, (0, 0, 0, 255))
+    dark.putalpha(a)
+    img.alpha_composite(dark)
+
+
+def background(kind):
+    rng = random.Random("bg-" + kind)
+    W, H = BG_W, BG_H
+    if kind == "menu":
+        img = vertical_gradient(W, H, (16, 44, 70), (10, 22, 38), "RGBA")
+        _soft_shapes(img, rng, 6, (40, 150, 160), (30, 60), (160, 300), 80)
+        _tile_pattern(img, rng, (160, 220, 230), 34)
+    elif kind == "jade":        # mahjong classic: deep jade felt
+        img = vertical_gradient(W, H, (22, 92, 78), (8, 48, 44), "RGBA")
+        _soft_shapes(img, rng, 5, (60, 170, 130), (25, 50), (200, 320), 90)
+        _tile_pattern(img, rng, (190, 240, 210), 22, 16)
+    elif kind == "slate":       # level pages of the later groups
+        img = vertical_gradient(W, H, (34, 58, 96), (14, 24, 46), "RGBA")
+        _soft_shapes(img, rng, 6, (90, 130, 220), (25, 50), (180, 300), 90)
+        _tile_pattern(img, rng, (190, 210, 255), 22, 16)
+    elif kind == "fruit":       # warm orchard dusk
+        img = vertical_gradient(W, H, (196, 92, 76), (84, 30, 62), "RGBA")
+        _soft_shapes(img, rng, 7, (255, 170, 110), (30, 60), (140, 260), 80)
+        layer = new(W, H)
+        d = ImageDraw.Draw(layer)
+        for _ in range(20):
+            r = rng.uniform(30, 80)
+            x, y = rng.uniform(0, W), rng.uniform(0, H)
+            d.ellipse((x - r, y - r, x + r, y + r), outline=(255, 220, 190, 34), width=4)
+        img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(1.2)))
+    elif kind == "modern":
+        img = vertical_gradient(W, H, (52, 40, 104), (18, 16, 44), "RGBA")
+        layer = new(W, H)
+        d = ImageDraw.Draw(layer)
+        for i in range(-8, 24):
+            x = i * 70
+            d.line([(x, 0), (x + H * 0.5, H)], fill=(170, 150, 255, 18), width=18)
+        img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(4)))
+        _soft_shapes(img, rng, 5, (140, 100, 240), (30, 60), (180, 300), 90)
+    elif kind == "aquarium":
+        img = vertical_gradient(W, H, (30, 120, 170), (6, 30, 64), "RGBA")
+        rays = new(W, H)
+        d = ImageDraw.Draw(rays)
+        for i in range(7):
+            x = rng.uniform(0, W)
+            wdt = rng.uniform(40, 110)
+            d.polygon([(x, 0), (x + wdt, 0), (x + wdt * 2.6 - 260, H * 0.8), (x - 260, H * 0.8)],
+                      fill=(200, 240, 255, int(rng.uniform(14, 28))))
+        fade = Image.linear_gradient("L").resize((W, H)).point(lambda v: 255 - v)
+        rays = rays.filter(ImageFilter.GaussianBlur(24))
+        rays.putalpha(ImageChops.multiply(rays.getchannel("A"), fade))
+        img.alpha_composite(rays)
+        bub = tiles.bubble_texture(64)
+        for _ in range(26):
+            s = int(rng.uniform(10, 40))
+            b = bub.resize((s, s), Image.LANCZOS)
+            img.alpha_composite(b, (int(rng.uniform(0, W - s)), int(rng.uniform(0, H - s))))
+    elif kind == "garden":
+        img = vertical_gradient(W, H, (64, 120, 80), (18, 52, 34), "RGBA")
+        _soft_shapes(img, rng, 6, (170, 220, 120), (25, 50), (160, 280), 90)
+        layer = new(W, H)
+        for _ in range(18):
+            L = int(rng.uniform(90, 200))
+            leaf = new(L * 2, L * 2)
+            ld = ImageDraw.Draw(leaf)
+            ld.ellipse((L * 0.2, L * 0.72, L * 1.8, L * 1.28), fill=(200, 240, 160, 22))
+            ld.line([(L * 0.25, L), (L * 1.75, L)], fill=(200, 240, 160, 30), width=3)
+            leaf = leaf.rotate(rng.uniform(0, 180), resample=Image.BICUBIC)
+            layer.alpha_composite(leaf, (int(rng.uniform(-L, W - L)), int(rng.uniform(-L, H - L))))
+        img.alpha_composite(layer.filter(ImageFilter.GaussianBlur(3)))
+    else:
+        raise KeyError(kind)
+    _vignette(img)
+    return img.convert("RGB")
+
+
+def bottom_strip(aquarium):
+    """The image at the foot of the play HUD; the aquarium one is a sandy sea floor with weed."""
+    W, H = 1080, 300
+    img = new(W, H)
+    if not aquarium:
+        g = Image.linear_gradient("L").resize((W, H)).point(lambda v: int(v * 0.55))
+        img = Image.new("RGBA", (W, H), (6, 14, 24, 255))
+        img.putalpha(g)
+        return img
+    rng = random.Random("seafloor")
+    d = ImageDraw.Draw(img)
+    # weed first, so the sand covers its roots
+    for _ in range(16):
+        x = rng.uniform(0, W)
+        h = rng.uniform(90, 220)
+        col = rng.choice([(40, 150, 90), (30, 120, 80), (70, 170, 100)])
+        pts = []
+        for k in range(13):
+            t = k / 12
+            pts.append((x + math.sin(t * 5 + x) * 14, H - 40 - t * h))
+        d.line(pts, fill=rgba(col, 230), width=int(rng.uniform(10, 18)), joint="curve")
+    sand = [(0, H)]
+    for k in range(0, W + 1, 20):
+        sand.append((k, H - 70 - 18 * math.sin(k / 140.0) - 10 * math.sin(k / 53.0)))
+    sand.append((W, H))
+    d.polygon(sand, fill=(214, 186, 130, 255))
+    for _ in range(40):
+        x, y = rng.uniform(0, W), rng.uniform(H - 50, H - 5)
+        r = rng.uniform(3, 8)
+        d.ellipse((x - r, y - r * .7, x + r, y + r * .7), fill=(190, 160, 110, 255))
+    for _ in range(4):
+        x = rng.uniform(60, W - 60)
+        d.pieslice((x - 26, H - 80, x + 26, H - 30), 180, 360, fill=(240, 170, 160, 255))
+    return img.filter(ImageFilter.GaussianBlur(0.6))
+
+
+# ---------------------------------------------------------------- titles and pages
+
+TITLE = {"en": ("Cube Tiles", "match · clear · relax"), "zh": ("方块麻将", "配对 · 消除 · 放松")}
+
+
+def _cube_icon(size):
+    """Three stacked ivory cubes with faces, the little emblem beside the title."""
+    S = size * SS
+    img = new(S, S)
+    mj = faces.mahjong_faces()
+    picks = [mj[31], mj[9], mj[18]]
+
+    def cube(cx, cy, s, face):
+        d = ImageDraw.Draw(img)
+        top = [(cx, cy - s * .5), (cx + s * .87, cy), (cx, cy + s * .5), (cx - s * .87, cy)]
+        left = [(cx - s * .87, cy), (cx, cy + s * .5), (cx, cy + s * 1.5), (cx - s * .87, cy + s)]
+        right = [(cx + s * .87, cy), (cx, cy + s * .5), (cx, cy + s * 1.5), (cx + s * .87, cy + s)]
+        d.polygon(left, fill=(226, 212, 182, 255))
+        d.polygon(right, fill=(196, 178, 142, 255))
+        d.polygon(top, fill=(250, 245, 232, 255))
+        # face on the left side, sheared into place
+        fs = int(s * 1.0)
+        f = face.resize((fs, fs), Image.LANCZOS)
+        coeffs = (1 / 0.87 * (fs / s), 0, 0, -0.5 / 0.87 * (fs / s), fs / s, 0)
+        w2, h2 = int(s * .87), int(s * 1.5)
+        sheared = f.transform((w2, h2), Image.AFFINE, coeffs, resample=Image.BICUBIC)
+        img.alpha_composite(sheared, (int(cx - s * .87), int(cy)))
+
+    s = S * 0.2
+    cube(S * 0.5, S * 0.2, s, picks[0])
+    cube(S * 0.5 - s * .87, S * 0.2 + s * 1.5, s, picks[1])
+    cube(S * 0.5 + s * .87, S * 0.2 + s * 1.5, s, picks[2])
+    return _down(img, size, size)
+
+
+def title(lang):
+    W, H = 1000, 340
+    img = new(W, H)
+    emblem = _cube_icon(260)
+    img.alpha_composite(with_shadow(emblem, 8, 0.5, (0, 6), pad=0), (20, 40))
+    main, sub = TITLE[lang]
+    d = ImageDraw.Draw(img)
+    f = fit_font(None, main, 660, 170, 150, lang=lang)
+    tx = 300
+    d.text((tx, 150), main, font=f, fill=(255, 255, 255, 255), anchor="lm", stroke_width=0)
+    f2 = text_font(lang, 46, regular=True)
+    d.text((tx + 6, 262), sub, font=f2, fill=rgba(PAL["gold"]), anchor="lm")
+    return with_shadow(img, 6, 0.5, (0, 4))
+
+
+SUBTITLE = {"en": "Choose a group", "zh": "选择关卡组"}
+
+
+def sub_title(lang):
+    W, H = 900, 160
+    img = new(W, H)
+    d = ImageDraw.Draw(img)
+    f = fit_font(None, SUBTITLE[lang], 860, 110, 96, lang=lang)
+    d.text((W / 2, H / 2), SUBTITLE[lang], font=f, fill=(255, 255, 255, 255), anchor="mm")
+    return with_shadow(img, 5, 0.5, (0, 3))
+
+
+HELP = {
+    "en": {
+        "title": "How to play",
+        "lines": [
+            "Tap two free tiles with the same picture to remove them. Clear every tile to win.",
+            "A tile is free when one side along its row and one side along its column are open. "
+            "Tiles above or below never block it.",
+            "There is no time limit. When no free pair is left, the tiles reshuffle themselves.",
+            "Hint marks a free pair. Reshuffle deals the pictures again.",
+            "Drag to turn the stack; pinch or scroll to zoom.",
+        ],
+        "free": "free", "blocked": "blocked", "close": "Tap anywhere to close",
+    },
+    "zh": {
+        "title": "玩法说明",
+        "lines": [
+            "点击两张图案相同的空闲方块即可消除。消除全部方块即可过关。",
+            "方块在其所在行的一侧和所在列的一侧都空着时即为空闲。上方或下方的方块不会挡住它。",
+            "没有时间限制。没有可配对的空闲方块时，方块会自动重新洗牌。",
+            "提示会标出一对空闲方块；洗牌会重新分配图案。",
+            "拖动可旋转方块堆，双指捏合或滚轮可缩放。",
+        ],
+        "free": "空闲", "blocked": "被挡住", "close": "点击任意处关闭",
+    },
+}
+
+
+def _free_diagram(cells, target, ok, label, lang):
+    """Top view of a 3 x 3 patch: which neighbours hold tiles, and whether the middle one is free."""
+    T = 92
+    gap = 8
+    W = 3 * T + 2 * gap
+    img = new(W + 40, W + 130)
+    d = ImageDraw.Draw(img)
+    mj = faces.mahjong_faces()
+    for r in range(3):
+        for c in range(3):
+            x, y = 20 + c * (T + gap), 20 + r * (T + gap)
+            if (c, r) == target:
+                img.alpha_composite(_mini_tile(T, mj[31], selected=ok), (x, y))
+            elif (c, r) in cells:
+                t = _mini_tile(T, mj[30])
+                img.alpha_composite(t, (x, y))
+            else:
+                d.rounded_rectangle((x + 4, y + 4, x + T - 4, y + T - 4), 14, outline=(255, 255, 255, 70), width=3)
+    # arrows showing the open sides
+    cx = 20 + 1 * (T + gap) + T / 2
+    col = (110, 220, 140, 255) if ok else (240, 110, 90, 255)
+    mark = icons.check if ok else icons.cross
+    m = new(90, 90)
+    ImageDraw.Draw(m).ellipse((0, 0, 89, 89), fill=col)
+    mark(ImageDraw.Draw(m), 90)
+    f = text_font(lang, 40)
+    d.text((cx + 30, W + 70), label, font=f, fill=(255, 255, 255, 255), anchor="mm")
+    img.alpha_composite(m, (int(cx - 45 - 30 - d.textlength(label, font=f) / 2), W + 25))
+    return img
+
+
+def help_page(lang):
+    W, H = 1000, 1560
+    txt = HELP[lang]
+    img = panel(W, H)
+    d = ImageDraw.Draw(img)
+    f_title = text_font(lang, 72)
+    d.text((W / 2, 90), txt["title"], font=f_title, fill=(255, 255, 255, 255), anchor="mm")
+    d.line([(W / 2 - 80, 150), (W / 2 + 80, 150)], fill=rgba(PAL["gold"]), width=6)
+    # the two diagrams: free (left and top open) and blocked (both row neighbours taken)
+    free = _free_diagram({(2, 1), (1, 2)}, (1, 1), True, txt["free"], lang)
+    blocked = _free_diagram({(0, 1), (2, 1), (1, 0)}, (1, 1), False, txt["blocked"], lang)
+    img.alpha_composite(free, (90, 190))
+    img.alpha_composite(blocked, (W - 90 - blocked.width, 190))
+    f = text_font(lang, 38, regular=True)
+    y = 190 + free.height + 30
+    for line in txt["lines"]:
+        d.ellipse((78, y + 14, 94, y + 30), fill=rgba(PAL["gold"]))
+        y = _paragraph(d, 120, y, line, f, W - 190, (236, 242, 248, 255)) + 22
+    f2 = text_font(lang, 36, regular=True)
+    d.text((W / 2, H - 70), txt["close"], font=f2, fill=(170, 190, 210, 255), anchor="mm")
+    return img
+
+
+REWARD = {
+    "en": ("Daily bonus", "Watch a short video to open the bonus Innovate levels for the rest of today."),
+    "zh": ("每日奖励", "观看一段短视频，今天余下的时间可进入创新模式的奖励关卡。"),
+}
+
+
+def reward_offer(lang):
+    W, H = 900, 620
+    img = panel(W, H)
+    d = ImageDraw.Draw(img)
+    g = new(220 * SS, 220 * SS)
+    ImageDraw.Draw(g).ellipse((0, 0, 220 * SS - 1, 220 * SS - 1), fill=rgba(GOLD))
+    icons.gift(ImageDraw.Draw(g), 220 * SS, ribbon=rgba(CORAL))
+    img.alpha_composite(_down(g, 220, 220), (W // 2 - 110, 50))
+    head, body = REWARD[lang]
+    d.text((W / 2, 330), head, font=text_font(lang, 64), fill=(255, 255, 255, 255), anchor="mm")
+    f = text_font(lang, 38, regular=True)
+    lines = _wrap(body, f, W - 140)
+    y = 400
+    for line in lines:
+        d.text((W / 2, y), line, font=f, fill=(226, 236, 246, 255), anchor="mm")
+        y += 54
+    return img
+
+
+HINT_ADS = {
+    "en": "Tip: watch the daily video on the main menu to open more Innovate levels today.",
+    "zh": "提示：在主菜单观看每日视频，今天即可开启更多创新关卡。",
+}
+
+
+def hint_ads(lang):
+    W, H = 900, 220
+    img = panel(W, H, color=(60, 44, 10), alpha=235, radius=36, border=rgba(GOLD, 200))
+    d = ImageDraw.Draw(img)
+    b = new(120 * SS, 120 * SS)
+    ImageDraw.Draw(b).ellipse((0, 0, 120 * SS - 1, 120 * SS - 1), fill=rgba(GOLD))
+    icons.bulb(ImageDraw.Draw(b), 120 * SS)
+    img.alpha_composite(_down(b, 120, 120), (40, 50))
+    f = text_font(lang, 38, regular=True)
+    y = 60 if len(_wrap(HINT_ADS[lang], f, W - 230)) <= 2 else 40
+    _paragraph(d, 190, y, HINT_ADS[lang], f, W - 230, (255, 246, 224, 255), spacing=1.3)
+    return img
+
+
+FINAL = {"en": ("Cleared!", "Your time"), "zh": ("过关！", "用时")}
+
+
+def final_panel(lang):
+    W, H = 900, 560
+    img = panel(W, H)
+    d = ImageDraw.Draw(img)
+    head, sub = FINAL[lang]
+    star = new(140 * SS, 140 * SS)
+    from common import polygon_star
+    ImageDraw.Draw(star).polygon(polygon_star(70 * SS, 72 * SS, 66 * SS, 28 * SS), fill=rgba(GOLD))
+    img.alpha_composite(_down(star, 140, 140), (W // 2 - 70, 30))
+    d.text((W / 2, 230), head, font=text_font(lang, 84), fill=(255, 255, 255, 255), anchor="mm")
+    d.text((W / 2, 320), sub, font=text_font(lang, 40, regular=True), fill=(180, 200, 220, 255), anchor="mm")
+    # the time text is drawn by the game into this well
+    d.rounded_rectangle((W / 2 - 200, 360, W / 2 + 200, 480), 30, fill=(0, 0, 0, 90))
+    return img
+
+
+# ---------------------------------------------------------------- buttons
+
+THEME_SAMPLE = {"mahjong": ("mahjong", 31), "fruit": ("fruit", 12), "aquarium": ("aquarium", 1),
+                "flower": ("plant", 21)}
+
+
+def theme_button(key, selected):
+    """Theme choice: a tile showing a face of the theme; the chosen one glows gold with a tick."""
+    size = 220
+    theme, idx = THEME_SAMPLE[key]
+    _, _, fs = faces.theme_faces(theme)
+    S = size * SS
+    img = new(S, S)
+    d = ImageDraw.Draw(img)
+    base = rgba(GOLD) if selected else (255, 255, 255, 60)
+    d.rounded_rectangle((0, 0, S - 1, S - 1), S * .2, fill=base)
+    inner = 10 * SS
+    d.rounded_rectangle((inner, inner, S - 1 - inner, S - 1 - inner), S * .16,
+                        fill=(24, 44, 66, 255) if not selected else (40, 60, 84, 255))
+    t = _mini_tile(int(S * .66), fs[idx])
+    img.alpha_composite(t, (int(S * .17), int(S * .15)))
+    if selected:
+        b = new(int(S * .3), int(S * .3))
+        bd = ImageDraw.Draw(b)
+        bd.ellipse((0, 0, b.width - 1, b.height - 1), fill=rgba(TEAL), outline=(255, 255, 255, 255), width=SS * 4)
+        icons.check(bd, b.width)
+        img.alpha_composite(b, (int(S * .66), int(S * .64)))
+    out = _down(img, size, size)
+    return with_shadow(out, 5, 0.45, (0, 4), pad=10)
+
+
+def badge_button(color, icon):
+    """Round button with a small badge at the upper right where the game writes a count."""
+    img = round_button(color, icon, size=170)
+    d = ImageDraw.Draw(img)
+    cx, cy, r = 132, 38, 30
+    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=rgba(CORAL), outline=(255, 255, 255, 255), width=4)
+    return img, [cx, cy]
+
+
+GROUP_COUNTS = {"classic": [148, 250, 150, 150, 180], "innovate": [148, 250, 150, 150, 180],
+                "modern": [200, 150, 180]}
+FAMILY_NAMES = {"classic": ("Classic", "经典"), "innovate": ("Innovate", "创新"), "modern": ("Modern", "现代")}
+FAMILY_COLOR = {"classic": TEAL, "innovate": PLUM, "modern": SKY}
+
+
+# ---------------------------------------------------------------- level page and map pieces
+
+def world_plate(w, h, icon, color=NAVY):
+    """A plate for the world-space bars of the random-tile page and the challenge map."""
+    S = (w * SS, h * SS)
+    img = new(*S)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, S[0] - 1, S[1] - 1), S[1] * .3, fill=rgba(color, 235),
+                        outline=(255, 255, 255, 120), width=SS * 3)
+    isz = S[1]
+    ic = new(isz, isz)
+    icon(ImageDraw.Draw(ic), isz)
+    img.alpha_composite(ic, ((S[0] - isz) // 2, 0))
+    return _down(img, w, h)
+
+
+def world_title(en, zh):
+    W, H = 1000, 200
+    img = new(W, H)
+    d = ImageDraw.Draw(img)
+    d.text((W / 2, 80), en, font=fit_font(None, en, 960, 110, 100, lang="en"), fill=(255, 255, 255, 255),
+           anchor="mm")
+    d.text((W / 2, 165), zh, font=text_font("zh", 48), fill=rgba(PAL["gold"]), anchor="mm")
+    return with_shadow(img, 5, 0.5, (0, 3))
+
+
+def level_frame():
+    S = 200 * SS
+    img = new(S, S)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle((0, 0, S - 1, S - 1), S * .18, fill=(40, 120, 220, 255))
+    d.rounded_rectangle((S * .06, S * .06, S * .94, S * .94), S * .14, fill=(70, 150, 240, 255))
+    hl = new(S, S)
+    ImageDraw.Draw(hl).rounded_rectangle((S * .1, S * .08, S * .9, S * .45), S * .12, fill=(255, 255, 255, 50))
+    img.alpha_composite(hl.filter(ImageFilter.GaussianBlur(SS * 4)))
+    return _down(img, 200, 200)
+
+
+def lock_icon():
+    S = 128 * SS
+    img = new(S, S)
+    icons.padlock(ImageDraw.Draw(img), S, c=(250, 240, 220, 255))
+    d = ImageDraw.Draw(img)
+    d.ellipse((S * .45, S * .56, S * .55, S * .66), fill=(60, 70, 90, 255))
+    d.rectangle((S * .48, S * .62, S * .52, S * .74), fill=(60, 70, 90, 255))
+    return with_shadow(_down(img, 128, 128), 3, 0.5, (0, 2))
+
+
+def num_glyph(ch):
+    """A digit (or colon) for the map, white with a dark rim so it reads on the blue frames."""
+    W, H = 72, 96
+    img = new(W * SS, H * SS)
+    d = ImageDraw.Draw(img)
+    d.text((W * SS / 2, H * SS / 2), ch, font=font("latin", 88 * SS), fill=(255, 255, 255, 255), anchor="mm",
+           stroke_width=5 * SS, stroke_fill=(16, 32, 60, 255))
+    return _down(img, W, H)
+
+
+def progress(w, h, back):
+    S = (w * SS, h * SS)
+    img = new(*S)
+    d = ImageDraw.Draw(img)
+    r = S[1] / 2
+    if back:
+        d.rounded_rectangle((0, 0, S[0] - 1, S[1] - 1), r, fill=(0, 0, 0, 120), outline=(255, 255, 255, 70),
+                            width=SS * 2)
+    else:
+        grad = Image.linear_gradient("L").transpose(Image.TRANSPOSE).resize(S)
+        a = Image.new("RGBA", S, rgba((250, 214, 100)))
+        b = Image.new("RGBA", S, rgba((236, 150, 40)))
+        bar = Image.composite(b, a, grad)
+        m = Image.new("L", S, 0)
+        ImageDraw.Draw(m).rounded_rectangle((0, 0, S[0] - 1, S[1] - 1), r, fill=255)
+        bar.putalpha(m)
+        img = bar
+        ImageDraw.Draw(img).rounded_rectangle((r, S[1] * .18, S[0] - r, S[1] * .42), S[1] * .12,
+                                              fill=(255, 255, 255, 90))
+    return _down(img, w, h)
+
+
+# ---------------------------------------------------------------- the whole set
+
+def sprites():
+    """Every scene picture as (path, file, image, extra, colors): colors is a palette size or None."""
+    out = []
+
+    def add(path, file, img, extra=None, colors=None):
+        e = {"size": [img.width, img.height]}
+        if extra:
+            e.update(extra)
+        out.append((path, file, img, e, colors))
+
+    # backgrounds (opaque, phone aspect; the game scales them to cover the screen)
+    bgs = [("Menu/menu_bg", "menu"), ("Menu/mainmenu0", "jade"), ("Menu/mainmenu1", "slate"),
+           ("Menu/mainmenu2", "fruit"), ("Menu/mainmenu3", "modern"), ("Menu/mainmenu_aq", "aquarium"),
+           ("Menu/mainmenu_garden", "garden")]
+    for path, kind in bgs:
+        add(path, f"ui/bg/{path.split('/')[1]}.png", background(kind), {"fit": "cover"}, colors=256)
+    add("PlayMenu/play_bottom", "ui/play/play_bottom.png", bottom_strip(False), {"anchor": "bottom"}, colors=64)
+    add("PlayMenu/play_bottom_aq", "ui/play/play_bottom_aq.png", bottom_strip(True), {"anchor": "bottom"},
+        colors=128)
+
+    # start screen
+    add("Start/progress_back", "ui/start/progress_back.png", progress(900, 22, True), {"border": [11, 0, 11, 0]})
+    add("Start/progress_bar", "ui/start/progress_bar.png", progress(900, 20, False), {"border": [10, 0, 10, 0]})
+
+    # titles, help, dialogs in both languages
+    for lang in ("en", "zh"):
+        add(f"Menu/title_{lang}", f"ui/menu/title_{lang}.png", title(lang), colors=256)
+        add(f"Menu/help_{lang}", f"ui/menu/help_{lang}.png", help_page(lang), colors=256)
+        add(f"Menu/reward_{lang}", f"ui/menu/reward_{lang}.png", reward_offer(lang), colors=256)
+        add(f"Menu/hint_ads_{lang}", f"ui/menu/hint_ads_{lang}.png", hint_ads(lang), colors=256)
+        add(f"MenuSub/title_{lang}", f"ui/menu/subtitle_{lang}.png", sub_title(lang), colors=128)
+        add(f"PlayMenu/final_{lang}", f"ui/play/final_{lang}.png", final_panel(lang),
+            {"text_rect": [250, 360, 400, 120]}, colors=256)
+
+    # main menu
+    for key in ("mahjong", "fruit", "aquarium", "flower"):
+        add(f"Menu/pb_style_{key}", f"ui/menu/pb_style_{key}.png", theme_button(key, False), colors=256)
+        add(f"Menu/pb_stylesel_{key}", f"ui/menu/pb_stylesel_{key}.png", theme_button(key, True), colors=256)
+    for lang in ("en", "zh"):
+        zh = lang == "zh"
+        add(f"Menu/pb_standard_{lang}", f"ui/menu/pb_standard_{lang}.png",
+            pill_button(640, 170, TEAL, "标准" if zh else "Standard", lang,
+                        sub="经典与现代关卡" if zh else "Classic and Modern levels"), colors=128)
+        add(f"Menu/pb_innovate_{lang}", f"ui/menu/pb_innovate_{lang}.png",
+            pill_button(640, 170, PLUM, "创新" if zh else "Innovate", lang,
+                        sub="方块会落下填补空位" if zh else "Tiles drop into the gaps"), colors=128)
+        for fam, counts in GROUP_COUNTS.items():
+            name = FAMILY_NAMES[fam][1 if zh else 0]
+            for g, n in enumerate(counts):
+                add(f"Menu/pb_{fam}_{g + 1}_{lang}", f"ui/menu/pb_{fam}_{g + 1}_{lang}.png",
+                    pill_button(560, 150, FAMILY_COLOR[fam], f"{name} {g + 1}", lang,
+                                sub=f"{n} 关" if zh else f"{n} levels"), {"group": g}, colors=128)
+    add("Menu/pb_help", "ui/menu/pb_help.png", round_button(NAVY, icons.question), colors=128)
+    add("Menu/pb_privacy", "ui/menu/pb_privacy.png", round_button(NAVY, icons.shield), colors=128)
+    add("Menu/pb_reward", "ui/menu/pb_reward.png", round_button(GOLD, icons.gift, ring=(255, 240, 190)),
+        colors=128)
+    add("Menu/pb_return", "ui/menu/pb_return.png", round_button(NAVY, icons.back), colors=128)
+    add("Menu/pb_reward_yes", "ui/menu/pb_reward_yes.png", round_button(TEAL, icons.check), colors=128)
+    add("Menu/pb_reward_no", "ui/menu/pb_reward_no.png", round_button(CORAL, icons.cross), colors=128)
+
+    # level pages (screen buttons)
+    add("Level/pb_home", "ui/level/pb_home.png", round_button(NAVY, icons.home), colors=128)
+    add("Level/pb_random", "ui/level/pb_random.png", round_button(GOLD, icons.dice), colors=128)
+    add("Level/pb_left", "ui/level/pb_left.png", round_button(TEAL, icons.left), colors=128)
+    add("Level/pb_right", "ui/level/pb_right.png", round_button(TEAL, icons.right), colors=128)
+    add("Level/pb_left_fast", "ui/level/pb_left_fast.png", round_button(NAVY, icons.fast_left), colors=128)
+    add("Level/pb_right_fast", "ui/level/pb_right_fast.png", round_button(NAVY, icons.fast_right), colors=128)
+
+    # random-tile page and challenge map (world-space pieces; world_size in scene units at scale 1)
+    add("Level/pblv_left", "ui/level/pblv_left.png", world_plate(300, 150, icons.left, TEAL),
+        {"world_size": [1.5, 0.75]}, colors=128)
+    add("Level/pblv_right", "ui/level/pblv_right.png", world_plate(300, 150, icons.right, TEAL),
+        {"world_size": [1.5, 0.75]}, colors=128)
+    add("Level/pblv_menu", "ui/level/pblv_menu.png", world_plate(150, 150, icons.home),
+        {"world_size": [0.75, 0.75]}, colors=128)
+    add("Level/pblv_random", "ui/level/pblv_random.png", world_plate(150, 150, icons.dice, GOLD),
+        {"world_size": [0.75, 0.75]}, colors=128)
+    add("Level/pblv_randomtile", "ui/level/pblv_randomtile.png", world_title("Random Tiles", "随机方块"),
+        {"world_size": [5.0, 1.0]}, colors=128)
+    add("Level/pblv_challenge", "ui/level/pblv_challenge.png", world_title("Challenge", "挑战"),
+        {"world_size": [5.0, 1.0]}, colors=128)
+    add("Level/fr__blue", "ui/level/fr_blue.png", level_frame(), {"world_size": [1.0, 1.0]}, colors=128)
+    add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.5, 0.5]}, colors=128)
+    for k in range(10):
+        add(f"NumW/num_{k}", f"ui/numw/num_{k}.png", num_glyph(str(k)), {"world_size": [0.9, 1.2]}, colors=64)
+    add("NumW/num_colon", "ui/numw/num_colon.png", num_glyph(":"), {"world_size": [0.9, 1.2]}, colors=64)
+
+    # play scene
+    img, anchor = badge_button(GOLD, icons.bulb)
+    add("PlayMenu/pb_hint", "ui/play/pb_hint.png", img, {"label_center": anchor}, colors=128)
+    img, anchor = badge_button(SKY, icons.reshuffle)
+    add("PlayMenu/pb_reshuffle", "ui/play/pb_reshuffle.png", img, {"label_center": anchor}, colors=128)
+    add("PlayMenu/pb_sound_on", "ui/play/pb_sound_on.png", round_button(TEAL, icons.sound_on), colors=128)
+    add("PlayMenu/pb_sound_off", "ui/play/pb_sound_off.png", round_button((96, 106, 120), icons.sound_off),
+        colors=128)
+    add("PlayMenu/pb_play_again", "ui/play/pb_play_again.png", round_button(TEAL, icons.replay, size=190),
+        colors=128)
+    add("PlayMenu/pb_leave", "ui/play/pb_leave.png", round_button(CORAL, icons.leave, size=190), colors=128)
+    add("PlayMenu/hud_panel", "ui/play/hud_panel.png", panel(120, 120, alpha=170, radius=36),
+        {"border": [44, 44, 44, 44]})
+
+    # generic pieces for anything else the scenes need
+    add("UI/panel", "ui/common/panel.png", panel(120, 120, radius=40), {"border": [46, 46, 46, 46]})
+    add("UI/button", "ui/common/button.png", pill_button(200, 120, TEAL, "", "en"), {"border": [60, 50, 60, 50]})
+    return out
