@@ -74,7 +74,8 @@ void AddBenchCommand(CLI::App& app) {
   auto common = [o](CLI::App* c) {
     c->add_option("--scene", o->scene, "scene to measure");
     c->add_option("--frames", o->frames, "frames measured")->check(CLI::PositiveNumber);
-    c->add_option("--warmup", o->warmup, "frames run before measuring")->check(CLI::NonNegativeNumber);
+    c->add_option("--warmup", o->warmup, "frames run before measuring")
+        ->check(CLI::NonNegativeNumber);
     c->add_option("--width", o->width, "width in pixels")->check(CLI::PositiveNumber);
     c->add_option("--height", o->height, "height in pixels")->check(CLI::PositiveNumber);
   };
@@ -128,7 +129,8 @@ void AddBenchCommand(CLI::App& app) {
       auto t0 = std::chrono::steady_clock::now();
       Input::BeginFrame();
       Engine::Frame(1.0f / 60.0f);
-      double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      double d =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (i >= o->warmup) ms.push_back(d);
     }
     nlohmann::json j = Summary(*o, ms);

@@ -34,16 +34,25 @@ int main(int argc, char** argv) {
   int frames = 0;
   int width = 540, height = 960;
   std::string scene, inputFile, screenshot;
-  app.add_option("--data-dir", common.dataDir, "folder of the settings store (default: ~/.local/share/cubetiles)");
-  app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seeded = true; }, "seed of the random source");
+  app.add_option("--data-dir", common.dataDir,
+                 "folder of the settings store (default: ~/.local/share/cubetiles)");
+  app.add_option_function<uint64_t>(
+      "--seed",
+      [&](uint64_t s) {
+        seed = s;
+        seeded = true;
+      },
+      "seed of the random source");
   app.add_flag("--headless", headless, "run without a window");
-  app.add_option("--frames", frames, "number of frames to run, then stop")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "number of frames to run, then stop")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--input", inputFile, "scripted input file (see README.md)");
   app.add_option("--scene", scene, "scene to open first");
   app.add_option("--width", width, "window width in pixels")->check(CLI::PositiveNumber);
   app.add_option("--height", height, "window height in pixels")->check(CLI::PositiveNumber);
   app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
-  app.add_option("--screenshot", screenshot, "write the last frame as PNG (needs a window and --frames)");
+  app.add_option("--screenshot", screenshot,
+                 "write the last frame as PNG (needs a window and --frames)");
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
@@ -57,7 +66,8 @@ int main(int argc, char** argv) {
   }
   if (!app.get_subcommands().empty()) return 0;
   if (!screenshot.empty() && (headless || frames == 0)) {
-    std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws nothing)\n";
+    std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws "
+                 "nothing)\n";
     return 2;
   }
 
@@ -113,7 +123,8 @@ int main(int argc, char** argv) {
         var dir = UTF8ToString($0);
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
-        FS.syncfs(true, function(err) { Module.cubetilesFsReady = 1; });
+        FS.syncfs(
+            true, function(err) { Module.cubetilesFsReady = 1; });
       },
       DefaultDataDir().c_str());
   run.input = nullptr;  // main returns at once; scripted input is for native runs

@@ -26,11 +26,17 @@ namespace ct::audio {
 
 namespace {
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 bool DecodeWav(const std::vector<uint8_t>& b, Pcm* out) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    return false;
   int bits = 0;
   size_t pos = 12;
   while (pos + 8 <= b.size()) {
@@ -45,10 +51,12 @@ bool DecodeWav(const std::vector<uint8_t>& b, Pcm* out) {
     } else if (std::memcmp(&b[pos], "data", 4) == 0 && bits) {
       if (bits == 16) {
         out->samples.resize(len / 2);
-        for (size_t i = 0; i < out->samples.size(); ++i) out->samples[i] = static_cast<int16_t>(Le16(body + i * 2));
+        for (size_t i = 0; i < out->samples.size(); ++i)
+          out->samples[i] = static_cast<int16_t>(Le16(body + i * 2));
       } else if (bits == 8) {
         out->samples.resize(len);
-        for (size_t i = 0; i < len; ++i) out->samples[i] = static_cast<int16_t>((body[i] - 128) << 8);
+        for (size_t i = 0; i < len; ++i)
+          out->samples[i] = static_cast<int16_t>((body[i] - 128) << 8);
       } else {
         return false;
       }
@@ -61,7 +69,8 @@ bool DecodeWav(const std::vector<uint8_t>& b, Pcm* out) {
 
 class OpenAl : public AudioBackend {
  public:
-  OpenAl(ALCdevice* d, ALCcontext* c, std::string root) : device_(d), context_(c), root_(std::move(root)) {
+  OpenAl(ALCdevice* d, ALCcontext* c, std::string root)
+      : device_(d), context_(c), root_(std::move(root)) {
     alGenSources(kSources, sources_);
   }
   ~OpenAl() override {
@@ -102,7 +111,8 @@ class OpenAl : public AudioBackend {
     if (it != buffers_.end()) return it->second;
     ALuint b = 0;
     std::ifstream in(root_ + "/" + file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     Pcm pcm;
     if (bytes.empty() || !DecodeSound(bytes, &pcm)) {
       Log::Error("audio: cannot read the sound " + root_ + "/" + file);
@@ -131,7 +141,8 @@ bool DecodeSound(const std::vector<uint8_t>& bytes, Pcm* out) {
   *out = {};
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
     short* data = nullptr;
-    int n = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &out->channels, &out->sampleRate, &data);
+    int n = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &out->channels,
+                                     &out->sampleRate, &data);
     if (n <= 0 || !data) return false;
     out->samples.assign(data, data + static_cast<size_t>(n) * static_cast<size_t>(out->channels));
     free(data);
@@ -140,7 +151,8 @@ bool DecodeSound(const std::vector<uint8_t>& bytes, Pcm* out) {
   return false;
 }
 
-std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot, const std::string& device) {
+std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot,
+                                           const std::string& device) {
   ALCdevice* d = alcOpenDevice(device.empty() ? nullptr : device.c_str());
   if (!d) {
     Log::Info("audio: no sound device; the game plays silent");
@@ -156,6 +168,8 @@ std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot, const 
   return std::make_unique<OpenAl>(d, c, assetsRoot);
 }
 
-void InstallDefault(const std::string& assetsRoot) { Audio::SetBackend(CreateOpenAl(assetsRoot)); }
+void InstallDefault(const std::string& assetsRoot) {
+  Audio::SetBackend(CreateOpenAl(assetsRoot));
+}
 
 }  // namespace ct::audio

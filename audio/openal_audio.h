@@ -3,10 +3,10 @@
 // with no sound device it gives nothing and the game stays on the silent backend.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 #include "engine/audio.h"
 
@@ -14,7 +14,8 @@ namespace ct::audio {
 
 // The OpenAL backend on the named device (empty: the default one), or null with one log line
 // when no device can be opened.
-std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot, const std::string& device = {});
+std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot,
+                                           const std::string& device = {});
 
 // Installs OpenAL when a device opens, the silent backend otherwise.
 void InstallDefault(const std::string& assetsRoot);

@@ -16,7 +16,9 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   Current() = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
 
-AudioBackend& Audio::Backend() { return *Current(); }
+AudioBackend& Audio::Backend() {
+  return *Current();
+}
 
 void Audio::PlayOneShot(const AudioClip* clip, float volume) {
   float v = std::clamp(volume * masterVolume, 0.0f, 1.0f);
@@ -25,8 +27,12 @@ void Audio::PlayOneShot(const AudioClip* clip, float volume) {
   Current()->PlayOneShot(*clip, v);
 }
 
-int Audio::playCount() { return g_plays; }
-void Audio::Reset() { g_plays = 0; }
+int Audio::playCount() {
+  return g_plays;
+}
+void Audio::Reset() {
+  g_plays = 0;
+}
 
 void AudioSource::PlayOneShot(const AudioClip* c, float volumeScale) const {
   if (mute || !isActiveAndEnabled()) return;

@@ -11,7 +11,8 @@ namespace ct {
 Rect Camera::pixelRect() const {
   float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
   float x0 = glm::clamp(rect.x, 0.0f, 1.0f), y0 = glm::clamp(rect.y, 0.0f, 1.0f);
-  float x1 = glm::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = glm::clamp(rect.y + rect.height, 0.0f, 1.0f);
+  float x1 = glm::clamp(rect.x + rect.width, 0.0f, 1.0f),
+        y1 = glm::clamp(rect.y + rect.height, 0.0f, 1.0f);
   return {x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h};
 }
 
@@ -92,7 +93,8 @@ std::vector<Camera*> Camera::allCameras() {
   ForEach([&](Camera& c) {
     if (c.isActiveAndEnabled()) out.push_back(&c);
   });
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
 }
 

@@ -20,7 +20,9 @@ struct Ray {
 
 struct Rect {
   float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
-  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+  }
 };
 
 class Camera : public Component, public Registered<Camera> {
@@ -29,11 +31,11 @@ class Camera : public Component, public Registered<Camera> {
 
   Rect rect;  // viewport in normalised screen units (0..1), bottom-left origin
   bool orthographic = false;
-  float fieldOfView = 60.0f;       // vertical, degrees (perspective)
-  float orthographicSize = 5.0f;   // half the view height in world units (orthographic)
+  float fieldOfView = 60.0f;      // vertical, degrees (perspective)
+  float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  float depth = 0.0f;              // drawing order: lower first
+  float depth = 0.0f;  // drawing order: lower first
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 

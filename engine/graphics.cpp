@@ -9,9 +9,10 @@ Mesh MakeCube(Mesh::Look look) {
   Mesh m;
   m.look = look;
   // Per face: normal, and the two in-plane axes (u right, v up when looking at the face).
-  const Vec3 faces[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                            {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                            {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  const Vec3 faces[6][3] = {
+      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
   for (const auto& f : faces) {
     auto base = static_cast<uint16_t>(m.vertices.size());
     const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -40,7 +41,8 @@ const Mesh* Mesh::Quad() {
   static const Mesh m = [] {
     Mesh q;
     const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (Vec2 c : corners) q.vertices.push_back({Vec3(c.x - 0.5f, c.y - 0.5f, 0.0f), Vec3(0, 0, -1), c});
+    for (Vec2 c : corners)
+      q.vertices.push_back({Vec3(c.x - 0.5f, c.y - 0.5f, 0.0f), Vec3(0, 0, -1), c});
     q.indices = {0, 2, 1, 0, 3, 2};
     return q;
   }();
@@ -81,7 +83,8 @@ void ParticleSystem::Emit(int n) {
       dir = Vec3(r * std::cos(a), z, r * std::sin(a));
     }
     float s = speed * (0.6f + 0.4f * Next());
-    particles_.push_back({origin, rot * dir * s, 0.0f, lifetime * (0.7f + 0.3f * Next()), startSize});
+    particles_.push_back(
+        {origin, rot * dir * s, 0.0f, lifetime * (0.7f + 0.3f * Next()), startSize});
   }
 }
 

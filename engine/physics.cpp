@@ -15,7 +15,9 @@ BoxCollider::Box BoxCollider::WorldBox() const {
 
 namespace {
 
-bool Live(const BoxCollider& c) { return c.isActiveAndEnabled() && !c.gameObject().destroyPending(); }
+bool Live(const BoxCollider& c) {
+  return c.isActiveAndEnabled() && !c.gameObject().destroyPending();
+}
 
 // Slab test in the box's own frame; t is in world units because the axes are unit length.
 bool RayBox(const Ray& ray, const BoxCollider::Box& b, float maxDist, float* tHit, Vec3* normal) {
@@ -49,8 +51,10 @@ bool RayBox(const Ray& ray, const BoxCollider::Box& b, float maxDist, float* tHi
   if (t > maxDist) return false;
   *tHit = t;
   Vec3 n(0.0f);
-  if (tNear >= 0.0f && axis >= 0) n[axis] = sign;
-  else n = -d;  // started inside: face the ray
+  if (tNear >= 0.0f && axis >= 0)
+    n[axis] = sign;
+  else
+    n = -d;  // started inside: face the ray
   *normal = glm::normalize(b.axes * n);
   return true;
 }

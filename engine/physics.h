@@ -47,7 +47,8 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity);
   // Every collider a sphere of `radius` sweeping along the ray meets. One already overlapping
   // the sphere at the start reports distance 0 with the point on it nearest the start.
-  static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfinity);
+  static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius,
+                                               float maxDistance = kInfinity);
   // Colliders within `radius` of the point (touching counts).
   static std::vector<BoxCollider*> OverlapSphere(Vec3 center, float radius);
 };

@@ -35,8 +35,9 @@ std::vector<Graphic*> CanvasDrawList() {
   Canvas::ForEach([&](Canvas& c) {
     if (c.isActiveAndEnabled()) canvases.push_back(&c);
   });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   std::vector<Graphic*> out;
   for (Canvas* c : canvases) Collect(&c->gameObject(), out);
   return out;
@@ -49,7 +50,9 @@ ObjectHandle EventSystem::Raycast(Vec2 screen) {
   return {};
 }
 
-bool EventSystem::IsPointerOverGameObject() { return static_cast<bool>(Raycast(Input::mousePosition())); }
+bool EventSystem::IsPointerOverGameObject() {
+  return static_cast<bool>(Raycast(Input::mousePosition()));
+}
 
 namespace {
 // The button that owns a hit element: the element itself or its nearest ancestor with one.
@@ -75,12 +78,15 @@ void EventSystem::Process() {
     g_pressed = {};
     if (b) {
       b->pressed_ = false;
-      if (b->interactable && b->isActiveAndEnabled() && ButtonOf(Raycast(p)) == b) b->onClick.Invoke();
+      if (b->interactable && b->isActiveAndEnabled() && ButtonOf(Raycast(p)) == b)
+        b->onClick.Invoke();
     }
   }
 }
 
-void EventSystem::Reset() { g_pressed = {}; }
+void EventSystem::Reset() {
+  g_pressed = {};
+}
 
 namespace {
 std::vector<GUI::LabelCommand>& Labels() {
@@ -89,11 +95,17 @@ std::vector<GUI::LabelCommand>& Labels() {
 }
 }  // namespace
 
-void GUI::Label(Rect position, std::string text) { Label(position, std::move(text), skin.label); }
+void GUI::Label(Rect position, std::string text) {
+  Label(position, std::move(text), skin.label);
+}
 void GUI::Label(Rect position, std::string text, const GUIStyle& style) {
   Labels().push_back({position, std::move(text), style});
 }
-const std::vector<GUI::LabelCommand>& GUI::Commands() { return Labels(); }
-void GUI::BeginPass() { Labels().clear(); }
+const std::vector<GUI::LabelCommand>& GUI::Commands() {
+  return Labels();
+}
+void GUI::BeginPass() {
+  Labels().clear();
+}
 
 }  // namespace ct

@@ -17,7 +17,17 @@
 
 namespace ct {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Marks the root of a UI tree drawn over every camera.
 class Canvas : public Component, public Registered<Canvas> {
@@ -28,7 +38,7 @@ class Canvas : public Component, public Registered<Canvas> {
 class RectTransform : public Component {
  public:
   Vec2 sizeDelta{100.0f, 30.0f};  // pixels, before the object's scale
-  Vec2 pivot{0.5f, 0.5f};        // where in the rectangle the transform position sits (0..1)
+  Vec2 pivot{0.5f, 0.5f};         // where in the rectangle the transform position sits (0..1)
   // The rectangle on screen in pixels, bottom-left origin, scaled by the object's world scale.
   Rect ScreenRect() const;
 };

@@ -15,11 +15,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 
 namespace {
 // Pip centres of 1..9 on a 3 x 3 grid, as on dice and the circles suit.
-const char* kPips[10] = {"", "....x....", "x.......x", "x...x...x", "x.x...x.x", "x.x.x.x.x",
-                         "x.xx.xx.x", "x.xxxxx.x", "xxxx.xxxx", "xxxxxxxxx"};
-const float kColours[4][3] = {{0.80f, 0.12f, 0.10f}, {0.08f, 0.52f, 0.22f}, {0.10f, 0.25f, 0.70f}, {0.75f, 0.55f, 0.05f}};
+const char* kPips[10] = {"",          "....x....", "x.......x", "x...x...x", "x.x...x.x",
+                         "x.x.x.x.x", "x.xx.xx.x", "x.xxxxx.x", "xxxx.xxxx", "xxxxxxxxx"};
+const float kColours[4][3] = {
+    {0.80f, 0.12f, 0.10f}, {0.08f, 0.52f, 0.22f}, {0.10f, 0.25f, 0.70f}, {0.75f, 0.55f, 0.05f}};
 
-void Disc(std::vector<uint8_t>& px, int size, float cx, float cy, float r, const float* rgb, float soft) {
+void Disc(std::vector<uint8_t>& px, int size, float cx, float cy, float r, const float* rgb,
+          float soft) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
@@ -28,7 +30,8 @@ void Disc(std::vector<uint8_t>& px, int size, float cx, float cy, float r, const
       uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
       float old = p[3] / 255.0f, na = a + old * (1.0f - a);
       for (int c = 0; c < 3; ++c)
-        p[c] = static_cast<uint8_t>((rgb[c] * 255.0f * a + p[c] * old * (1.0f - a)) / std::fmax(na, 1e-4f));
+        p[c] = static_cast<uint8_t>((rgb[c] * 255.0f * a + p[c] * old * (1.0f - a)) /
+                                    std::fmax(na, 1e-4f));
       p[3] = static_cast<uint8_t>(na * 255.0f);
     }
 }

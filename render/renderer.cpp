@@ -168,12 +168,14 @@ struct Item {
   GLuint tex0, tex1;
   bool hasFace, unlit;
   Blend blend;
-  int order;     // sprites: sorting order
-  float depth;   // distance from the camera, for translucent sorting
+  int order;    // sprites: sorting order
+  float depth;  // distance from the camera, for translucent sorting
   MeshInstance inst;
 };
 
-auto Key(const Item& i) { return std::make_tuple(i.mesh, i.tex0, i.tex1, i.hasFace, i.unlit); }
+auto Key(const Item& i) {
+  return std::make_tuple(i.mesh, i.tex0, i.tex1, i.hasFace, i.unlit);
+}
 
 GLuint Compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
@@ -232,7 +234,8 @@ struct Renderer::Impl {
   std::vector<MeshInstance> batch;
   std::vector<UiInstance> uiBatch;
   struct {
-    GLint viewProj, tex0, tex1, hasFace, tileLook, unlit, lightDir, lightColor, lightCount, ambient, camPos;
+    GLint viewProj, tex0, tex1, hasFace, tileLook, unlit, lightDir, lightColor, lightCount, ambient,
+        camPos;
   } mu{};
   struct {
     GLint screen, tex, alphaOnly;
@@ -287,18 +290,22 @@ struct Renderer::Impl {
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)), m->vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)),
+                 m->vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint16_t)),
-                 m->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint16_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
     // Per-instance attributes read the shared instance buffer; pointers are set per batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint a = 3; a <= 10; ++a) {
@@ -314,7 +321,8 @@ struct Renderer::Impl {
   void LoadFont() {
     std::vector<std::string> candidates;
     // The bundled font first; the system's only where it is installed (native builds).
-    for (const char* f : {"fonts/game.ttf", "fonts/font.ttf", "font.ttf"}) candidates.push_back(root + "/" + f);
+    for (const char* f : {"fonts/DejaVuSans-Bold.ttf", "fonts/game.ttf"})
+      candidates.push_back(root + "/" + f);
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     std::vector<unsigned char> ttf;
     for (const auto& c : candidates) {
@@ -328,8 +336,8 @@ struct Renderer::Impl {
       return;
     }
     std::vector<unsigned char> alpha(Font::kAtlas * Font::kAtlas);
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, Font::kBakeSize, alpha.data(), Font::kAtlas, Font::kAtlas, 32, 96,
-                             font.chars) <= 0) {
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, Font::kBakeSize, alpha.data(), Font::kAtlas,
+                             Font::kAtlas, 32, 96, font.chars) <= 0) {
       Log::Error("render: the font does not fit its atlas");
     }
     stbtt_fontinfo info;
@@ -341,7 +349,8 @@ struct Renderer::Impl {
       font.descent = static_cast<float>(d) * s;
     }
     std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    for (size_t i = 0; i < alpha.size(); ++i)
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
     font.tex = Upload(Font::kAtlas, Font::kAtlas, rgba.data(), false);
     font.ok = true;
   }
@@ -396,7 +405,8 @@ struct Renderer::Impl {
         Item it{};
         it.mesh = Mesh::Quad();
         Mat4 model = TRS(p.position, face, Vec3(p.size));
-        it.inst = {model, glm::mix(ps.startColor, ps.endColor, k), Vec4(0.0f), Vec4(0, 0, 1, 1), Vec4(0, 0, 1, 1)};
+        it.inst = {model, glm::mix(ps.startColor, ps.endColor, k), Vec4(0.0f), Vec4(0, 0, 1, 1),
+                   Vec4(0, 0, 1, 1)};
         it.tex0 = disc;
         it.tex1 = white.id;
         it.unlit = true;
@@ -424,10 +434,11 @@ struct Renderer::Impl {
     auto [vao, count] = GetMesh(k.mesh);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)), batch.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
+                 batch.data(), GL_STREAM_DRAW);
     for (GLuint a = 0; a < 8; ++a)
-      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(a * 16));
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(a * 16));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, k.tex0);
     glActiveTexture(GL_TEXTURE1);
@@ -436,9 +447,12 @@ struct Renderer::Impl {
     glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
     glUniform1i(mu.unlit, k.unlit ? 1 : 0);
     // Sprites and particles are seen from either side.
-    if (k.unlit) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(batch.size()));
+    if (k.unlit)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.size()));
     stats.drawCalls++;
     stats.meshInstances += static_cast<int>(batch.size());
     batch.clear();
@@ -510,7 +524,8 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     std::vector<Item*> opaque, translucent;
     for (auto& it : items) (it.blend == Blend::Opaque ? opaque : translucent).push_back(&it);
-    std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return Key(*a) < Key(*b); });
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item* a, const Item* b) { return Key(*a) < Key(*b); });
     std::stable_sort(translucent.begin(), translucent.end(), [](const Item* a, const Item* b) {
       if (a->order != b->order) return a->order < b->order;
       return a->depth > b->depth;
@@ -524,7 +539,8 @@ struct Renderer::Impl {
 
   // ---- Canvases and labels ----
   void UiQuad(GLuint tex, bool alphaOnly, GLuint* currentTex, bool* currentAlpha, UiInstance q) {
-    if (!uiBatch.empty() && (tex != *currentTex || alphaOnly != *currentAlpha)) FlushUi(*currentTex, *currentAlpha);
+    if (!uiBatch.empty() && (tex != *currentTex || alphaOnly != *currentAlpha))
+      FlushUi(*currentTex, *currentAlpha);
     *currentTex = tex;
     *currentAlpha = alphaOnly;
     uiBatch.push_back(q);
@@ -534,8 +550,8 @@ struct Renderer::Impl {
     if (uiBatch.empty()) return;
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.size() * sizeof(UiInstance)), uiBatch.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.size() * sizeof(UiInstance)),
+                 uiBatch.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform1i(uu.alphaOnly, alphaOnly ? 1 : 0);
@@ -552,7 +568,8 @@ struct Renderer::Impl {
   }
 
   // Lays the text out in rect r (bottom-left origin) by its anchor, one line per '\n'.
-  void Text(const std::string& text, Rect r, int size, TextAnchor a, Vec4 color, GLuint* tex, bool* alpha) {
+  void Text(const std::string& text, Rect r, int size, TextAnchor a, Vec4 color, GLuint* tex,
+            bool* alpha) {
     if (!font.ok || text.empty()) return;
     float scale = static_cast<float>(size) / Font::kBakeSize;
     float lineH = (font.ascent - font.descent) * scale;
@@ -567,7 +584,9 @@ struct Renderer::Impl {
     int ai = static_cast<int>(a);
     int col = ai % 3, row = ai / 3;
     float blockH = lineH * static_cast<float>(lines.size());
-    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockH) * 0.5f : r.y + blockH;
+    float top = row == 0   ? r.y + r.height
+                : row == 1 ? r.y + (r.height + blockH) * 0.5f
+                           : r.y + blockH;
     for (size_t li = 0; li < lines.size(); ++li) {
       const std::string& line = lines[li];
       float w = TextWidth(line, scale);
@@ -576,13 +595,14 @@ struct Renderer::Impl {
       for (unsigned char ch : line) {
         if (ch < 32 || ch >= 128) continue;
         const stbtt_bakedchar& b = font.chars[ch - 32];
-        float gw = static_cast<float>(b.x1 - b.x0) * scale, gh = static_cast<float>(b.y1 - b.y0) * scale;
+        float gw = static_cast<float>(b.x1 - b.x0) * scale,
+              gh = static_cast<float>(b.y1 - b.y0) * scale;
         float gx = x + b.xoff * scale;
         float gyTop = baseline - b.yoff * scale;  // yoff is down from the baseline to the top
         constexpr float inv = 1.0f / Font::kAtlas;
         UiQuad(font.tex.id, true, tex, alpha,
-               {Vec4(gx, gyTop - gh, gw, gh), Vec4(b.x0 * inv, b.y0 * inv, (b.x1 - b.x0) * inv, (b.y1 - b.y0) * inv),
-                color});
+               {Vec4(gx, gyTop - gh, gw, gh),
+                Vec4(b.x0 * inv, b.y0 * inv, (b.x1 - b.x0) * inv, (b.y1 - b.y0) * inv), color});
         x += b.xadvance * scale;
       }
     }
@@ -603,12 +623,14 @@ struct Renderer::Impl {
       Rect r = g->ScreenRect();
       if (auto* img = dynamic_cast<Image*>(g)) {
         Vec4 c = img->color;
-        if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed()) c *= b->pressedTint;
+        if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed())
+          c *= b->pressedTint;
         if (img->sprite) {
           UiQuad(GetTexture(img->sprite->texture).id, false, &tex, &alpha,
                  {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
         } else {
-          UiQuad(white.id, false, &tex, &alpha, {Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), c});
+          UiQuad(white.id, false, &tex, &alpha,
+                 {Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), c});
         }
       } else if (auto* t = dynamic_cast<ct::Text*>(g)) {
         Text(t->text, r, t->fontSize, t->alignment, t->color, &tex, &alpha);
@@ -635,8 +657,9 @@ bool Renderer::Init(const std::string& assetsRoot) {
   m.uiProgram = Link(kUiVs, kUiFs);
   if (!m.meshProgram || !m.uiProgram) return false;
   auto u = [&](const char* n) { return glGetUniformLocation(m.meshProgram, n); };
-  m.mu = {u("uViewProj"),  u("uTex0"),        u("uTex1"),       u("uHasFace"), u("uTileLook"), u("uUnlit"),
-          u("uLightDir"),  u("uLightColor"),  u("uLightCount"), u("uAmbient"), u("uCamPos")};
+  m.mu = {u("uViewProj"),   u("uTex0"),    u("uTex1"),     u("uHasFace"),
+          u("uTileLook"),   u("uUnlit"),   u("uLightDir"), u("uLightColor"),
+          u("uLightCount"), u("uAmbient"), u("uCamPos")};
   m.uu = {glGetUniformLocation(m.uiProgram, "uScreen"), glGetUniformLocation(m.uiProgram, "uTex"),
           glGetUniformLocation(m.uiProgram, "uAlphaOnly")};
   glGenBuffers(1, &m.instanceVbo);
@@ -657,7 +680,8 @@ bool Renderer::Init(const std::string& assetsRoot) {
   for (GLuint a = 1; a <= 3; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance), reinterpret_cast<void*>((a - 1) * 16));
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance),
+                          reinterpret_cast<void*>((a - 1) * 16));
   }
   glBindVertexArray(0);
   m.LoadFont();
@@ -675,7 +699,9 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   m.DrawUi(fbWidth, fbHeight);
 }
 
-const FrameStats& Renderer::stats() const { return impl_->stats; }
+const FrameStats& Renderer::stats() const {
+  return impl_->stats;
+}
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const {
   rgba->assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);

@@ -72,8 +72,9 @@ void DemoController::Update() {
   }
   zoom = glm::clamp(zoom, ZoomNear, ZoomFar);
   ServeSound();
-  if (status_) status_->text = "Tiles " + std::to_string(MakeCube::CardAmount) + "  pairs " +
-                               std::to_string(MakeCube::enPairAmounmt);
+  if (status_)
+    status_->text = "Tiles " + std::to_string(MakeCube::CardAmount) + "  pairs " +
+                    std::to_string(MakeCube::enPairAmounmt);
 }
 
 void DemoController::Tap(Vec2 screen) {
@@ -89,13 +90,23 @@ void DemoController::Tap(Vec2 screen) {
 }
 
 void DemoController::ServeSound() {
-  static const char* kClips[] = {"",          "Sounds/paired", "Sounds/dick",  "Sounds/reshuffle",
-                                 "Sounds/completed", "Sounds/gameover", "Sounds/good", "Sounds/fail",
-                                 "Sounds/start", "Sounds/hint", "Sounds/nopair", "Sounds/siii"};
+  static const char* kClips[] = {"",
+                                 "Audio/AudioPaired",
+                                 "Audio/AudioDick",
+                                 "Audio/AudioReshuffle",
+                                 "Audio/AudioCompleted",
+                                 "Audio/AudioGameOver",
+                                 "Audio/AudioGood",
+                                 "Audio/AudioFail",
+                                 "Audio/AudioStart",
+                                 "Audio/AudioHint",
+                                 "Audio/AudioNoPair",
+                                 "Audio/AudioSiii"};
   int id = PlayScript::PlayAudioIndex;
   if (id <= 0) return;
   PlayScript::PlayAudioIndex = 0;
-  if (id < static_cast<int>(std::size(kClips))) Audio::PlayOneShot(Resources::Load<AudioClip>(kClips[id]), 1.0f);
+  if (id < static_cast<int>(std::size(kClips)))
+    Audio::PlayOneShot(Resources::Load<AudioClip>(kClips[id]), 1.0f);
 }
 
 }  // namespace ct

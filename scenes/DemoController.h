@@ -14,15 +14,15 @@ class Text;
 
 class DemoController : public Component {
  public:
-  static inline float DragScale = 0.6f;     // rig input per unit of "Mouse X"/"Mouse Y"
-  static inline float ZoomStep = 10.0f;     // distance per unit of "Mouse ScrollWheel"
+  static inline float DragScale = 0.6f;  // rig input per unit of "Mouse X"/"Mouse Y"
+  static inline float ZoomStep = 10.0f;  // distance per unit of "Mouse ScrollWheel"
   static inline float ZoomNear = 10.0f;
   static inline float ZoomFar = 45.0f;
   // The opening view (the rig's default turn speed of 1.5 degrees per unit of input).
   static inline float StartTilt = 40.0f;
   static inline float StartYaw = 20.0f;
   static inline float StartZoom = 27.0f;
-  static inline float TapSlop = 12.0f;      // pixels a tap may wander and still be a tap
+  static inline float TapSlop = 12.0f;  // pixels a tap may wander and still be a tap
 
   // Level shown while the level tables are not compiled in.
   std::string fallbackLevel;

@@ -28,14 +28,17 @@ std::string StackLevel(std::initializer_list<std::pair<int, int>> layers) {
   for (auto [w, r] : layers) {
     for (int i = 0; i < (r0 - r) / 2; ++i) s += '-';
     for (int row = 0; row < r; ++row) {
-      s += std::string(static_cast<size_t>((w0 - w) / 2), '.') + std::string(static_cast<size_t>(w), '#');
+      s += std::string(static_cast<size_t>((w0 - w) / 2), '.') +
+           std::string(static_cast<size_t>(w), '#');
       s += row + 1 < r ? '-' : '/';
     }
   }
   return s + 'z';
 }
 
-std::string BenchLevel() { return StackLevel({{12, 10}, {10, 8}, {8, 6}, {6, 2}}); }
+std::string BenchLevel() {
+  return StackLevel({{12, 10}, {10, 8}, {8, 6}, {6, 2}});
+}
 
 namespace {
 

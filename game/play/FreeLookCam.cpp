@@ -70,7 +70,8 @@ void FreeLookCam::ManualUpdate() {
 void FreeLookCam::FollowTarget(float deltaTime) {
   GameObject* t = target.get();
   if (!t) return;
-  transform().SetPosition(Lerp(transform().position(), t->transform().position(), deltaTime * moveSpeed));
+  transform().SetPosition(
+      Lerp(transform().position(), t->transform().position(), deltaTime * moveSpeed));
 }
 
 void FreeLookCam::HandleRotationMovement() {
@@ -88,7 +89,8 @@ void FreeLookCam::HandleRotationMovement() {
   GameObject* p = pivot_.get();
   if (turnSmoothing > 0.0f) {
     float k = turnSmoothing * Time::deltaTime;
-    if (p) p->transform().SetLocalRotation(Slerp(p->transform().localRotation(), pivotTargetRot_, k));
+    if (p)
+      p->transform().SetLocalRotation(Slerp(p->transform().localRotation(), pivotTargetRot_, k));
     transform().SetLocalRotation(Slerp(transform().localRotation(), transformTargetRot_, k));
   } else {
     if (p) p->transform().SetLocalRotation(pivotTargetRot_);

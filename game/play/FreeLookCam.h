@@ -20,11 +20,11 @@ class FreeLookCam : public Component {
   ObjectHandle target;
   bool autoTargetPlayer = true;
   UpdateType updateType = UpdateType::FixedUpdate;
-  float moveSpeed = 1.0f;       // follow factor per second
-  float turnSpeed = 1.5f;       // degrees per unit of input per frame
-  float turnSmoothing = 0.1f;   // slerp factor per second; 0 sets the rotations directly
+  float moveSpeed = 1.0f;      // follow factor per second
+  float turnSpeed = 1.5f;      // degrees per unit of input per frame
+  float turnSmoothing = 0.1f;  // slerp factor per second; 0 sets the rotations directly
   float tiltMax = 75.0f;
-  float tiltMin = 45.0f;        // the tilt may go down to -tiltMin
+  float tiltMin = 45.0f;  // the tilt may go down to -tiltMin
   bool lockCursor = false;
   bool verticalAutoReturn = false;
 

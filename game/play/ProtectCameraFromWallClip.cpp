@@ -41,7 +41,8 @@ void ProtectCameraFromWallClip::LateUpdate() {
   } else {
     hits_ = Physics::SphereCastAll(ray_, sphereCastRadius, originalDist_ + sphereCastRadius);
   }
-  std::sort(hits_.begin(), hits_.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::sort(hits_.begin(), hits_.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 
   bool hitSomething = false;
   float nearest = Physics::kInfinity;
@@ -56,8 +57,10 @@ void ProtectCameraFromWallClip::LateUpdate() {
 
   currentDist_ = SmoothDamp(currentDist_, targetDist, moveVelocity_,
                             currentDist_ > targetDist ? clipMoveTime : returnTime, Time::deltaTime);
-  if (currentDist_ < closestDistance1) currentDist_ = closestDistance1;
-  else if (currentDist_ > originalDist_) currentDist_ = originalDist_;
+  if (currentDist_ < closestDistance1)
+    currentDist_ = closestDistance1;
+  else if (currentDist_ > originalDist_)
+    currentDist_ = originalDist_;
   cam->transform().SetLocalPosition(Vec3(0.0f, 0.0f, -currentDist_));
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "audio/openal_audio.h"
@@ -85,19 +85,32 @@ namespace {
 
 KeyCode MapKey(int k) {
   switch (k) {
-    case GLFW_KEY_ESCAPE: return KeyCode::Escape;
-    case GLFW_KEY_PAGE_UP: return KeyCode::PageUp;
-    case GLFW_KEY_PAGE_DOWN: return KeyCode::PageDown;
-    case GLFW_KEY_SPACE: return KeyCode::Space;
-    case GLFW_KEY_ENTER: return KeyCode::Return;
-    case GLFW_KEY_LEFT: return KeyCode::LeftArrow;
-    case GLFW_KEY_RIGHT: return KeyCode::RightArrow;
-    case GLFW_KEY_UP: return KeyCode::UpArrow;
-    case GLFW_KEY_DOWN: return KeyCode::DownArrow;
-    case GLFW_KEY_H: return KeyCode::H;
-    case GLFW_KEY_R: return KeyCode::R;
-    case GLFW_KEY_S: return KeyCode::S;
-    default: return KeyCode::None;
+    case GLFW_KEY_ESCAPE:
+      return KeyCode::Escape;
+    case GLFW_KEY_PAGE_UP:
+      return KeyCode::PageUp;
+    case GLFW_KEY_PAGE_DOWN:
+      return KeyCode::PageDown;
+    case GLFW_KEY_SPACE:
+      return KeyCode::Space;
+    case GLFW_KEY_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_LEFT:
+      return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT:
+      return KeyCode::RightArrow;
+    case GLFW_KEY_UP:
+      return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN:
+      return KeyCode::DownArrow;
+    case GLFW_KEY_H:
+      return KeyCode::H;
+    case GLFW_KEY_R:
+      return KeyCode::R;
+    case GLFW_KEY_S:
+      return KeyCode::S;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -155,17 +168,20 @@ int RunWindow(const WindowRun& run) {
   }
   audio::InstallDefault(run.assetsRoot);
 
-  glfwSetCursorPosCallback(win, [](GLFWwindow* w, double x, double y) { Input::PointerMove(ToPixels(w, x, y)); });
+  glfwSetCursorPosCallback(
+      win, [](GLFWwindow* w, double x, double y) { Input::PointerMove(ToPixels(w, x, y)); });
   glfwSetMouseButtonCallback(win, [](GLFWwindow*, int button, int action, int) {
     int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
     Input::PointerButton(b, action == GLFW_PRESS);
   });
-  glfwSetScrollCallback(win, [](GLFWwindow*, double, double y) { Input::Scroll(static_cast<float>(y)); });
+  glfwSetScrollCallback(
+      win, [](GLFWwindow*, double, double y) { Input::Scroll(static_cast<float>(y)); });
   glfwSetKeyCallback(win, [](GLFWwindow*, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     Input::Key(MapKey(key), action == GLFW_PRESS);
   });
-  glfwSetWindowFocusCallback(win, [](GLFWwindow*, int focused) { Application::SetFocus(focused == GLFW_TRUE); });
+  glfwSetWindowFocusCallback(
+      win, [](GLFWwindow*, int focused) { Application::SetFocus(focused == GLFW_TRUE); });
 
   CursorLockMode lock = CursorLockMode::None;
   bool visible = true;
@@ -176,7 +192,9 @@ int RunWindow(const WindowRun& run) {
       lock = Cursor::lockState;
       visible = Cursor::visible;
       glfwSetInputMode(win, GLFW_CURSOR,
-                       lock == CursorLockMode::Locked ? GLFW_CURSOR_DISABLED : visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+                       lock == CursorLockMode::Locked ? GLFW_CURSOR_DISABLED
+                       : visible                      ? GLFW_CURSOR_NORMAL
+                                                      : GLFW_CURSOR_HIDDEN);
     }
     int fw, fh;
     glfwGetFramebufferSize(win, &fw, &fh);
@@ -202,7 +220,9 @@ namespace {
 Runner* g_runner = nullptr;
 int g_primaryFinger = -1;  // the touch that drives the primary pointer
 
-double Dpr() { return emscripten_get_device_pixel_ratio(); }
+double Dpr() {
+  return emscripten_get_device_pixel_ratio();
+}
 
 // CSS pixels inside the canvas (top-left origin) to canvas pixels, bottom-left origin.
 Vec2 ToPixels(double x, double y) {
@@ -306,7 +326,7 @@ void PersistSettings() {
   auto t = std::filesystem::last_write_time(file, ec);
   if (ec || t == last) return;
   last = t;
-  EM_ASM({ FS.syncfs(false, function(err) {}); });
+  EM_ASM({ FS.syncfs(false, function(err){}); });
 }
 
 void Tick() {
@@ -320,13 +340,15 @@ void Tick() {
   r.Frame(w, h);
   Input::BeginFrame();  // events arriving before the next tick belong to it
   if (r.frame == 2) {
-    EM_ASM({
-      var status = {};
-      status.state = 'running';
-      status.scene = UTF8ToString($0);
-      window.cubetilesStatus = status;
-      if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
-    }, SceneManager::ActiveSceneName().c_str());
+    EM_ASM(
+        {
+          var status = {};
+          status.state = 'running';
+          status.scene = UTF8ToString($0);
+          window.cubetilesStatus = status;
+          if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
+        },
+        SceneManager::ActiveSceneName().c_str());
   }
   if (r.done) emscripten_cancel_main_loop();
 }
@@ -343,7 +365,10 @@ int RunWindow(const WindowRun& run) {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
   if (ctx <= 0) {
     Log::Error("window: this browser gives no WebGL2 context");
-    EM_ASM({ window.cubetilesStatus = {state : 'failed'}; if (Module.setStatus) Module.setStatus('WebGL2 is not available'); });
+    EM_ASM({
+      window.cubetilesStatus = {state : 'failed'};
+      if (Module.setStatus) Module.setStatus('WebGL2 is not available');
+    });
     return 1;
   }
   emscripten_webgl_make_context_current(ctx);

@@ -35,7 +35,8 @@ TEST_F(CameraTest, CentreRayLooksAlongTheCameraForward) {
   Ray r = c.ScreenPointToRay({270, 480});
   ExpectNear(r.direction, c.transform().forward());
   // The ray starts on the near plane.
-  EXPECT_NEAR(glm::dot(r.origin - c.transform().position(), c.transform().forward()), c.nearClipPlane, 1e-3f);
+  EXPECT_NEAR(glm::dot(r.origin - c.transform().position(), c.transform().forward()),
+              c.nearClipPlane, 1e-3f);
 }
 
 TEST_F(CameraTest, LeftHandedScreenAxes) {
@@ -73,13 +74,14 @@ TEST_P(CameraRoundTrip, WorldToScreenAndBack) {
   ExpectNear(r.origin + r.direction * glm::dot(toPoint, r.direction), t.world, 2e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CameraRoundTrip,
-                         ::testing::Values(RoundTrip{"perspective_full", false, {0, 0, 1, 1}, {0, 0, 0}},
-                                           RoundTrip{"perspective_corner", false, {0, 0, 1, 1}, {-3, 1, 4}},
-                                           RoundTrip{"perspective_quarter", false, {0.5f, 0.5f, 0.5f, 0.5f}, {1, -1, 2}},
-                                           RoundTrip{"ortho_full", true, {0, 0, 1, 1}, {2, 3, 1}},
-                                           RoundTrip{"ortho_strip", true, {0, 0.25f, 1, 0.25f}, {-1, 0, 5}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraRoundTrip,
+    ::testing::Values(RoundTrip{"perspective_full", false, {0, 0, 1, 1}, {0, 0, 0}},
+                      RoundTrip{"perspective_corner", false, {0, 0, 1, 1}, {-3, 1, 4}},
+                      RoundTrip{"perspective_quarter", false, {0.5f, 0.5f, 0.5f, 0.5f}, {1, -1, 2}},
+                      RoundTrip{"ortho_full", true, {0, 0, 1, 1}, {2, 3, 1}},
+                      RoundTrip{"ortho_strip", true, {0, 0.25f, 1, 0.25f}, {-1, 0, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ViewportRectPlacesTheCentre) {
   Camera& c = Make({0, 0, -10}, {0, 0, 0});

@@ -57,13 +57,15 @@ class DemoTest : public test::EngineTest {
       if (!t) continue;
       Vec3 p = t->transform().position();
       if (!best || p.y > best->transform().position().y + 0.1f ||
-          (std::abs(p.y - best->transform().position().y) < 0.1f && p.x < best->transform().position().x - 0.1f))
+          (std::abs(p.y - best->transform().position().y) < 0.1f &&
+           p.x < best->transform().position().x - 0.1f))
         best = t;
     }
     return best;
   }
   std::string At(Vec2 p, const char* verb) {
-    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) + " " + verb;
+    return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) +
+           " " + verb;
   }
   DemoController* controller_ = nullptr;
   MakeCube* board_ = nullptr;
@@ -91,7 +93,9 @@ TEST_F(DemoTest, DragTurnsTheRigAndIsNoTap) {
   auto* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
   float yaw = look->lookAngle();
   // 100 pixels right over 5 frames: 100 x 0.1 (axis) x 0.6 (drag scale) x 1.5 (turn speed).
-  Run("0 down 270 300\n1 move 290 300\n2 move 310 300\n3 move 330 300\n4 move 350 300\n5 move 370 300\n6 up 370 300\n", 8);
+  Run("0 down 270 300\n1 move 290 300\n2 move 310 300\n3 move 330 300\n4 move 350 300\n5 move 370 "
+      "300\n6 up 370 300\n",
+      8);
   EXPECT_NEAR(look->lookAngle() - yaw, 100 * 0.1f * DemoController::DragScale * 1.5f, 1e-3f);
   EXPECT_EQ(controller_->lastHit(), "");
   EXPECT_EQ(MakeCube::SeledCount, 0);

@@ -14,7 +14,8 @@ namespace {
 
 class PhysicsTest : public test::EngineTest {
  protected:
-  BoxCollider& Box(const char* name, Vec3 pos, Vec3 size = Vec3(1.0f), Vec3 euler = Vec3(0.0f), Vec3 scale = Vec3(1.0f)) {
+  BoxCollider& Box(const char* name, Vec3 pos, Vec3 size = Vec3(1.0f), Vec3 euler = Vec3(0.0f),
+                   Vec3 scale = Vec3(1.0f)) {
     ObjectHandle o = World::Get().Create(name);
     o->transform().SetPosition(pos);
     o->transform().SetEulerAngles(euler);
@@ -42,7 +43,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestBox) {
   EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
   EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, &hit, 4.0f));  // beyond maxDistance
-  EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, -1}}, &hit));      // behind the ray
+  EXPECT_FALSE(Physics::Raycast({{0, 0, 0}, {0, 0, -1}}, &hit));       // behind the ray
 }
 
 TEST_F(PhysicsTest, RaycastSeesTurnedAndScaledBoxes) {
@@ -86,8 +87,10 @@ TEST_F(PhysicsTest, RaycastAllReportsEveryBoxOnce) {
   Box("b", {0, 0, 6});
   Box("c", {0, 0, 9});
   Box("off", {0, 5, 6});
-  EXPECT_EQ(Names(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}})), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(Names(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, 6.0f)), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}})),
+            (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(Names(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, 6.0f)),
+            (std::vector<std::string>{"a", "b"}));
   // A ray starting inside a box hits it at distance 0.
   auto inside = Physics::RaycastAll({{0, 0, 3}, {0, 0, 1}}, 1.0f);
   ASSERT_EQ(inside.size(), 1u);
@@ -140,10 +143,14 @@ TEST_F(PhysicsTest, OverlapSphereTable) {
     Vec3 c;
     float r;
     bool hit;
-  } cases[] = {{{0, 0, 0}, 0.1f, true},   {{1.5f, 0, 0}, 0.4f, false}, {{1.5f, 0, 0}, 0.5f, true},
-               {{1.5f, 1.5f, 0}, 0.71f, true}, {{1.5f, 1.5f, 0}, 0.70f, false}};
+  } cases[] = {{{0, 0, 0}, 0.1f, true},
+               {{1.5f, 0, 0}, 0.4f, false},
+               {{1.5f, 0, 0}, 0.5f, true},
+               {{1.5f, 1.5f, 0}, 0.71f, true},
+               {{1.5f, 1.5f, 0}, 0.70f, false}};
   for (const auto& c : cases)
-    EXPECT_EQ(Physics::OverlapSphere(c.c, c.r).size(), c.hit ? 1u : 0u) << c.c.x << "," << c.c.y << " r " << c.r;
+    EXPECT_EQ(Physics::OverlapSphere(c.c, c.r).size(), c.hit ? 1u : 0u)
+        << c.c.x << "," << c.c.y << " r " << c.r;
 }
 
 }  // namespace

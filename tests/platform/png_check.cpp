@@ -22,7 +22,9 @@ struct Image {
   const unsigned char* at(int x, int y) const { return px + (static_cast<size_t>(y) * w + x) * 4; }
 };
 
-bool Ivory(const unsigned char* p) { return p[0] > 185 && p[1] > 175 && p[2] > 140 && p[0] - p[2] < 80; }
+bool Ivory(const unsigned char* p) {
+  return p[0] > 185 && p[1] > 175 && p[2] > 140 && p[0] - p[2] < 80;
+}
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "png_check: %s\n", why.c_str());
@@ -61,11 +63,12 @@ int main(int argc, char** argv) {
     }
   double share = static_cast<double>(ivory) / (static_cast<double>(img.w) * img.h);
   const unsigned char* corner = img.at(img.w - 2, img.h - 2);
-  std::printf("colours: %zu, ivory share: %.3f, corner: %d %d %d\n", colours.size(), share, corner[0], corner[1],
-              corner[2]);
+  std::printf("colours: %zu, ivory share: %.3f, corner: %d %d %d\n", colours.size(), share,
+              corner[0], corner[1], corner[2]);
   if (colours.size() < 100) return Fail("the picture is nearly blank");
   if (share < 0.03) return Fail("too few tile pixels: no stack on screen");
   // The demo's felt green: the camera's clear colour.
-  if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2])) return Fail("the corner is not the background");
+  if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2]))
+    return Fail("the corner is not the background");
   return 0;
 }
