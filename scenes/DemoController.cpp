@@ -23,7 +23,7 @@ void DemoController::Start() {
   if (GameObject* s = w.Find("UiGroup/Canvas/Status").get()) status_ = s->GetComponent<Text>();
   MenuScript::SelModernMode = 0;
   MenuScript::SelInnoVate = 0;
-  if (LookupLevel(0, 0, 0, 0).string.empty()) {
+  if (useFallback || LookupLevel(0, 0, 0, 0).string.empty()) {
     MakeCube::FileTabDef0 = fallbackLevel;
     MenuScript::SelThemes = -1;
   } else {

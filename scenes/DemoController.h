@@ -24,8 +24,9 @@ class DemoController : public Component {
   static inline float StartZoom = 27.0f;
   static inline float TapSlop = 12.0f;  // pixels a tap may wander and still be a tap
 
-  // Level shown while the level tables are not compiled in.
+  // Level shown while the level tables are not compiled in, or always when `level` is set.
   std::string fallbackLevel;
+  bool useFallback = false;
 
   void Start() override;
   void Update() override;

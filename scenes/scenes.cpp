@@ -43,7 +43,7 @@ std::string BenchLevel() {
 namespace {
 
 // The board's objects, the orbit rig around them, a light, and a status line.
-void BuildDemo(const std::string& level) {
+void BuildDemo(const std::string& level, bool always) {
   BuildBoardObjects();
   RegisterLooks();
   World& w = World::Get();
@@ -83,6 +83,7 @@ void BuildDemo(const std::string& level) {
 
   auto& controller = w.Create("Controller")->AddComponent<DemoController>();
   controller.fallbackLevel = level;
+  controller.useFallback = always;
 }
 
 }  // namespace
@@ -90,8 +91,8 @@ void BuildDemo(const std::string& level) {
 void RegisterScenes(const std::string& assetsRoot) {
   RegisterAssets(assetsRoot);
   // Level group 0 index 0 when the tables are compiled in, else a small stack.
-  SceneManager::Register("Demo", [] { BuildDemo(StackLevel({{8, 6}, {6, 4}, {4, 2}})); });
-  SceneManager::Register("Demo260", [] { BuildDemo(BenchLevel()); });
+  SceneManager::Register("Demo", [] { BuildDemo(StackLevel({{8, 6}, {6, 4}, {4, 2}}), false); });
+  SceneManager::Register("Demo260", [] { BuildDemo(BenchLevel(), true); });
 }
 
 }  // namespace ct
