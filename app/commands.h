@@ -23,6 +23,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
 
 // `cubetiles bot`.
 void AddBotCommand(CLI::App& app);
+// `cubetiles bench render|frame`.
+void AddBenchCommand(CLI::App& app);
 
 // Opens the program's settings store in --data-dir or the default folder.
 void OpenSettings(const CommonOptions& common);

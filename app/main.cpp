@@ -1,5 +1,6 @@
 // cubetiles: one program for players, tests and benchmarks. Without a subcommand it plays the
-// game; `level` and `settings` inspect data; see README.md.
+// game in a window (or headless with --headless); `level`, `settings`, `bot` and `bench` inspect,
+// play and measure; see README.md.
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -7,12 +8,20 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/paths.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
+#include "platform/glfw/window.h"
 #include "platform/headless/headless.h"
+#include "scenes/scenes.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 int main(int argc, char** argv) {
   using namespace ct;
@@ -21,22 +30,34 @@ int main(int argc, char** argv) {
   app::CommonOptions common;
   uint64_t seed = 0;
   bool seeded = false;
-  bool headless = false;
+  bool headless = false, fullscreen = false;
   int frames = 0;
   int width = 540, height = 960;
-  std::string scene, inputFile;
-  app.add_option("--data-dir", common.dataDir, "folder of the settings store (default: ~/.local/share/cubetiles)");
-  app.add_option_function<uint64_t>("--seed", [&](uint64_t s) { seed = s; seeded = true; }, "seed of the random source");
+  std::string scene, inputFile, screenshot;
+  app.add_option("--data-dir", common.dataDir,
+                 "folder of the settings store (default: ~/.local/share/cubetiles)");
+  app.add_option_function<uint64_t>(
+      "--seed",
+      [&](uint64_t s) {
+        seed = s;
+        seeded = true;
+      },
+      "seed of the random source");
   app.add_flag("--headless", headless, "run without a window");
-  app.add_option("--frames", frames, "number of frames to run, then stop (headless)")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "number of frames to run, then stop")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--input", inputFile, "scripted input file (see README.md)");
   app.add_option("--scene", scene, "scene to open first");
   app.add_option("--width", width, "window width in pixels")->check(CLI::PositiveNumber);
   app.add_option("--height", height, "window height in pixels")->check(CLI::PositiveNumber);
+  app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
+  app.add_option("--screenshot", screenshot,
+                 "write the last frame as PNG (needs a window and --frames)");
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
   app::AddBotCommand(app);
+  app::AddBenchCommand(app);
 
   try {
     app.parse(argc, argv);
@@ -44,17 +65,15 @@ int main(int argc, char** argv) {
     return app.exit(e);
   }
   if (!app.get_subcommands().empty()) return 0;
+  if (!screenshot.empty() && (headless || frames == 0)) {
+    std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws "
+                 "nothing)\n";
+    return 2;
+  }
 
   Random::InitState(seeded ? seed : static_cast<uint64_t>(std::random_device{}()));
   Device::DetectLanguage();
-  app::OpenSettings(common);
-
-  if (!headless) {
-    std::cerr << "cubetiles: this build has no window yet; run with --headless --frames N, or see\n"
-                 "  cubetiles level parse --classic '##-##/z'\n"
-                 "  cubetiles settings list\n";
-    return 0;
-  }
+  RegisterScenes(app::AssetsRoot());
 
   InputScript script;
   if (!inputFile.empty()) {
@@ -64,20 +83,55 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!scene.empty()) {
-    if (!SceneManager::Exists(scene)) {
-      std::cerr << "cubetiles: no scene named \"" << scene << "\"\n";
-      return 2;
-    }
+  if (scene.empty()) scene = kFirstScene;
+  if (!SceneManager::Exists(scene)) {
+    std::cerr << "cubetiles: no scene named \"" << scene << "\"\n";
+    return 2;
+  }
+  auto firstScene = [&common, scene] {
+    app::OpenSettings(common);
     SceneManager::LoadScene(scene);
     SceneManager::ApplyPendingLoad();
+  };
+
+  if (headless) {
+    firstScene();
+    HeadlessRun run;
+    run.frames = frames;
+    run.input = &script;
+    run.width = width;
+    run.height = height;
+    RunHeadless(run);
+    Engine::Reset();
+    return 0;
   }
-  HeadlessRun run;
-  run.frames = frames;
-  run.input = &script;
+
+  WindowRun run;
   run.width = width;
   run.height = height;
-  RunHeadless(run);
+  run.fullscreen = fullscreen;
+  run.frames = frames;
+  run.fixedStep = frames > 0;  // scripted runs reproduce frame for frame
+  run.input = inputFile.empty() ? nullptr : &script;
+  run.screenshot = screenshot;
+  run.assetsRoot = app::AssetsRoot();
+  run.onReady = firstScene;
+#ifdef __EMSCRIPTEN__
+  // The settings store lives in IndexedDB; the first frame waits until it has been read back.
+  EM_ASM(
+      {
+        var dir = UTF8ToString($0);
+        FS.mkdirTree(dir);
+        FS.mount(IDBFS, {}, dir);
+        FS.syncfs(
+            true, function(err) { Module.cubetilesFsReady = 1; });
+      },
+      DefaultDataDir().c_str());
+  run.input = nullptr;  // main returns at once; scripted input is for native runs
+  return RunWindow(run);
+#else
+  int rc = RunWindow(run);
   Engine::Reset();
-  return 0;
+  return rc;
+#endif
 }

@@ -62,8 +62,15 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
       Settings::SetInt(*key, v);
     } else {
       float v = 0;
+#ifdef __EMSCRIPTEN__
+      // Its libc++ has no float from_chars.
+      char* end = nullptr;
+      v = std::strtof(b, &end);
+      if (end != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");
+#else
       auto r = std::from_chars(b, e, v);
       if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");
+#endif
       OpenSettings(common);
       Settings::SetFloat(*key, v);
     }

@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ct {
@@ -27,8 +28,10 @@ void Engine::Frame(float dt) {
 
   World& w = World::Get();
   w.RunStarts();
+  EventSystem::Process();
   w.RunUpdates();
   w.RunLateUpdates();
+  GUI::BeginPass();
   w.RunGUI();
   if (g_render) g_render();
   w.EndOfFrame();
@@ -43,6 +46,8 @@ void Engine::Reset() {
   SceneManager::Reset();
   Time::Reset();
   Input::Reset();
+  EventSystem::Reset();
+  GUI::BeginPass();
   g_quit = false;
   g_focused = true;
 }

@@ -1,6 +1,7 @@
-// MeshRenderer: draws one mesh of the renderer's built-in set with a material per slot (a tile:
-// body in slot 0, face in slot 1). Switching the component off hides the object. BoxCollider:
-// the box that physics queries (ray casts from taps) hit. Both are plain data the backends read.
+// MeshRenderer: draws one mesh of the renderer's built-in set ("cube", "tile", "marker", "quad")
+// with a material per slot (a tile: body in slot 0, face in slot 1, laid on every side).
+// Switching the component off hides the object. Plain data the renderer reads; BoxCollider, the
+// box that physics queries hit, lives in engine/physics.h and is included here for the board.
 #pragma once
 
 #include <string>
@@ -8,11 +9,13 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/physics.h"
+#include "engine/registry.h"
 #include "engine/resources.h"
 
 namespace ct {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public Registered<MeshRenderer> {
  public:
   std::string mesh = "cube";
   std::vector<const Material*> materials;
@@ -27,12 +30,6 @@ class MeshRenderer : public Component {
     if (static_cast<int>(materials.size()) <= slot) materials.resize(static_cast<size_t>(slot) + 1, nullptr);
     materials[static_cast<size_t>(slot)] = m;
   }
-};
-
-class BoxCollider : public Component {
- public:
-  Vec3 center{0.0f};
-  Vec3 size{1.0f};
 };
 
 }  // namespace ct

@@ -14,6 +14,9 @@
 
 #include "engine/log.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace ct {
 
 namespace fs = std::filesystem;
@@ -21,8 +24,17 @@ namespace fs = std::filesystem;
 std::string FormatFloat(float v) {
   if (!std::isfinite(v)) return "0";
   char buf[32];
+#ifdef __EMSCRIPTEN__
+  // Its libc++ has no float to_chars: the fewest digits that read back as the same float.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+#else
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, res.ptr);
+#endif
 }
 
 fs::path DefaultDataDir() {

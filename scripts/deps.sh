@@ -8,8 +8,10 @@ wanted=()
 for purpose in "$@"; do
   for list in "$here"/deps/"$purpose"/*.txt; do
     [ -e "$list" ] || continue
-    while read -r pkg _; do
+    while read -r pkg cond _; do
       case "$pkg" in ''|'#'*) continue ;; esac
+      # "pkg ?cmd": only when the command cmd is not already there.
+      case "${cond:-}" in '?'*) command -v "${cond#?}" >/dev/null 2>&1 && continue ;; esac
       wanted+=("$pkg")
     done < "$list"
   done

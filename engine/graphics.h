@@ -1,0 +1,112 @@
+// What the renderer draws besides MeshRenderer (engine/mesh_renderer.h): the built-in meshes,
+// lights, sprites in the scene and particle effects. The game writes these fields; the backend
+// (render/) reads them each frame, the headless one never.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/mesh_renderer.h"
+#include "engine/registry.h"
+#include "engine/resources.h"
+
+namespace ct {
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+class Mesh : public Resource {
+ public:
+  enum class Look { Plain, Tile };  // Tile: rounded edges and an inset face picture
+  std::vector<Vertex> vertices;
+  std::vector<uint16_t> indices;
+  Look look = Look::Plain;
+
+  // Shared built-in meshes: a unit cube centred on the origin (each face mapped 0..1), the same
+  // cube with the tile look, and a unit quad in the xy plane facing -z.
+  static const Mesh* Cube();
+  static const Mesh* TileCube();
+  static const Mesh* Quad();
+  // The mesh a MeshRenderer names: "tile", "quad", and "cube" or "marker" (the cube); unknown
+  // names draw the cube.
+  static const Mesh* Builtin(std::string_view name);
+};
+
+// A picture for sprites and UI images: a texture file (or a region of one) and its size.
+class Sprite : public Resource {
+ public:
+  std::string texture;
+  Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  Vec2 pixelSize{100.0f, 100.0f};
+  float pixelsPerUnit = 100.0f;
+};
+
+class Light : public Component, public Registered<Light> {
+ public:
+  // A directional light shining along the object's forward axis.
+  Vec3 color{1.0f};
+  float intensity = 1.0f;
+};
+
+struct RenderSettings {
+  static inline Vec3 ambientLight{0.35f, 0.35f, 0.38f};
+};
+
+// A sprite standing in the scene, facing the object's -z side, sized from its pixels.
+class SpriteRenderer : public Component, public Registered<SpriteRenderer> {
+ public:
+  const Sprite* sprite = nullptr;
+  Vec4 color{1.0f};
+  int sortingOrder = 0;  // lower draws first (behind)
+};
+
+// A small CPU particle effect: bursts of camera-facing discs that fly, fade and shrink.
+// Deterministic (its own random source), so headless runs reproduce.
+class ParticleSystem : public Component, public Registered<ParticleSystem> {
+ public:
+  struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age;
+    float life;
+    float size;
+  };
+  int burstCount = 24;        // particles at start
+  float emissionRate = 0.0f;  // more per second while playing
+  float duration = 1.0f;      // seconds of emission; the system stops emitting after it
+  bool loop = false;
+  float lifetime = 0.8f;
+  float speed = 2.0f;
+  float startSize = 0.25f;
+  float endSize = 0.05f;
+  Vec4 startColor{1.0f, 0.9f, 0.5f, 1.0f};
+  Vec4 endColor{1.0f, 0.5f, 0.2f, 0.0f};
+  Vec3 gravity{0.0f};
+  // Directions: a ring in the local xz plane (a shockwave) or a full sphere.
+  bool ring = false;
+  bool additive = true;
+  uint32_t seed = 1;
+
+  void Start() override;
+  void Update() override;
+  const std::vector<Particle>& particles() const { return particles_; }
+  bool emitting() const { return emitting_; }
+
+ private:
+  void Emit(int n);
+  float Next();
+  std::vector<Particle> particles_;
+  float time_ = 0.0f;
+  float owed_ = 0.0f;
+  bool emitting_ = true;
+  uint32_t state_ = 1;
+};
+
+}  // namespace ct

@@ -1,0 +1,150 @@
+#include "engine/physics.h"
+
+#include <cmath>
+
+namespace ct {
+
+BoxCollider::Box BoxCollider::WorldBox() const {
+  const Transform& t = transform();
+  Box b;
+  b.center = t.TransformPoint(center);
+  b.axes = glm::mat3_cast(t.rotation());
+  b.half = glm::abs(size * t.lossyScale()) * 0.5f;
+  return b;
+}
+
+namespace {
+
+bool Live(const BoxCollider& c) {
+  return c.isActiveAndEnabled() && !c.gameObject().destroyPending();
+}
+
+// Slab test in the box's own frame; t is in world units because the axes are unit length.
+bool RayBox(const Ray& ray, const BoxCollider::Box& b, float maxDist, float* tHit, Vec3* normal) {
+  glm::mat3 toBox = glm::transpose(b.axes);
+  Vec3 o = toBox * (ray.origin - b.center);
+  Vec3 d = toBox * ray.direction;
+  float tNear = -Physics::kInfinity, tFar = Physics::kInfinity;
+  int axis = -1;
+  float sign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (std::abs(o[i]) > b.half[i]) return false;
+      continue;
+    }
+    float t1 = (-b.half[i] - o[i]) / d[i], t2 = (b.half[i] - o[i]) / d[i];
+    float s = -1.0f;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1.0f;
+    }
+    if (t1 > tNear) {
+      tNear = t1;
+      axis = i;
+      sign = s;
+    }
+    tFar = std::min(tFar, t2);
+    if (tNear > tFar) return false;
+  }
+  if (tFar < 0.0f) return false;
+  float t = std::max(tNear, 0.0f);
+  if (t > maxDist) return false;
+  *tHit = t;
+  Vec3 n(0.0f);
+  if (tNear >= 0.0f && axis >= 0)
+    n[axis] = sign;
+  else
+    n = -d;  // started inside: face the ray
+  *normal = glm::normalize(b.axes * n);
+  return true;
+}
+
+Vec3 ClosestPoint(const BoxCollider::Box& b, Vec3 p) {
+  glm::mat3 toBox = glm::transpose(b.axes);
+  Vec3 local = glm::clamp(toBox * (p - b.center), -b.half, b.half);
+  return b.center + b.axes * local;
+}
+
+// Signed distance from p to the box.
+float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
+  Vec3 q = glm::abs(glm::transpose(b.axes) * (p - b.center)) - b.half;
+  return glm::length(glm::max(q, Vec3(0.0f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
+}
+
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
+  bool found = false;
+  RaycastHit best;
+  best.distance = kInfinity;
+  BoxCollider::ForEach([&](BoxCollider& c) {
+    if (!Live(c)) return;
+    float t;
+    Vec3 n;
+    if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n) && t < best.distance) {
+      best = {ray.GetPoint(t), n, t, &c};
+      found = true;
+    }
+  });
+  if (found && hit) *hit = best;
+  return found;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
+  std::vector<RaycastHit> out;
+  BoxCollider::ForEach([&](BoxCollider& c) {
+    if (!Live(c)) return;
+    float t;
+    Vec3 n;
+    if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n)) out.push_back({ray.GetPoint(t), n, t, &c});
+  });
+  return out;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance) {
+  std::vector<RaycastHit> out;
+  BoxCollider::ForEach([&](BoxCollider& c) {
+    if (!Live(c)) return;
+    BoxCollider::Box b = c.WorldBox();
+    // The swept sphere meets the box where the ray meets the box grown by the radius; march the
+    // exact distance to the box, which converges on that point from outside.
+    float t = 0.0f;
+    float d = BoxDistance(b, ray.origin) - radius;
+    if (d <= 0.0f) {
+      Vec3 p = ClosestPoint(b, ray.origin);
+      Vec3 n = ray.origin - p;
+      out.push_back({p, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, 0.0f, &c});
+      return;
+    }
+    // A quick reject: the ray must pass within the grown bounding sphere.
+    float reach = glm::length(b.half) + radius;
+    Vec3 toC = b.center - ray.origin;
+    float along = glm::dot(toC, ray.direction);
+    if (glm::length(toC - ray.direction * along) > reach) return;
+    for (int i = 0; i < 96 && t <= maxDistance; ++i) {
+      d = BoxDistance(b, ray.GetPoint(t)) - radius;
+      if (d < 1e-5f) {
+        if (t > maxDistance) return;
+        Vec3 centre = ray.GetPoint(t);
+        Vec3 p = ClosestPoint(b, centre);
+        Vec3 n = centre - p;
+        out.push_back({p, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, t, &c});
+        return;
+      }
+      t += d;
+    }
+  });
+  return out;
+}
+
+std::vector<BoxCollider*> Physics::OverlapSphere(Vec3 center, float radius) {
+  std::vector<BoxCollider*> out;
+  BoxCollider::ForEach([&](BoxCollider& c) {
+    if (!Live(c)) return;
+    Vec3 p = ClosestPoint(c.WorldBox(), center);
+    if (glm::length(p - center) <= radius) out.push_back(&c);
+  });
+  return out;
+}
+
+}  // namespace ct

@@ -1,0 +1,56 @@
+// Box colliders and the physics queries the game makes on them: the tap ray (nearest hit) and
+// the camera rig's overlap, ray-cast-all and sphere-cast-all. Boxes turn and scale with their
+// object; there is no simulation, only queries, so they work the same with or without a window.
+#pragma once
+
+#include <limits>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace ct {
+
+class BoxCollider : public Component, public Registered<BoxCollider> {
+ public:
+  Vec3 center{0.0f};  // in the object's local space
+  Vec3 size{1.0f};    // local, before the object's scale
+  bool isTrigger = false;
+
+  // The world box: centre, axes (unit columns) and half extents in world units.
+  struct Box {
+    Vec3 center;
+    glm::mat3 axes;
+    Vec3 half;
+  };
+  Box WorldBox() const;
+};
+
+struct RaycastHit {
+  Vec3 point{0.0f};   // world
+  Vec3 normal{0.0f};  // world, unit
+  float distance = 0.0f;
+  BoxCollider* collider = nullptr;
+  ObjectHandle object() const { return collider ? collider->handle() : ObjectHandle{}; }
+};
+
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // Nearest hit of the ray within maxDistance; triggers count, as for any collider. A ray that
+  // starts inside a box hits it at distance 0.
+  static bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance = kInfinity);
+  // Every collider the ray meets within maxDistance, one hit each, in no particular order.
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity);
+  // Every collider a sphere of `radius` sweeping along the ray meets. One already overlapping
+  // the sphere at the start reports distance 0 with the point on it nearest the start.
+  static std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius,
+                                               float maxDistance = kInfinity);
+  // Colliders within `radius` of the point (touching counts).
+  static std::vector<BoxCollider*> OverlapSphere(Vec3 center, float radius);
+};
+
+}  // namespace ct

@@ -1,0 +1,111 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/world.h"
+
+namespace ct {
+
+Rect RectTransform::ScreenRect() const {
+  Vec3 p = transform().position();
+  Vec3 s = transform().lossyScale();
+  Vec2 size = sizeDelta * Vec2(s.x, s.y);
+  return {p.x - pivot.x * size.x, p.y - pivot.y * size.y, size.x, size.y};
+}
+
+Rect Graphic::ScreenRect() const {
+  if (auto* r = gameObject().GetComponent<RectTransform>()) return r->ScreenRect();
+  return {0, 0, 0, 0};
+}
+
+namespace {
+void Collect(GameObject* o, std::vector<Graphic*>& out) {
+  if (!o || !o->activeSelf()) return;
+  for (const auto& c : o->components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  for (const auto& h : o->transform().children()) Collect(h.get(), out);
+}
+
+ObjectHandle g_pressed;
+}  // namespace
+
+std::vector<Graphic*> CanvasDrawList() {
+  std::vector<Canvas*> canvases;
+  Canvas::ForEach([&](Canvas& c) {
+    if (c.isActiveAndEnabled()) canvases.push_back(&c);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  std::vector<Graphic*> out;
+  for (Canvas* c : canvases) Collect(&c->gameObject(), out);
+  return out;
+}
+
+ObjectHandle EventSystem::Raycast(Vec2 screen) {
+  std::vector<Graphic*> list = CanvasDrawList();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if ((*it)->raycastTarget && (*it)->ScreenRect().Contains(screen)) return (*it)->handle();
+  return {};
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+  return static_cast<bool>(Raycast(Input::mousePosition()));
+}
+
+namespace {
+// The button that owns a hit element: the element itself or its nearest ancestor with one.
+Button* ButtonOf(ObjectHandle h) {
+  for (GameObject* o = h.get(); o; o = o->transform().parent().get())
+    if (auto* b = o->GetComponent<Button>()) return b->isActiveAndEnabled() ? b : nullptr;
+  return nullptr;
+}
+}  // namespace
+
+void EventSystem::Process() {
+  Vec2 p = Input::mousePosition();
+  if (Input::GetMouseButtonDown(0)) {
+    Button* b = ButtonOf(Raycast(p));
+    if (b && b->interactable) {
+      b->pressed_ = true;
+      g_pressed = b->handle();
+    }
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    GameObject* o = g_pressed.get();
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    g_pressed = {};
+    if (b) {
+      b->pressed_ = false;
+      if (b->interactable && b->isActiveAndEnabled() && ButtonOf(Raycast(p)) == b)
+        b->onClick.Invoke();
+    }
+  }
+}
+
+void EventSystem::Reset() {
+  g_pressed = {};
+}
+
+namespace {
+std::vector<GUI::LabelCommand>& Labels() {
+  static std::vector<GUI::LabelCommand> l;
+  return l;
+}
+}  // namespace
+
+void GUI::Label(Rect position, std::string text) {
+  Label(position, std::move(text), skin.label);
+}
+void GUI::Label(Rect position, std::string text, const GUIStyle& style) {
+  Labels().push_back({position, std::move(text), style});
+}
+const std::vector<GUI::LabelCommand>& GUI::Commands() {
+  return Labels();
+}
+void GUI::BeginPass() {
+  Labels().clear();
+}
+
+}  // namespace ct

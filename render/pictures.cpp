@@ -1,0 +1,66 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <stb/stb_image_write.h>
+
+#include "render/renderer.h"
+
+namespace ct::render {
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+namespace {
+// Pip centres of 1..9 on a 3 x 3 grid, as on dice and the circles suit.
+const char* kPips[10] = {"",          "....x....", "x.......x", "x...x...x", "x.x...x.x",
+                         "x.x.x.x.x", "x.xx.xx.x", "x.xxxxx.x", "xxxx.xxxx", "xxxxxxxxx"};
+const float kColours[4][3] = {
+    {0.80f, 0.12f, 0.10f}, {0.08f, 0.52f, 0.22f}, {0.10f, 0.25f, 0.70f}, {0.75f, 0.55f, 0.05f}};
+
+void Disc(std::vector<uint8_t>& px, int size, float cx, float cy, float r, const float* rgb,
+          float soft) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+      float a = std::fmin(1.0f, std::fmax(0.0f, (r - d) / soft));
+      if (a <= 0.0f) continue;
+      uint8_t* p = &px[static_cast<size_t>(y * size + x) * 4];
+      float old = p[3] / 255.0f, na = a + old * (1.0f - a);
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>((rgb[c] * 255.0f * a + p[c] * old * (1.0f - a)) /
+                                    std::fmax(na, 1e-4f));
+      p[3] = static_cast<uint8_t>(na * 255.0f);
+    }
+}
+}  // namespace
+
+bool GeneratePicture(const std::string& name, int* width, int* height, std::vector<uint8_t>* rgba) {
+  const int size = name == "generated:disc" ? 64 : 128;
+  rgba->assign(static_cast<size_t>(size * size) * 4, 0);
+  *width = *height = size;
+  if (name == "generated:disc") {
+    const float white[3] = {1, 1, 1};
+    Disc(*rgba, size, size / 2.0f, size / 2.0f, size / 2.0f - 2.0f, white, size / 2.0f);
+    return true;
+  }
+  int family = 0, count = 0;
+  if (std::sscanf(name.c_str(), "generated:pips/%d/%d", &family, &count) != 2) return false;
+  if (family < 0 || family > 3 || count < 1 || count > 9) return false;
+  const float* rgb = kColours[family];
+  const float dark[3] = {rgb[0] * 0.45f, rgb[1] * 0.45f, rgb[2] * 0.45f};
+  for (int i = 0; i < 9; ++i) {
+    if (kPips[count][i] != 'x') continue;
+    float cx = size * (0.22f + 0.28f * static_cast<float>(i % 3));
+    float cy = size * (0.22f + 0.28f * static_cast<float>(i / 3));
+    float r = count == 1 ? size * 0.3f : size * 0.12f;
+    if (count == 1) cx = cy = size * 0.5f;
+    Disc(*rgba, size, cx, cy, r, dark, 1.5f);
+    Disc(*rgba, size, cx, cy, r * 0.72f, rgb, 1.5f);
+  }
+  return true;
+}
+
+}  // namespace ct::render

@@ -1,0 +1,725 @@
+#include "render/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include <GLES3/gl3.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+
+// stb_image and stb_truetype are compiled in stb_impl.cpp.
+#include <stb/stb_image.h>
+#include <stb/stb_truetype.h>
+
+namespace ct::render {
+
+namespace {
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor0;
+layout(location = 8) in vec4 iColor1;
+layout(location = 9) in vec4 iUv0;
+layout(location = 10) in vec4 iUv1;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor0;
+out vec4 vColor1;
+out vec4 vUv0;
+out vec4 vUv1;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = transpose(inverse(mat3(m))) * aNormal;
+  vUv = aUv;
+  vColor0 = iColor0;
+  vColor1 = iColor1;
+  vUv0 = iUv0;
+  vUv1 = iUv1;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor0;
+in vec4 vColor1;
+in vec4 vUv0;
+in vec4 vUv1;
+uniform sampler2D uTex0;
+uniform sampler2D uTex1;
+uniform int uHasFace;
+uniform int uTileLook;
+uniform int uUnlit;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uLightCount;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+// Pictures are addressed from their top-left corner; mesh uvs from the bottom left.
+vec2 Pic(vec4 r, vec2 uv) { return r.xy + vec2(uv.x, 1.0 - uv.y) * r.zw; }
+void main() {
+  vec4 base = vColor0 * texture(uTex0, Pic(vUv0, vUv));
+  vec3 n = normalize(vNormal);
+  float shade = 1.0;
+  if (uTileLook == 1) {
+    // Rounded edges without the triangles: darken towards the rim, with a highlight band just
+    // inside it, so the cube reads as a tile with softened corners.
+    vec2 c = abs(vUv - 0.5) * 2.0;
+    vec2 q = max(c - vec2(0.72), 0.0) / 0.28;
+    float rim = clamp(length(q), 0.0, 1.0);
+    shade = 1.0 - 0.45 * rim * rim + 0.10 * smoothstep(0.55, 0.8, max(c.x, c.y)) * (1.0 - rim);
+  }
+  if (uHasFace == 1) {
+    vec2 f = (vUv - 0.5) / 0.80 + 0.5;
+    if (f.x >= 0.0 && f.x <= 1.0 && f.y >= 0.0 && f.y <= 1.0) {
+      vec4 face = vColor1 * texture(uTex1, Pic(vUv1, f));
+      base.rgb = mix(base.rgb, face.rgb, face.a);
+    }
+  }
+  if (uUnlit == 1) {
+    fragColor = base;
+    return;
+  }
+  vec3 light = uAmbient;
+  vec3 v = normalize(uCamPos - vWorld);
+  vec3 spec = vec3(0.0);
+  for (int i = 0; i < 2; ++i) {
+    if (i >= uLightCount) break;
+    vec3 l = -uLightDir[i];
+    light += uLightColor[i] * max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.25;
+  }
+  fragColor = vec4(base.rgb * light * shade + spec * shade, base.a);
+}
+)";
+
+const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iUv;
+layout(location = 3) in vec4 iColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 p = iRect.xy + aCorner * iRect.zw;
+  vUv = iUv.xy + vec2(aCorner.x, 1.0 - aCorner.y) * iUv.zw;
+  vColor = iColor;
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+struct MeshInstance {
+  glm::mat4 model;
+  glm::vec4 color0, color1, uv0, uv1;
+};
+
+struct UiInstance {
+  glm::vec4 rect, uv, color;
+};
+
+enum class Blend { Opaque, Alpha, Additive };
+
+struct Texture {
+  GLuint id = 0;
+  int width = 1, height = 1;
+};
+
+struct Item {
+  const Mesh* mesh;
+  GLuint tex0, tex1;
+  bool hasFace, unlit;
+  Blend blend;
+  int order;    // sprites: sorting order
+  float depth;  // distance from the camera, for translucent sorting
+  MeshInstance inst;
+};
+
+auto Key(const Item& i) {
+  return std::make_tuple(i.mesh, i.tex0, i.tex1, i.hasFace, i.unlit);
+}
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("render: shader does not compile: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    Log::Error(std::string("render: shaders do not link: ") + log);
+    return 0;
+  }
+  return p;
+}
+
+struct Font {
+  static constexpr int kBakeSize = 48;
+  static constexpr int kAtlas = 512;
+  bool ok = false;
+  Texture tex;
+  stbtt_bakedchar chars[96];
+  float ascent = 0, descent = 0;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::string root;
+  GLuint meshProgram = 0, uiProgram = 0;
+  GLuint instanceVbo = 0, uiVao = 0, uiQuadVbo = 0, uiInstanceVbo = 0;
+  std::map<const Mesh*, std::pair<GLuint, GLsizei>> meshVaos;  // vao, index count
+  std::map<std::string, Texture> textures;
+  Texture white;
+  Font font;
+  FrameStats stats;
+  std::vector<Item> items;
+  std::vector<MeshInstance> batch;
+  std::vector<UiInstance> uiBatch;
+  struct {
+    GLint viewProj, tex0, tex1, hasFace, tileLook, unlit, lightDir, lightColor, lightCount, ambient,
+        camPos;
+  } mu{};
+  struct {
+    GLint screen, tex, alphaOnly;
+  } uu{};
+
+  Texture Upload(int w, int h, const uint8_t* rgba, bool mipmaps) {
+    Texture t;
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t;
+  }
+
+  const Texture& GetTexture(const std::string& name) {
+    if (name.empty()) return white;
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    Texture t = white;
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (name.rfind("generated:", 0) == 0) {
+      if (GeneratePicture(name, &w, &h, &px)) t = Upload(w, h, px.data(), true);
+    } else {
+      int n = 0;
+      std::string path = root + "/" + name;
+      if (uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+        t = Upload(w, h, data, true);
+        stbi_image_free(data);
+      } else {
+        Log::Info("render: no picture at " + path + "; drawn in its colour");
+      }
+    }
+    return textures.emplace(name, t).first->second;
+  }
+
+  std::pair<GLuint, GLsizei> GetMesh(const Mesh* m) {
+    auto it = meshVaos.find(m);
+    if (it != meshVaos.end()) return it->second;
+    GLuint vao, vbo, ibo;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)),
+                 m->vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint16_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
+    // Per-instance attributes read the shared instance buffer; pointers are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint a = 3; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    auto v = std::make_pair(vao, static_cast<GLsizei>(m->indices.size()));
+    meshVaos[m] = v;
+    return v;
+  }
+
+  void LoadFont() {
+    std::vector<std::string> candidates;
+    // The bundled font first; the system's only where it is installed (native builds).
+    for (const char* f : {"fonts/DejaVuSans-Bold.ttf", "fonts/game.ttf"})
+      candidates.push_back(root + "/" + f);
+    candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    std::vector<unsigned char> ttf;
+    for (const auto& c : candidates) {
+      std::ifstream in(c, std::ios::binary);
+      if (!in) continue;
+      ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (!ttf.empty()) break;
+    }
+    if (ttf.empty()) {
+      Log::Info("render: no font found; texts are not drawn");
+      return;
+    }
+    std::vector<unsigned char> alpha(Font::kAtlas * Font::kAtlas);
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, Font::kBakeSize, alpha.data(), Font::kAtlas,
+                             Font::kAtlas, 32, 96, font.chars) <= 0) {
+      Log::Error("render: the font does not fit its atlas");
+    }
+    stbtt_fontinfo info;
+    if (stbtt_InitFont(&info, ttf.data(), 0)) {
+      int a, d, g;
+      stbtt_GetFontVMetrics(&info, &a, &d, &g);
+      float s = stbtt_ScaleForPixelHeight(&info, Font::kBakeSize);
+      font.ascent = static_cast<float>(a) * s;
+      font.descent = static_cast<float>(d) * s;
+    }
+    std::vector<uint8_t> rgba(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i)
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    font.tex = Upload(Font::kAtlas, Font::kAtlas, rgba.data(), false);
+    font.ok = true;
+  }
+
+  // ---- 3D ----
+  void Collect(const Camera& cam) {
+    items.clear();
+    Vec3 camPos = cam.transform().position();
+    Vec3 camFwd = cam.transform().forward();
+    MeshRenderer::ForEach([&](MeshRenderer& r) {
+      if (!r.isActiveAndEnabled()) return;
+      const Material* m0 = r.material(0);
+      const Material* m1 = r.material(1);
+      if (!m0 && !m1) return;
+      Item it{};
+      it.mesh = Mesh::Builtin(r.mesh);
+      Mat4 model = r.transform().localToWorldMatrix();
+      it.inst.model = model;
+      it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
+      it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
+      it.tex0 = m0 ? GetTexture(m0->texture).id : white.id;
+      it.hasFace = m1 != nullptr;
+      it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
+      it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
+      it.tex1 = m1 ? GetTexture(m1->texture).id : white.id;
+      it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+      it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+      items.push_back(it);
+    });
+    SpriteRenderer::ForEach([&](SpriteRenderer& s) {
+      if (!s.isActiveAndEnabled() || !s.sprite) return;
+      Item it{};
+      it.mesh = Mesh::Quad();
+      Vec2 size = s.sprite->pixelSize / std::max(s.sprite->pixelsPerUnit, 1e-3f);
+      Mat4 model = s.transform().localToWorldMatrix() * glm::scale(Mat4(1.0f), Vec3(size, 1.0f));
+      it.inst = {model, s.color, Vec4(0.0f), s.sprite->uvRect, Vec4(0, 0, 1, 1)};
+      it.tex0 = GetTexture(s.sprite->texture).id;
+      it.tex1 = white.id;
+      it.unlit = true;
+      it.blend = Blend::Alpha;
+      it.order = s.sortingOrder;
+      it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+      items.push_back(it);
+    });
+    // Particles face the camera.
+    Quat face = cam.transform().rotation();
+    ParticleSystem::ForEach([&](ParticleSystem& ps) {
+      if (!ps.isActiveAndEnabled()) return;
+      GLuint disc = GetTexture("generated:disc").id;
+      for (const auto& p : ps.particles()) {
+        float k = p.life > 0.0f ? glm::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        Item it{};
+        it.mesh = Mesh::Quad();
+        Mat4 model = TRS(p.position, face, Vec3(p.size));
+        it.inst = {model, glm::mix(ps.startColor, ps.endColor, k), Vec4(0.0f), Vec4(0, 0, 1, 1),
+                   Vec4(0, 0, 1, 1)};
+        it.tex0 = disc;
+        it.tex1 = white.id;
+        it.unlit = true;
+        it.blend = ps.additive ? Blend::Additive : Blend::Alpha;
+        it.order = 1000;  // effects over sprites
+        it.depth = glm::dot(p.position - camPos, camFwd);
+        items.push_back(it);
+      }
+    });
+  }
+
+  void SetBlend(Blend b) {
+    if (b == Blend::Opaque) {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, b == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+  }
+
+  void Flush(const Item& k) {
+    if (batch.empty()) return;
+    auto [vao, count] = GetMesh(k.mesh);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
+                 batch.data(), GL_STREAM_DRAW);
+    for (GLuint a = 0; a < 8; ++a)
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>(a * 16));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, k.tex0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, k.tex1);
+    glUniform1i(mu.hasFace, k.hasFace ? 1 : 0);
+    glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
+    glUniform1i(mu.unlit, k.unlit ? 1 : 0);
+    // Sprites and particles are seen from either side.
+    if (k.unlit)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.size()));
+    stats.drawCalls++;
+    stats.meshInstances += static_cast<int>(batch.size());
+    batch.clear();
+  }
+
+  void DrawItems(std::vector<Item*>& list) {
+    const Item* current = nullptr;
+    for (Item* it : list) {
+      if (current && (Key(*current) != Key(*it) || current->blend != it->blend)) Flush(*current);
+      if (!current || current->blend != it->blend) SetBlend(it->blend);
+      current = it;
+      batch.push_back(it->inst);
+    }
+    if (current) Flush(*current);
+  }
+
+  void DrawCamera(const Camera& cam, int fbW, int fbH) {
+    Rect r = cam.pixelRect();
+    float sx = static_cast<float>(fbW) / static_cast<float>(std::max(Screen::width, 1));
+    float sy = static_cast<float>(fbH) / static_cast<float>(std::max(Screen::height, 1));
+    GLint x = static_cast<GLint>(r.x * sx), y = static_cast<GLint>(r.y * sy);
+    GLsizei w = static_cast<GLsizei>(r.width * sx), h = static_cast<GLsizei>(r.height * sy);
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
+      Vec4 c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == Camera::ClearFlags::Depth) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    stats.cameras++;
+
+    Collect(cam);
+    glUseProgram(meshProgram);
+    Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    Vec3 camPos = cam.transform().position();
+    glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(RenderSettings::ambientLight));
+    glUniform1i(mu.tex0, 0);
+    glUniform1i(mu.tex1, 1);
+    Vec3 dirs[2], cols[2];
+    int n = 0;
+    Light::ForEach([&](Light& l) {
+      if (n < 2 && l.isActiveAndEnabled()) {
+        dirs[n] = glm::normalize(l.transform().forward());
+        cols[n] = l.color * l.intensity;
+        ++n;
+      }
+    });
+    if (n == 0) {
+      dirs[0] = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+      cols[0] = Vec3(0.8f);
+      n = 1;
+    }
+    glUniform3fv(mu.lightDir, n, glm::value_ptr(dirs[0]));
+    glUniform3fv(mu.lightColor, n, glm::value_ptr(cols[0]));
+    glUniform1i(mu.lightCount, n);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The world is left-handed and the view flips z, so front faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    std::vector<Item*> opaque, translucent;
+    for (auto& it : items) (it.blend == Blend::Opaque ? opaque : translucent).push_back(&it);
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item* a, const Item* b) { return Key(*a) < Key(*b); });
+    std::stable_sort(translucent.begin(), translucent.end(), [](const Item* a, const Item* b) {
+      if (a->order != b->order) return a->order < b->order;
+      return a->depth > b->depth;
+    });
+    DrawItems(opaque);
+    DrawItems(translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  // ---- Canvases and labels ----
+  void UiQuad(GLuint tex, bool alphaOnly, GLuint* currentTex, bool* currentAlpha, UiInstance q) {
+    if (!uiBatch.empty() && (tex != *currentTex || alphaOnly != *currentAlpha))
+      FlushUi(*currentTex, *currentAlpha);
+    *currentTex = tex;
+    *currentAlpha = alphaOnly;
+    uiBatch.push_back(q);
+  }
+
+  void FlushUi(GLuint tex, bool alphaOnly) {
+    if (uiBatch.empty()) return;
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.size() * sizeof(UiInstance)),
+                 uiBatch.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(uu.alphaOnly, alphaOnly ? 1 : 0);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(uiBatch.size()));
+    stats.drawCalls++;
+    uiBatch.clear();
+  }
+
+  float TextWidth(const std::string& s, float scale) const {
+    float w = 0;
+    for (unsigned char ch : s)
+      if (ch >= 32 && ch < 128) w += font.chars[ch - 32].xadvance * scale;
+    return w;
+  }
+
+  // Lays the text out in rect r (bottom-left origin) by its anchor, one line per '\n'.
+  void Text(const std::string& text, Rect r, int size, TextAnchor a, Vec4 color, GLuint* tex,
+            bool* alpha) {
+    if (!font.ok || text.empty()) return;
+    float scale = static_cast<float>(size) / Font::kBakeSize;
+    float lineH = (font.ascent - font.descent) * scale;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+      size_t e = text.find('\n', start);
+      lines.push_back(text.substr(start, e == std::string::npos ? std::string::npos : e - start));
+      if (e == std::string::npos) break;
+      start = e + 1;
+    }
+    int ai = static_cast<int>(a);
+    int col = ai % 3, row = ai / 3;
+    float blockH = lineH * static_cast<float>(lines.size());
+    float top = row == 0   ? r.y + r.height
+                : row == 1 ? r.y + (r.height + blockH) * 0.5f
+                           : r.y + blockH;
+    for (size_t li = 0; li < lines.size(); ++li) {
+      const std::string& line = lines[li];
+      float w = TextWidth(line, scale);
+      float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+      float baseline = top - static_cast<float>(li) * lineH - font.ascent * scale;
+      for (unsigned char ch : line) {
+        if (ch < 32 || ch >= 128) continue;
+        const stbtt_bakedchar& b = font.chars[ch - 32];
+        float gw = static_cast<float>(b.x1 - b.x0) * scale,
+              gh = static_cast<float>(b.y1 - b.y0) * scale;
+        float gx = x + b.xoff * scale;
+        float gyTop = baseline - b.yoff * scale;  // yoff is down from the baseline to the top
+        constexpr float inv = 1.0f / Font::kAtlas;
+        UiQuad(font.tex.id, true, tex, alpha,
+               {Vec4(gx, gyTop - gh, gw, gh),
+                Vec4(b.x0 * inv, b.y0 * inv, (b.x1 - b.x0) * inv, (b.y1 - b.y0) * inv), color});
+        x += b.xadvance * scale;
+      }
+    }
+  }
+
+  void DrawUi(int fbW, int fbH) {
+    glViewport(0, 0, fbW, fbH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    glUniform1i(uu.tex, 0);
+    GLuint tex = 0;
+    bool alpha = false;
+    for (Graphic* g : CanvasDrawList()) {
+      Rect r = g->ScreenRect();
+      if (auto* img = dynamic_cast<Image*>(g)) {
+        Vec4 c = img->color;
+        if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed())
+          c *= b->pressedTint;
+        if (img->sprite) {
+          UiQuad(GetTexture(img->sprite->texture).id, false, &tex, &alpha,
+                 {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
+        } else {
+          UiQuad(white.id, false, &tex, &alpha,
+                 {Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), c});
+        }
+      } else if (auto* t = dynamic_cast<ct::Text*>(g)) {
+        Text(t->text, r, t->fontSize, t->alignment, t->color, &tex, &alpha);
+      }
+    }
+    float H = static_cast<float>(Screen::height);
+    for (const auto& l : GUI::Commands()) {
+      Rect r{l.rect.x, H - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
+      Text(l.text, r, l.style.fontSize, l.style.alignment, l.style.textColor, &tex, &alpha);
+    }
+    FlushUi(tex, alpha);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(const std::string& assetsRoot) {
+  Impl& m = *impl_;
+  m.root = assetsRoot;
+  m.meshProgram = Link(kMeshVs, kMeshFs);
+  m.uiProgram = Link(kUiVs, kUiFs);
+  if (!m.meshProgram || !m.uiProgram) return false;
+  auto u = [&](const char* n) { return glGetUniformLocation(m.meshProgram, n); };
+  m.mu = {u("uViewProj"),   u("uTex0"),    u("uTex1"),     u("uHasFace"),
+          u("uTileLook"),   u("uUnlit"),   u("uLightDir"), u("uLightColor"),
+          u("uLightCount"), u("uAmbient"), u("uCamPos")};
+  m.uu = {glGetUniformLocation(m.uiProgram, "uScreen"), glGetUniformLocation(m.uiProgram, "uTex"),
+          glGetUniformLocation(m.uiProgram, "uAlphaOnly")};
+  glGenBuffers(1, &m.instanceVbo);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  m.white = m.Upload(1, 1, white, false);
+
+  // The UI quad: four corners as a strip, instanced per rectangle.
+  glGenVertexArrays(1, &m.uiVao);
+  glBindVertexArray(m.uiVao);
+  const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenBuffers(1, &m.uiQuadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.uiQuadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+  glGenBuffers(1, &m.uiInstanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.uiInstanceVbo);
+  for (GLuint a = 1; a <= 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance),
+                          reinterpret_cast<void*>((a - 1) * 16));
+  }
+  glBindVertexArray(0);
+  m.LoadFont();
+  return true;
+}
+
+void Renderer::Render(int fbWidth, int fbHeight) {
+  Impl& m = *impl_;
+  m.stats = {};
+  glViewport(0, 0, fbWidth, fbHeight);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* c : Camera::allCameras()) m.DrawCamera(*c, fbWidth, fbHeight);
+  m.DrawUi(fbWidth, fbHeight);
+}
+
+const FrameStats& Renderer::stats() const {
+  return impl_->stats;
+}
+
+bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const {
+  rgba->assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  // GL rows start at the bottom.
+  size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = rgba->data() + static_cast<size_t>(y) * row;
+    uint8_t* b = rgba->data() + static_cast<size_t>(height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (size_t i = 3; i < rgba->size(); i += 4) (*rgba)[i] = 255;
+  return true;
+}
+
+}  // namespace ct::render

@@ -1,0 +1,44 @@
+// The OpenGL ES 3.0 / WebGL2 renderer: draws every camera's view of the scene (meshes with
+// their material slots, sprites, particles), then the canvases and the GUI labels on top. Tiles
+// and other repeated meshes are drawn instanced: one draw call per mesh and texture set.
+// The window backends (platform/glfw) own the GL context and call Render() once per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ct::render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshInstances = 0;  // meshes, sprites and particles drawn
+  int cameras = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  // Needs a current GL context. Pictures, fonts and the font are read below assetsRoot.
+  bool Init(const std::string& assetsRoot);
+  // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
+  void Render(int fbWidth, int fbHeight);
+  const FrameStats& stats() const;
+  // The pixels of the frame just drawn (before the buffer swap), rows from the top.
+  bool ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes RGBA pixels (rows from the top) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+// The placeholder pictures that stand in for art not yet made: "generated:pips/F/N" draws N
+// pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc.
+bool GeneratePicture(const std::string& name, int* width, int* height, std::vector<uint8_t>* rgba);
+
+}  // namespace ct::render

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web site into build/web/ with Debian's emscripten: our index.html, cubetiles.js,
+# cubetiles.wasm and cubetiles.data (the packed assets).
+# Usage: scripts/web.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh web
+# Debian's emscripten: its JS optimizer finds acorn through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web --target cubetiles
+cp web/index.html build/web/index.html
+echo "web build in build/web/" >&2

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A real window under Xvfb (Mesa llvmpipe): the demo must draw its stack, and a scripted drag
+# must turn it. Usage: screenshot_test.sh CUBETILES PNG_CHECK OUT_DIR
+set -euo pipefail
+bin=$1 check=$2 out=$3
+mkdir -p "$out"
+rm -f "$out"/*.png
+cat > "$out/drag.txt" <<'INPUT'
+# after the fly-in: drag a third of the screen to the right, then wheel in two notches
+200 move 100 500
+201 down 100 500
+INPUT
+for f in $(seq 202 2 230); do echo "$f move $((100 + (f - 200) * 6)) 500" >> "$out/drag.txt"; done
+echo "232 up 280 500" >> "$out/drag.txt"
+echo "234 wheel 2" >> "$out/drag.txt"
+
+shoot() {  # shoot NAME [args...]
+  local name=$1
+  shift
+  xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --frames 260 --width 540 --height 960 --data-dir "$out/data" \
+    --screenshot "$out/$name.png" "$@" > "$out/$name.log" 2>&1 || { cat "$out/$name.log"; exit 1; }
+  [ -s "$out/$name.png" ] || { echo "no screenshot written"; cat "$out/$name.log"; exit 1; }
+}
+shoot still
+shoot dragged --input "$out/drag.txt"
+"$check" "$out/still.png" 540 960
+"$check" "$out/dragged.png" 540 960
+"$check" --differ "$out/still.png" "$out/dragged.png" 0.05
+echo "screenshots in $out"
