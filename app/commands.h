@@ -21,6 +21,9 @@ void AddLevelCatalogueCommands(CLI::App& level);
 // `cubetiles settings list|get|set|delete`.
 void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
 
+// `cubetiles assets`.
+void AddAssetsCommand(CLI::App& app);
+
 // `cubetiles bot`.
 void AddBotCommand(CLI::App& app);
 // `cubetiles bench render|frame`.

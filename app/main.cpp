@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
   app::AddBotCommand(app);
+  app::AddAssetsCommand(app);
   app::AddBenchCommand(app);
 
   try {

@@ -1,5 +1,6 @@
 #include "scenes/assets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -12,86 +13,123 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "game/board/BoardPrefabs.h"
 
 namespace ct {
 
 namespace {
 
-void Face(const std::string& path, int family, int count) {
-  auto m = std::make_shared<Material>();
-  m->texture = "generated:pips/" + std::to_string(family) + "/" + std::to_string(count);
-  Resources::Register(path, m);
+// A resource the engine only needs to find by path (the HUD font).
+class FileAsset : public Resource {
+ public:
+  std::string kind, file;
+};
+
+Vec4 Colour(const nlohmann::json& rgb, float alpha) {
+  if (!rgb.is_array() || rgb.size() < 3) return {1.0f, 1.0f, 1.0f, alpha};
+  return {rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), alpha};
 }
 
-void PlaceholderFaces() {
-  const char* suits = "wct";
-  for (int s = 0; s < 3; ++s)
-    for (int n = 1; n <= 9; ++n)
-      Face(std::string("Cells/Mahjong/mjpng_") + suits[s] + std::to_string(n), s, n);
-  const char* honours[] = {"ee", "ss", "ww", "nn", "cc", "ff", "bb"};
-  for (int i = 0; i < 7; ++i) Face(std::string("Cells/Mahjong/mjpng_") + honours[i], 3, i + 1);
-  struct Theme {
-    const char* prefix;
-    int count;
-  };
-  for (Theme t : {Theme{"Cells/Fruit/frpng_", 39}, Theme{"Cells/Aquarium/aqpng_", 40},
-                  Theme{"Cells/Plant/plmat_", 42}})
-    for (int i = 1; i <= t.count; ++i) {
-      char num[16];
-      std::snprintf(num, sizeof num, "%02d", i);
-      Face(t.prefix + std::string(num), ((i - 1) / 9) % 4, (i - 1) % 9 + 1);
+// An effect entry as a prefab: one particle burst shaped after its emitters.
+std::shared_ptr<Prefab> EffectPrefab(const std::string& path, const nlohmann::json& e) {
+  struct Look {
+    int burstCount = 24;
+    float emissionRate = 0.0f, duration = 1.0f, lifetime = 0.8f, speed = 2.0f, startSize = 0.25f, endSize = 0.05f;
+    bool loop = false, ring = false, additive = true;
+    Vec4 startColor{1.0f}, endColor{1.0f, 1.0f, 1.0f, 0.0f};
+  } look;
+  const nlohmann::json emitters = e.value("emitters", nlohmann::json::array());
+  int count = 0;
+  for (const auto& em : emitters) count += em.value("count", 0);
+  if (!emitters.empty()) {
+    const nlohmann::json& first = emitters.back();  // the sparks or bubbles, not the flash
+    look.burstCount = std::max(count, 1);
+    look.lifetime = first.value("lifetime", look.lifetime);
+    if (first.contains("size") && first["size"].size() == 2) {
+      look.startSize = first["size"][0].get<float>();
+      look.endSize = first["size"][1].get<float>();
     }
+    if (first.contains("speed") && first["speed"].size() == 2) look.speed = first["speed"][1].get<float>();
+    const nlohmann::json alpha = first.value("alpha", nlohmann::json::array({1.0, 0.0}));
+    look.startColor = Colour(first.value("color", nlohmann::json()), alpha.size() > 0 ? alpha[0].get<float>() : 1.0f);
+    look.endColor = Colour(first.value("color", nlohmann::json()), alpha.size() > 1 ? alpha[1].get<float>() : 0.0f);
+    look.ring = first.value("direction", "") == "radial";
+    look.loop = e.value("loop", false);
+  }
+  look.duration = e.value("duration", look.duration);
+  look.additive = e.value("blend", "additive") == "additive";
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return std::make_shared<Prefab>([name, look] {
+    ObjectHandle o = World::Get().Create(name);
+    ParticleSystem& p = o->AddComponent<ParticleSystem>();
+    p.burstCount = look.burstCount;
+    p.emissionRate = look.emissionRate;
+    p.duration = look.duration;
+    p.loop = look.loop;
+    p.lifetime = look.lifetime;
+    p.speed = look.speed;
+    p.startSize = look.startSize;
+    p.endSize = look.endSize;
+    p.startColor = look.startColor;
+    p.endColor = look.endColor;
+    p.ring = look.ring;
+    p.additive = look.additive;
+    return o;
+  });
 }
 
-// Faces and sounds from assets/manifest.json (format: tools/art/README.md). False when there is
-// no manifest.
-bool ManifestAssets(const std::string& root) {
+}  // namespace
+
+bool RegisterAssets(const std::string& root) {
+  RegisterBoardPrefabs();
   std::ifstream in(root + "/manifest.json");
-  if (!in) return false;
+  if (!in) {
+    Log::Error("assets: no manifest.json under " + root + "; the game runs without pictures and sounds");
+    return false;
+  }
   nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
   if (!m.is_object()) {
     Log::Error("assets: manifest.json is not a JSON object");
     return false;
   }
   for (const auto& [path, e] : m.items()) {
-    std::string kind = e.value("kind", ""), file = e.value("file", "");
+    const std::string kind = e.value("kind", ""), file = e.value("file", "");
     if (kind == "face" && e.contains("rect")) {
       int w = 0, h = 0, n = 0;
-      if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n) || w <= 0 || h <= 0) continue;
+      if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+        Log::Error("assets: cannot read " + file + " for " + path);
+        continue;
+      }
       auto mat = std::make_shared<Material>();
       mat->texture = file;
       const auto& r = e["rect"];
-      mat->uvRect = {r[0].get<float>() / w, r[1].get<float>() / h, r[2].get<float>() / w,
-                     r[3].get<float>() / h};
+      mat->uvRect = {r[0].get<float>() / w, r[1].get<float>() / h, r[2].get<float>() / w, r[3].get<float>() / h};
       Resources::Register(path, mat);
     } else if (kind == "sound") {
       auto clip = std::make_shared<AudioClip>();
       clip->file = file;
       Resources::Register(path, clip);
+    } else if (kind == "tile") {
+      // The look of a tile prefab; the prefab itself stays under the path.
+      auto mat = std::make_shared<Material>();
+      mat->texture = file;
+      Resources::Register(path + "/Look", mat);
+      if (!Resources::Find(path)) Resources::Register(path, TilePrefab(path));
+    } else if (kind == "sprite") {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->texture = file;
+      if (e.contains("size") && e["size"].size() == 2) sprite->pixelSize = {e["size"][0].get<float>(), e["size"][1].get<float>()};
+      Resources::Register(path, sprite);
+    } else if (kind == "effect") {
+      Resources::Register(path, EffectPrefab(path, e));
+    } else {
+      auto asset = std::make_shared<FileAsset>();
+      asset->kind = kind;
+      asset->file = file;
+      Resources::Register(path, asset);
     }
   }
   return true;
-}
-
-}  // namespace
-
-void RegisterAssets(const std::string& assetsRoot) {
-  PlaceholderFaces();  // then the real pictures, where there are some
-  ManifestAssets(assetsRoot);
-}
-
-void RegisterLooks() {
-  Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {
-                        ObjectHandle o = World::Get().Create("MyShockwave");
-                        auto& p = o->AddComponent<ParticleSystem>();
-                        p.ring = true;
-                        p.burstCount = 28;
-                        p.speed = 2.2f;
-                        p.lifetime = 0.5f;
-                        p.startSize = 0.22f;
-                        p.endSize = 0.04f;
-                        return o;
-                      }));
 }
 
 }  // namespace ct

@@ -1,16 +1,15 @@
-// The program's resources by path: face materials for the four tile themes, sounds, and the looks
-// the board's prefabs get in a window (the match effect). Until the art exists the faces are
-// generated pip pictures, so every face still reads differently.
+// The program's resources by path, from the art's manifest (format: tools/art/README.md): face
+// materials for the four tile themes, sounds, sprites, effects, and the looks of the board's
+// prefabs.
 #pragma once
 
 #include <string>
 
 namespace ct {
 
-// Registers the face materials and sound clips found below assetsRoot, or stand-ins.
-void RegisterAssets(const std::string& assetsRoot);
-// Registers the particle looks over the board's plain effect prefabs; call after the board's
-// prefabs are registered.
-void RegisterLooks();
+// Registers the board's prefabs and every resource of assets/manifest.json below assetsRoot:
+// face materials, sounds, sprites, effect prefabs, the tiles' looks and the font. False (with
+// one error line) when there is no usable manifest.
+bool RegisterAssets(const std::string& assetsRoot);
 
 }  // namespace ct

@@ -45,7 +45,6 @@ namespace {
 // The board's objects, the orbit rig around them, a light, and a status line.
 void BuildDemo(const std::string& level, bool always) {
   BuildBoardObjects();
-  RegisterLooks();
   World& w = World::Get();
   ObjectHandle rig = w.Find("CameraRig");
   ObjectHandle cam = w.Find("Main Camera");

@@ -17,39 +17,41 @@ std::shared_ptr<Material> Colour(Vec4 c) {
 }
 }  // namespace
 
-void RegisterBoardPrefabs() {
-  // Body of every tile; the face goes into slot 1 per tile.
-  auto body = Colour({0.96f, 0.93f, 0.84f, 1.0f});
-  body->texture = "MjCube/TileBody";
-  Resources::Register("MjCube/TileBodyMaterial", body);
-  auto selection = Colour({1.0f, 0.85f, 0.25f, 0.45f});
-  Resources::Register("MjCube/SelectionMaterial", selection);
-  auto hint = Colour({0.25f, 0.8f, 1.0f, 0.5f});
-  Resources::Register("MjCube/HintMaterial", hint);
-
-  Resources::Register("MjCube/MjCubeBoxBase", std::make_shared<Prefab>([body] {
-    ObjectHandle o = World::Get().Create("MjCubeBoxBase");
+std::shared_ptr<Prefab> TilePrefab(const std::string& path) {
+  auto ivory = Colour({0.96f, 0.93f, 0.84f, 1.0f});
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return std::make_shared<Prefab>([path, name, ivory] {
+    ObjectHandle o = World::Get().Create(name);
     auto& r = o->AddComponent<MeshRenderer>();
     r.mesh = "tile";
-    r.materials = {body.get(), nullptr};
+    const Material* look = Resources::Load<Material>(path + "/Look");
+    r.materials = {look ? look : ivory.get(), nullptr};
     o->AddComponent<BoxCollider>().size = Vec3(kTileSize);
     return o;
-  }));
+  });
+}
+
+void RegisterBoardPrefabs() {
+  Resources::Register("MjCube/MjCubeBoxBase", TilePrefab("MjCube/MjCubeBoxBase"));
   // Markers have no collider: a tap must reach the tile under them.
-  auto marker = [](const char* name, std::shared_ptr<Material> look, float scale) {
-    return std::make_shared<Prefab>([name, look, scale] {
+  auto marker = [](const char* name, Vec4 colour, float scale) {
+    auto plain = Colour(colour);
+    return std::make_shared<Prefab>([name, plain, scale] {
       ObjectHandle o = World::Get().Create(name);
       auto& r = o->AddComponent<MeshRenderer>();
       r.mesh = "marker";
       r.translucent = true;
-      r.materials = {look.get()};
+      const Material* look = Resources::Load<Material>(std::string("MjCube/") + name + "/Look");
+      r.materials = {look ? look : plain.get()};
       o->transform().SetLocalScale(Vec3(scale));
       return o;
     });
   };
-  Resources::Register("MjCube/MjCubeBox__hint", marker("MjCubeBox__hint", selection, 1.08f));
-  Resources::Register("MjCube/MjCubeBox__mask", marker("MjCubeBox__mask", hint, 1.04f));
-  Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] { return World::Get().Create("MyShockwave"); }));
+  Resources::Register("MjCube/MjCubeBox__hint", marker("MjCubeBox__hint", {1.0f, 0.85f, 0.25f, 0.45f}, 1.08f));
+  Resources::Register("MjCube/MjCubeBox__mask", marker("MjCubeBox__mask", {0.25f, 0.8f, 1.0f, 0.5f}, 1.04f));
+  // The art's effect, when the assets registered one, stays.
+  if (!Resources::Find("Particles/MyShockwave"))
+    Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] { return World::Get().Create("MyShockwave"); }));
   // A swooping arc from high behind the board down to the board's centre; the board raises each
   // copy by the tile's height + 2, so the end lands on the tile's own layer.
   Resources::Register("Paths/PathStart", std::make_shared<Prefab>([] {

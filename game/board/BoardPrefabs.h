@@ -2,11 +2,20 @@
 // markers, the match effect and the start path. Their look (meshes, textures) is the renderer's.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "engine/resources.h"
+
 namespace ct {
 
 // Registers "MjCube/MjCubeBoxBase", "MjCube/MjCubeBox__hint", "MjCube/MjCubeBox__mask",
 // "Particles/MyShockwave" and "Paths/PathStart" (again: re-registering is harmless).
 void RegisterBoardPrefabs();
+
+// A tile prefab: body look from "<path>/Look" when that is registered (else plain ivory), an
+// empty face slot, a box collider.
+std::shared_ptr<Prefab> TilePrefab(const std::string& path);
 
 // The tile's pitch in the board's grid and the size of its box collider.
 inline constexpr float kTileSize = 0.8f;

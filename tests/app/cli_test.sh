@@ -52,5 +52,28 @@ if ! ls "$data" | grep -q '^settings.json.damaged-'; then
   echo "FAIL damaged file was not set aside"; fails=$((fails + 1))
 fi
 
+# Every resource the game names resolves: the art's list of named paths, every manifest entry
+# and the board's path all come back from the registry, and every file they name exists.
+assets_out=$("$bin" assets 2>/dev/null)
+if (cd "$(dirname "$0")/../.." && printf '%s' "$assets_out" | /usr/bin/python3 -c '
+import json, os, sys
+sys.path.insert(0, "tools/art")
+import build
+registered = set(json.load(sys.stdin))
+manifest = json.load(open("assets/manifest.json"))
+wanted = set(build.REQUIRED) | set(manifest) | {"Paths/PathStart"}
+missing = sorted(wanted - registered)
+files = sorted(e["file"] for e in manifest.values() if not os.path.isfile(os.path.join("assets", e["file"])))
+if missing or files:
+    print("unresolved:", missing[:10], "missing files:", files[:10])
+    sys.exit(1)
+'); then
+  echo "ok   assets resolve"
+  passes=$((passes + 1))
+else
+  echo "FAIL assets resolve"
+  fails=$((fails + 1))
+fi
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]
