@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "platform/glfw/window.h"
 #include "platform/headless/headless.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
 #ifdef __EMSCRIPTEN__
@@ -53,6 +54,15 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
   app.add_option("--screenshot", screenshot,
                  "write the last frame as PNG (needs a window and --frames)");
+  PlaySelection level;
+  bool levelGiven = false;
+  auto pick = [&levelGiven](auto&&...) { levelGiven = true; };
+  app.add_flag("--modern", level.modern, "with --scene MainGame: a Modern level")->each(pick);
+  app.add_flag("--innovate", level.innovate, "with --scene MainGame: an Innovate level")->each(pick);
+  app.add_option("--group", level.group, "with --scene MainGame: level group")->each(pick);
+  app.add_option("--index", level.index, "with --scene MainGame: level index within the group (from 0)")->each(pick);
+  app.add_option("--style", level.style, "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
+      ->each(pick);
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
@@ -84,7 +94,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (scene.empty()) scene = kFirstScene;
+  if (scene.empty()) scene = levelGiven ? "MainGame" : kFirstScene;
+  if (levelGiven && scene != "MainGame") {
+    std::cerr << "cubetiles: --group, --index, --style, --modern and --innovate choose a level of --scene MainGame\n";
+    return 2;
+  }
+  if (scene == "MainGame") {
+    std::string error;
+    if (!SelectPlayLevel(level, &error)) {
+      std::cerr << "cubetiles: " << error << "\n";
+      return 2;
+    }
+  }
   if (!SceneManager::Exists(scene)) {
     std::cerr << "cubetiles: no scene named \"" << scene << "\"\n";
     return 2;
@@ -96,6 +117,9 @@ int main(int argc, char** argv) {
   };
 
   if (headless) {
+    // The scene lays itself out for the screen it is built on.
+    Screen::width = width;
+    Screen::height = height;
     firstScene();
     HeadlessRun run;
     run.frames = frames;

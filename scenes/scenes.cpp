@@ -18,6 +18,7 @@
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/DemoController.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/assets.h"
 
 namespace ct {
@@ -92,6 +93,7 @@ void RegisterScenes(const std::string& assetsRoot) {
   // Level group 0 index 0 when the tables are compiled in, else a small stack.
   SceneManager::Register("Demo", [] { BuildDemo(StackLevel({{8, 6}, {6, 4}, {4, 2}}), false); });
   SceneManager::Register("Demo260", [] { BuildDemo(BenchLevel(), true); });
+  SceneManager::Register("MainGame", BuildMainGame);
 }
 
 }  // namespace ct

@@ -1,0 +1,41 @@
+// The "MainGame" scene: the board on "Scripts", the orbit rig, the lights, the themed picture
+// behind the board, the HUD and the final panel, all wired to PlayScript. RegisterScenes registers
+// it; the layout follows the screen size at the moment the scene is built.
+#pragma once
+
+#include <string>
+
+#include "engine/camera.h"
+
+namespace ct {
+
+// Where the pieces of the play scene go on a screen of width x height pixels. UI rectangles are
+// screen pixels, bottom-left origin, before the controller's tall-screen shift.
+struct PlayLayout {
+  float unit = 1.0f;  // pixels per pixel of the 1080-wide art
+  Rect hud;           // the dark bar behind the four texts
+  Rect levelText, tilesText, timeText, bestText;
+  Rect hint, reshuffle, sound;  // the sound buttons share one place
+  Vec2 badge{0.0f};             // offset of a count label from its button's centre
+  Rect bottom;                  // the strip along the bottom edge
+  Rect card, recordText, playAgain, leave;
+  float fieldOfView = 50.0f;  // of the board camera, vertical degrees
+};
+
+PlayLayout ComputePlayLayout(int width, int height);
+
+// Builds the scene in the current world from the selection state (see MenuScript).
+void BuildMainGame();
+
+// A level to play, as the level pages choose one.
+struct PlaySelection {
+  bool modern = false, innovate = false;
+  int group = 0, index = 0;
+  int style = 0;  // tile theme 0..3
+};
+
+// Checks the level exists and writes the selection state the play scene starts from. False,
+// with the reason in *error, for an unknown level, theme or a Modern Innovate level.
+bool SelectPlayLevel(const PlaySelection& s, std::string* error);
+
+}  // namespace ct

@@ -1,0 +1,21 @@
+// PlayViewStart, on the play scene's camera rig: gives the orbit its opening tilt, so the player
+// looks down on the stack from the first frame. It writes the rig's tilt input once at start and
+// takes it back after the frame's updates; from then on only the play controller drives the rig.
+#pragma once
+
+#include "engine/component.h"
+
+namespace ct {
+
+class PlayViewStart : public Component {
+ public:
+  float tiltDegrees = 32.0f;  // above the horizon
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  bool done_ = false;
+};
+
+}  // namespace ct
