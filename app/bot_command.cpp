@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/paths.h"
 #include "engine/log.h"
 #include "game/board/BoardBot.h"
 #include "game/levels/LevelLookup.h"
+#include "scenes/PlaySceneBot.h"
+#include "scenes/scenes.h"
 
 namespace ct::app {
 
@@ -19,10 +22,10 @@ struct Family {
 constexpr Family kFamilies[] = {{"classic", 0, 0}, {"innovate", 0, 1}, {"modern", 1, 0}};
 }  // namespace
 
-void AddBotCommand(CLI::App& app) {
+void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   CLI::App* bot = app.add_subcommand("bot", "Play levels through the real board, headless");
   struct Options {
-    bool modern = false, innovate = false, all = false;
+    bool modern = false, innovate = false, all = false, playScene = false;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
   };
@@ -34,12 +37,32 @@ void AddBotCommand(CLI::App& app) {
   bot->add_option("--index", o->index, "level index within the group")->check(CLI::NonNegativeNumber);
   bot->add_option("--style", o->style, "tile theme 0..3")->check(CLI::Range(0, 3));
   bot->add_option("--seed", o->seed, "seed of the random source");
-  bot->callback([o] {
+  bot->add_flag("--play-scene", o->playScene,
+                "play in the real MainGame scene with pointer presses; the record is stored under --data-dir");
+  bot->callback([o, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
     if (o->modern && o->innovate) {
       std::cerr << "cubetiles bot: a level is Modern or Innovate, not both\n";
       throw CLI::RuntimeError(2);
+    }
+    if (o->playScene) {
+      if (o->all) {
+        std::cerr << "cubetiles bot: --play-scene plays one level, not --all\n";
+        throw CLI::RuntimeError(2);
+      }
+      RegisterScenes(AssetsRoot());
+      OpenSettings(common);
+      PlaySceneBotResult r = PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed);
+      if (!r.error.empty()) {
+        std::cerr << "cubetiles bot: " << r.error << "\n";
+        throw CLI::RuntimeError(2);
+      }
+      std::cout << PlaySceneBotJson(r) << std::endl;
+      std::cerr << "cubetiles bot: " << r.presses << " presses taken, " << r.refused << " refused, " << r.drags
+                << " camera turns; final panel " << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
+      if (!r.board.cleared || !r.finished) throw CLI::RuntimeError(1);
+      return;
     }
     if (!o->all) {
       if (o->group >= LevelGroupCount(o->modern ? 1 : 0) || o->index >= LevelCount(o->modern ? 1 : 0, o->group)) {

@@ -24,8 +24,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
 // `cubetiles assets`.
 void AddAssetsCommand(CLI::App& app);
 
-// `cubetiles bot`.
-void AddBotCommand(CLI::App& app);
+// `cubetiles bot`; --play-scene opens the settings store named by `common`.
+void AddBotCommand(CLI::App& app, const CommonOptions& common);
 // `cubetiles bench render|frame`.
 void AddBenchCommand(CLI::App& app);
 

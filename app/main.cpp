@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
-  app::AddBotCommand(app);
+  app::AddBotCommand(app, common);
   app::AddAssetsCommand(app);
   app::AddBenchCommand(app);
 

@@ -1,0 +1,273 @@
+#include "scenes/PlaySceneBot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/board/MakeCube.h"
+#include "game/play/PlayScript.h"
+
+namespace ct {
+
+namespace {
+
+// Speed of a camera drag: 10 pixels a frame is one unit of "Mouse X" (well inside the
+// controller's band of 0.5 to 7.5), about 1.9 degrees of turn per frame.
+constexpr float kDragStep = 10.0f;
+constexpr int kDragFrames = 40;
+
+struct FreeTile {
+  GameObject* tile;
+  int type;
+  bool selected;
+};
+
+class Player {
+ public:
+  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o) : play_(play), cube_(cube), o_(o) {}
+
+  void Idle() { Step([] {}); }
+
+  // Whether a press now would be examined and reach the board.
+  bool Ready() const {
+    return play_.StartRunFlag && play_.BusyTime <= 0.0f && play_.CheckRayTime < 0.0f && MakeCube::BusyTime <= 0.0f &&
+           MakeCube::RepTime <= 0.0f;
+  }
+
+  // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
+  // there is nothing to do (no free pair: the board reshuffles by itself).
+  bool Act(PlaySceneBotResult& r) {
+    std::vector<FreeTile> free = FreeTiles();
+    std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
+    auto visible = [&](size_t i) {
+      if (!seen[i]) seen[i] = PointOn(*free[i].tile);
+      return *seen[i];
+    };
+    std::optional<size_t> sel;
+    for (size_t i = 0; i < free.size(); ++i)
+      if (free[i].selected) sel = i;
+    // The partner of the selected tile, when it shows.
+    bool hiddenPartner = false;
+    if (sel)
+      for (size_t i = 0; i < free.size(); ++i)
+        if (i != *sel && free[i].type == free[*sel].type) {
+          if (auto p = visible(i)) return Press(*p, r);
+          hiddenPartner = true;
+        }
+    // A pair that shows both tiles; else remember a tile of a pair that shows itself.
+    bool anyPair = false;
+    std::optional<Vec2> single;
+    for (size_t i = 0; i < free.size(); ++i)
+      for (size_t j = i + 1; j < free.size(); ++j) {
+        if (free[i].type != free[j].type) continue;
+        anyPair = true;
+        auto a = visible(i), b = visible(j);
+        if (a && b) return Press(free[i].selected ? *b : *a, r);
+        if (!single && a && !free[i].selected) single = a;
+        if (!single && b && !free[j].selected) single = b;
+      }
+    if (!anyPair) return false;
+    // Selecting another tile while the partner of this one hides would only trade one hidden
+    // partner for another: turn instead.
+    if (single && !hiddenPartner) return Press(*single, r);
+    Drag(r);
+    return true;
+  }
+
+  int64_t frames = 0;
+
+ private:
+  template <class Feed>
+  void Step(Feed feed) {
+    Input::BeginFrame();
+    feed();
+    Engine::Frame(o_.frameTime);
+    ++frames;
+  }
+
+  std::vector<FreeTile> FreeTiles() const {
+    std::vector<FreeTile> out;
+    const CellGrid& g = *cube_.Cells;
+    for (int z = 1; z < MakeCube::DefMaxZ; ++z)
+      for (int y = 1; y < MakeCube::DefMaxY; ++y)
+        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
+          const auto& c = g(x, y, z);
+          if (c.Idx < 0 || c.Type <= 0 || cube_.CheckOneCanbeSelect(x, y, z, 0) != 0) continue;
+          GameObject* t = cube_.childCubeObj[static_cast<size_t>(c.Idx)].get();
+          if (!t) continue;
+          const bool selected = MakeCube::SeledCount == 1 && x == cube_.TouchLocX0 && y == cube_.TouchLocY0 &&
+                                z == cube_.TouchLocZ0;
+          out.push_back({t, c.Type, selected});
+        }
+    return out;
+  }
+
+  Camera* Cam() const { return play_._camPlayer.get(); }
+
+  // The screen point whose ray, as the controller casts it, meets `tile` first.
+  bool Reaches(Vec2 p, const GameObject* tile) const {
+    Camera* cam = Cam();
+    if (!cam) return false;
+    if (p.x < 2.0f || p.y < 2.0f || p.x > static_cast<float>(Screen::width) - 2.0f ||
+        p.y > static_cast<float>(Screen::height) - 2.0f)
+      return false;
+    if (EventSystem::Raycast(p)) return false;  // a HUD element takes the press
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(p), &hit, play_._fDistance)) return tile == nullptr;
+    return hit.object().get() == tile;
+  }
+
+  // The tile's centre, then points on the faces turned towards the camera.
+  std::optional<Vec2> PointOn(const GameObject& tile) const {
+    Camera* cam = Cam();
+    const auto* box = tile.GetComponent<BoxCollider>();
+    if (!cam || !box) return std::nullopt;
+    const BoxCollider::Box b = box->WorldBox();
+    const Vec3 eye = cam->transform().position();
+    auto screen = [&](Vec3 w) -> std::optional<Vec2> {
+      Vec3 s = cam->WorldToScreenPoint(w);
+      if (s.z <= cam->nearClipPlane) return std::nullopt;
+      return Vec2(s.x, s.y);
+    };
+    if (auto p = screen(b.center); p && Reaches(*p, &tile)) return p;
+    static constexpr float kOffsets[3] = {0.0f, -0.55f, 0.55f};
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {1.0f, -1.0f}) {
+        const Vec3 n = b.axes[axis] * side;
+        const Vec3 face = b.center + n * b.half[axis];
+        if (glm::dot(n, eye - face) <= 0.0f) continue;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float du : kOffsets)
+          for (float dv : kOffsets) {
+            const Vec3 w = face + b.axes[u] * (du * b.half[u]) + b.axes[v] * (dv * b.half[v]);
+            if (auto p = screen(w); p && Reaches(*p, &tile)) return p;
+          }
+      }
+    return std::nullopt;
+  }
+
+  // Press and release in consecutive frames, as a quick tap.
+  bool Press(Vec2 p, PlaySceneBotResult& r) {
+    Step([p] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    const bool taken = play_.MouseDownFlag;
+    Step([] { Input::PointerButton(0, false); });
+    (taken ? r.presses : r.refused)++;
+    return true;
+  }
+
+  // A press on empty space near one side, dragged across: the camera turns about the board.
+  // Every third turn tilts instead, for tiles that only show from above or below.
+  void Drag(PlaySceneBotResult& r) {
+    const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+    const bool tilt = r.drags % 3 == 2;
+    const bool forward = (r.drags / 3) % 2 == 0;
+    const float span = kDragStep * static_cast<float>(kDragFrames);
+    std::optional<Vec2> start;
+    for (int k = 0; k < 24 && !start; ++k) {
+      const float f = 0.5f + ((k % 2 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2)) * 0.04f;
+      Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f, forward ? (H - span) / 2.0f : (H + span) / 2.0f)
+                    : Vec2(forward ? (W - span) / 2.0f : (W + span) / 2.0f, H * f);
+      if (Reaches(p, nullptr)) start = p;
+    }
+    ++r.drags;
+    if (!start) {
+      Idle();
+      return;
+    }
+    Vec2 p = *start;
+    const Vec2 d = (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
+    Step([p] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    for (int i = 0; i < kDragFrames; ++i) {
+      p += d;
+      Step([p] { Input::PointerMove(p); });
+    }
+    Step([] { Input::PointerButton(0, false); });
+    // Let the rig's smoothing settle before looking again.
+    for (int i = 0; i < 20; ++i) Idle();
+  }
+
+  PlayScript& play_;
+  MakeCube& cube_;
+  const PlaySceneBotOptions& o_;
+};
+
+}  // namespace
+
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, const PlaySceneBotOptions& options) {
+  PlaySceneBotResult r;
+  BotResult& b = r.board;
+  b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+  b.group = level.group;
+  b.index = level.index;
+  Engine::Reset();
+  Random::InitState(seed);
+  Screen::width = options.width;
+  Screen::height = options.height;
+  if (!SelectPlayLevel(level, &r.error)) return r;
+  PlayScript::PlayAudioIndex = 0;
+  SceneManager::LoadScene("MainGame");
+  SceneManager::ApplyPendingLoad();
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (!play || !cube) {
+    r.error = "the MainGame scene has no controller or board";
+    Engine::Reset();
+    return r;
+  }
+
+  Player player(*play, *cube, options);
+  player.Idle();  // the controller sends "Start0" in its first frame
+  b.tiles = MakeCube::CardDefAmount;
+  const float start = Time::time;
+  const float limit = options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
+  float clearedAt = -1.0f;
+  while (Time::time - start < limit && play->RunStep != 10004) {
+    if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
+    if (play->GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
+  }
+  r.finished = play->RunStep == 10004;
+  b.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
+  b.frames = player.frames;
+  b.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
+  b.matches = (b.tiles - MakeCube::CardAmount) / 2;
+  b.autoReshuffles = cube->AutoReshuffleRuns;
+  b.targetedSwaps = cube->TargetedSwaps;
+  if (Text* t = play->FinalMessagetext.get()) r.panelText = t->text;
+  if (Text* t = play->TimeObjText.get()) r.hudTime = t->text;
+  const auto [timeKey, countKey] = play->RecordKeys(level.group, level.index);
+  r.recordTime = Settings::GetFloat(timeKey);
+  r.recordCount = Settings::GetInt(countKey);
+  Engine::Reset();
+  return r;
+}
+
+std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(BotResultJson(r.board));
+  j["recordTime"] = std::round(static_cast<double>(r.recordTime) * 1000.0) / 1000.0;
+  j["recordCount"] = r.recordCount;
+  return j.dump();
+}
+
+}  // namespace ct

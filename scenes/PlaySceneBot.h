@@ -1,0 +1,41 @@
+// The play-scene bot: opens the real "MainGame" scene headless and clears its level the way a
+// player does, with pointer presses on the screen that the controller turns into rays, and drags
+// that turn the camera when the tile it wants shows no point to press. Used by `cubetiles bot
+// --play-scene` and the play-scene tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/board/BoardBot.h"
+#include "scenes/MainGameScene.h"
+
+namespace ct {
+
+struct PlaySceneBotOptions {
+  int width = 540, height = 960;  // the screen the scene is laid out for
+  float frameTime = 1.0f / 60.0f;
+  float timeLimit = 0.0f;  // seconds of game time; 0 picks a generous limit from the tile count
+};
+
+struct PlaySceneBotResult {
+  BotResult board;          // what the board bot reports, for the same level
+  bool finished = false;    // the final panel came up
+  std::string error;        // a selection that names no level
+  int presses = 0;          // presses on tiles the controller accepted
+  int refused = 0;          // presses it did not take (a lock-out the bot could not see coming)
+  int drags = 0;            // camera turns
+  std::string panelText;    // the final panel's time
+  std::string hudTime;      // the HUD's time when the panel came up
+  float recordTime = 0.0f;  // the level's stored record after the run
+  int recordCount = 0;
+};
+
+// Resets the engine, seeds the random source and plays the level through the scene. Scenes must
+// be registered (RegisterScenes) and the settings store open; the record lands there.
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, const PlaySceneBotOptions& options = {});
+
+// The board bot's JSON line with the stored record added ("recordTime", "recordCount").
+std::string PlaySceneBotJson(const PlaySceneBotResult& r);
+
+}  // namespace ct
