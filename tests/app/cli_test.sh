@@ -75,5 +75,35 @@ else
   fails=$((fails + 1))
 fi
 
+# A level of the play scene from the command line; a level that does not exist is refused.
+check "play a level headless" 0 '' -- "$bin" --scene MainGame --group 1 --index 3 --style 2 --headless --frames 30 --data-dir "$data"
+check "play a Modern level" 0 '' -- "$bin" --scene MainGame --modern --group 2 --index 0 --headless --frames 30 --data-dir "$data"
+check "play refuses an unknown group" 2 '' -- "$bin" --scene MainGame --group 5 --index 0 --headless --frames 1
+check "play refuses an index past the group" 2 '' -- "$bin" --scene MainGame --modern --group 0 --index 100000 --headless --frames 1
+check "play refuses Modern Innovate" 2 '' -- "$bin" --scene MainGame --modern --innovate --headless --frames 1
+check "play refuses an unknown theme" 2 '' -- "$bin" --scene MainGame --style 4 --headless --frames 1
+check "level options belong to MainGame" 2 '' -- "$bin" --scene Demo --group 1 --headless --frames 1
+check "bot play-scene refuses --all" 2 '' -- "$bin" bot --play-scene --all
+
+# The bot clears a level in the real scene and the record lands in the store like a player's.
+bot_dir="$data/bot"
+bot_out=$("$bin" bot --play-scene --modern --group 2 --index 0 --data-dir "$bot_dir" 2>/dev/null)
+bot_status=$?
+if [ "$bot_status" = 0 ] && printf '%s' "$bot_out" | /usr/bin/python3 -c '
+import json, sys
+r = json.loads(sys.stdin.read())
+stored = json.load(open(sys.argv[1] + "/settings.json"))
+ok = (r["cleared"] and r["family"] == "modern" and r["matches"] * 2 == r["tiles"]
+      and r["recordCount"] == 1 and stored["RecordCountM2_0"]["int"] == 1
+      and abs(stored["RecordTimeM2_0"]["float"] - r["recordTime"]) < 0.001 and 5 < r["recordTime"] < r["seconds"])
+sys.exit(0 if ok else 1)
+' "$bot_dir"; then
+  echo "ok   bot play-scene stores the record"
+  passes=$((passes + 1))
+else
+  echo "FAIL bot play-scene stores the record: status $bot_status, $bot_out"
+  fails=$((fails + 1))
+fi
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

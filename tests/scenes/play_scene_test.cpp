@@ -1,0 +1,319 @@
+// The "MainGame" scene as a player meets it: whole levels cleared through pointer presses with
+// their records stored, the scene objects the controller and the board look up, the buttons'
+// bindings, leaving to a page that does not exist yet, and the layout on phones and desktops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/board/MakeCube.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/PlaySceneBot.h"
+#include "scenes/scenes.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+class PlaySceneTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript::ResetSelection();
+  }
+};
+
+// ---- Whole levels through the real input path ----
+
+struct LevelCase {
+  const char* name;
+  PlaySelection level;
+};
+
+class ClearLevel : public PlaySceneTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(ClearLevel, ThroughPointerPressesAndStoresTheRecord) {
+  test::TempDir dir;
+  ASSERT_TRUE(Settings::Store().Open(dir.path()));
+  const PlaySelection& level = GetParam().level;
+  PlaySceneBotResult r = PlayPlayScene(level, 7);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  ASSERT_TRUE(r.board.cleared);
+  ASSERT_TRUE(r.finished) << "the final panel never came up";
+  EXPECT_EQ(r.board.matches * 2, r.board.tiles);
+  // Every match took two presses the controller turned into rays; none were sent around it.
+  EXPECT_GE(r.presses, r.board.tiles);
+  EXPECT_EQ(r.refused, 0);
+
+  // The record, read back from the file as the next run of the game would.
+  Settings::Store().OpenInMemory();
+  ASSERT_TRUE(Settings::Store().Open(dir.path()));
+  PlayScript keys;
+  keys.SelModernMode = level.modern ? 1 : 0;
+  keys.SelInnoVate = level.innovate ? 1 : 0;
+  const auto [timeKey, countKey] = keys.RecordKeys(level.group, level.index);
+  EXPECT_EQ(Settings::GetInt(countKey), 1);
+  const float stored = Settings::GetFloat(timeKey);
+  EXPECT_GT(stored, 5.0f);
+  // The run's clock starts with the run, after the intro, so it is shorter than the board's.
+  EXPECT_LT(stored, r.board.seconds);
+  // The panel and the HUD show the frozen time that was stored.
+  EXPECT_EQ(r.panelText, PlayScript::TimeText(stored));
+  EXPECT_EQ(r.hudTime, r.panelText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ClearLevel,
+    ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
+                      LevelCase{"Innovate_4_0", {false, true, 4, 0, 0}},
+                      LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
+    [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PlaySceneTest, ASecondClearCountsTwiceAndKeepsTheBetterTime) {
+  const PlaySelection level{true, false, 2, 0, 0};
+  PlaySceneBotResult first = PlayPlayScene(level, 3);
+  ASSERT_TRUE(first.finished);
+  PlaySceneBotResult second = PlayPlayScene(level, 3);
+  ASSERT_TRUE(second.finished);
+  EXPECT_EQ(second.recordCount, 2);
+  EXPECT_FLOAT_EQ(second.recordTime, std::min(first.recordTime, second.recordTime));
+  EXPECT_EQ(Settings::GetInt("RecordCountM2_0"), 2);
+}
+
+TEST_F(PlaySceneTest, TheBotRefusesALevelThatDoesNotExist) {
+  PlaySceneBotResult r = PlayPlayScene({false, false, 0, 100000, 0}, 1);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_FALSE(r.board.cleared);
+}
+
+// ---- Selection from the command line ----
+
+struct SelectCase {
+  PlaySelection level;
+  bool ok;
+};
+
+TEST_F(PlaySceneTest, SelectionIsCheckedAgainstTheCatalogue) {
+  const SelectCase cases[] = {
+      {{false, false, 0, 0, 0}, true},   {{false, false, 4, 0, 3}, true},  {{true, false, 2, 0, 1}, true},
+      {{false, false, 5, 0, 0}, false},  {{true, false, 3, 0, 0}, false},  {{false, false, -1, 0, 0}, false},
+      {{false, false, 0, -1, 0}, false}, {{true, true, 0, 0, 0}, false},   {{false, false, 0, 0, 4}, false},
+      {{false, false, 0, 1000, 0}, false},
+  };
+  for (const SelectCase& c : cases) {
+    MenuScript::ResetSelection();
+    std::string error;
+    EXPECT_EQ(SelectPlayLevel(c.level, &error), c.ok) << c.level.group << "/" << c.level.index << " " << error;
+    EXPECT_EQ(error.empty(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(MenuScript::SelThemes, 0) << "a refused selection leaves the state alone";
+      continue;
+    }
+    EXPECT_EQ(MenuScript::SelModernMode, c.level.modern ? 1 : 0);
+    EXPECT_EQ(MenuScript::SelInnoVate, c.level.innovate ? 1 : 0);
+    EXPECT_EQ(MenuScript::SelThemes, c.level.group);
+    EXPECT_EQ(MenuScript::SelLevel[c.level.group], c.level.index);
+    EXPECT_EQ(MenuScript::SelStyle, c.level.style);
+  }
+}
+
+// ---- The scene itself ----
+
+class OpenScene : public PlaySceneTest {
+ protected:
+  void Open(PlaySelection level = {}) {
+    std::string error;
+    ASSERT_TRUE(SelectPlayLevel(level, &error)) << error;
+    SceneManager::LoadScene("MainGame");
+    ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+    Frame();
+    play_ = Play();
+    ASSERT_NE(play_, nullptr);
+  }
+  PlayScript* Play() const {
+    GameObject* c = World::Get().Find("PlayController").get();
+    return c ? c->GetComponent<PlayScript>() : nullptr;
+  }
+  void Frame() {
+    Input::BeginFrame();
+    Engine::Frame(1.0f / 60.0f);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // A click on a UI element: press and release over its middle.
+  void Click(const char* path) {
+    GameObject* o = World::Get().Find(path).get();
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+    const Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+    ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << path << " is covered";
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+    Engine::Frame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::PointerButton(0, false);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  void UntilRun() {
+    for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
+    ASSERT_TRUE(play_->StartRunFlag);
+  }
+  PlayScript* play_ = nullptr;
+};
+
+TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
+  Open();
+  const char* paths[] = {"Scripts", "MjMastObj", "MjPathObj", "View Camera", "MyBubleEffect", "Pivot", "Main Camera",
+                         "Background", "mainmenu0",
+                         "UiGroup/Canvas/MenuPanel", "UiGroup/Canvas/MenuPanel/LevelText",
+                         "UiGroup/Canvas/MenuPanel/TilesText", "UiGroup/Canvas/MenuPanel/TimeText",
+                         "UiGroup/Canvas/MenuPanel/BestText", "UiGroup/Canvas/MenuPanel/PbHint/Text",
+                         "UiGroup/Canvas/MenuPanel/PbReshuffle/Text", "UiGroup/Canvas/MenuPanel/PbSoundOn",
+                         "UiGroup/Canvas/MenuPanel/PbSoundOff", "UiGroup/Canvas/MenuPanel/BottomImage",
+                         "UiGroup/Canvas/FinalPanel", "UiGroup/Canvas/FinalPanel/RecordText"};
+  for (const char* p : paths) EXPECT_TRUE(World::Get().Find(p)) << p;
+  EXPECT_NE(World::Get().Find("Scripts")->GetComponent<MakeCube>(), nullptr);
+  EXPECT_EQ(World::Get().Find("Main Camera")->tag(), "MainCamera");
+  EXPECT_EQ(play_->_camPlayer.get(), Camera::main());
+  EXPECT_NE(World::Get().Find("PlayController")->GetComponent<AudioSource>(), nullptr);
+  for (size_t i = 0; i < play_->AudioClips.size(); ++i) EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
+  // After the first frame: the panel is hidden, the level is named and the board was started.
+  EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+  EXPECT_EQ(play_->LevelObjText->text, "SC 1-1");
+  EXPECT_EQ(MakeCube::CardDefAmount, 66);
+}
+
+TEST_F(OpenScene, ButtonsReachTheirHandlers) {
+  MenuScript::SelSoundFlag = true;
+  Open();
+  ObjectHandle on = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
+  ObjectHandle off = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
+  ASSERT_TRUE(on->activeSelf() != off->activeSelf());
+  // The shown button switches to the other state.
+  Click(MenuScript::SelSoundFlag ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
+  const bool after = MenuScript::SelSoundFlag;
+  EXPECT_EQ(on->activeSelf(), after);
+  Click(after ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
+  EXPECT_EQ(MenuScript::SelSoundFlag, !after);
+  EXPECT_TRUE(play_->ChangedSetting);
+
+  UntilRun();
+  for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || play_->KeyBusyTime > 0.0f); ++i) Frame();
+  const int hints = PlayScript::HintCount, reshuffles = PlayScript::ReshuffleCount;
+  Click("UiGroup/Canvas/MenuPanel/PbHint");
+  EXPECT_EQ(PlayScript::HintCount, hints - 1);
+  EXPECT_EQ(play_->HintObjText->text, std::to_string(hints - 1));
+  for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || play_->KeyBusyTime > 0.0f); ++i) Frame();
+  Click("UiGroup/Canvas/MenuPanel/PbReshuffle");
+  for (int i = 0; i < 600 && PlayScript::ReshuffleCount == reshuffles; ++i) Frame();
+  EXPECT_EQ(PlayScript::ReshuffleCount, reshuffles - 1);
+}
+
+struct LeaveCase {
+  bool modern;
+  const char* page;
+};
+
+TEST_F(OpenScene, LeavingToAMissingPageLogsAndStays) {
+  for (const LeaveCase& c : {LeaveCase{false, "Level"}, LeaveCase{true, "LevelModern"}}) {
+    Log::Clear();
+    Open({c.modern, false, 0, 0, 0});
+    Frames(200);  // past the 3 s button lock at the start
+    ObjectHandle controller = World::Get().Find("PlayController");
+    World::Get().Find("UiGroup/Canvas/FinalPanel")->SetActive(true);  // as at the end of a level
+    Click("UiGroup/Canvas/FinalPanel/PbLeave");
+    Frames(5);
+    EXPECT_GE(Log::CountErrors(c.page), 1) << c.page;
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+    EXPECT_TRUE(controller) << "the play scene stays";
+    EXPECT_TRUE(World::Get().Find("Scripts"));
+  }
+}
+
+TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
+  Open();
+  Frames(200);
+  ObjectHandle controller = World::Get().Find("PlayController");
+  World::Get().Find("UiGroup/Canvas/FinalPanel")->SetActive(true);
+  Click("UiGroup/Canvas/FinalPanel/PbPlayAgain");
+  Frame();
+  EXPECT_FALSE(controller) << "the old controller went with its scene";
+  PlayScript* fresh = Play();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->RunStep, 1001);  // started over: "Start0" sent again
+  EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+}
+
+// ---- Layout ----
+
+bool Inside(const Rect& in, const Rect& out) {
+  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
+         in.y + in.height <= out.y + out.height + 0.5f;
+}
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+Rect Lowered(Rect r, float by) { return {r.x, r.y - by, r.width, r.height}; }
+
+TEST(PlayLayout, FitsPhonesAndDesktopWindows) {
+  const std::pair<int, int> screens[] = {{540, 960}, {1080, 2340}, {720, 1280}, {1080, 1920},
+                                         {1280, 800}, {1920, 1080}, {800, 600},  {390, 844}};
+  for (auto [w, h] : screens) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const PlayLayout l = ComputePlayLayout(w, h);
+    const Rect screen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
+    // The controller lowers the HUD's pieces twice on tall screens (the panel, then each piece).
+    const float shift = static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
+    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound}) EXPECT_TRUE(Inside(Lowered(r, shift), screen));
+    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText}) EXPECT_TRUE(Inside(t, l.hud));
+    EXPECT_FALSE(Overlap(l.levelText, l.timeText));
+    EXPECT_FALSE(Overlap(l.tilesText, l.bestText));
+    EXPECT_FALSE(Overlap(l.hint, l.reshuffle));
+    EXPECT_FALSE(Overlap(l.reshuffle, l.sound));
+    for (const Rect& r : {l.hint, l.reshuffle, l.sound}) EXPECT_FALSE(Overlap(r, l.hud));
+    // The board keeps at least half the screen's height between the HUD and the buttons.
+    EXPECT_GT(l.hud.y - (l.hint.y + l.hint.height), 0.45f * static_cast<float>(h));
+    for (const Rect& r : {l.card, l.playAgain, l.leave}) EXPECT_TRUE(Inside(r, screen));
+    EXPECT_TRUE(Inside(l.recordText, l.card));
+    EXPECT_FALSE(Overlap(l.playAgain, l.leave));
+    EXPECT_FALSE(Overlap(l.playAgain, l.card));
+    EXPECT_GT(l.fieldOfView, 30.0f);
+    EXPECT_LT(l.fieldOfView, 75.0f);
+  }
+}
+
+TEST_F(OpenScene, TheBuiltHudMatchesItsLayout) {
+  Screen::width = 1280;
+  Screen::height = 800;
+  Open();
+  const PlayLayout l = ComputePlayLayout(1280, 800);
+  auto rect = [](const char* path) {
+    return World::Get().Find(path)->GetComponent<RectTransform>()->ScreenRect();
+  };
+  const Rect hint = rect("UiGroup/Canvas/MenuPanel/PbHint");
+  EXPECT_FLOAT_EQ(hint.x, l.hint.x);
+  EXPECT_FLOAT_EQ(hint.y, l.hint.y);
+  const Rect time = rect("UiGroup/Canvas/MenuPanel/TimeText");
+  EXPECT_FLOAT_EQ(time.y, l.timeText.y);
+  // The count sits on the badge of its button.
+  const Rect badge = rect("UiGroup/Canvas/MenuPanel/PbHint/Text");
+  EXPECT_TRUE(Inside(badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
+  EXPECT_GT(badge.x, hint.x + hint.width / 2);
+  EXPECT_GT(badge.y, hint.y + hint.height / 2);
+}
+
+}  // namespace
+}  // namespace ct
