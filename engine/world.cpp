@@ -133,6 +133,8 @@ ObjectHandle World::FindPath(std::string_view path) const {
 }
 
 ObjectHandle World::Find(std::string_view nameOrPath) const {
+  // "/Canvas/Title" names a path from a root, like "Canvas/Title".
+  if (nameOrPath.size() > 1 && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   if (nameOrPath.find('/') != std::string_view::npos) return FindPath(nameOrPath);
   ObjectHandle inactive;
   std::vector<ObjectHandle> stack(roots_.rbegin(), roots_.rend());

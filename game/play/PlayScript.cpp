@@ -1,0 +1,478 @@
+#include "game/play/PlayScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/board/MakeCube.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "game/play/ProtectCameraFromWallClip.h"
+#include "game/startup/StartScript.h"
+
+namespace ct {
+
+namespace {
+using Zoom = ProtectCameraFromWallClip;
+
+void CountDown(float& t, float dt) {
+  if (t >= 0.0f) t -= dt;
+}
+
+void SetTextOf(const ComponentRef<Text>& t, const std::string& s) {
+  if (Text* text = t.get()) text->text = s;
+}
+
+// Shows a sprite on a picture object, whichever way it draws.
+void ShowSprite(GameObject* o, const char* path) {
+  const Sprite* s = Resources::Load<Sprite>(path);
+  if (!o || !s) return;
+  if (auto* r = o->GetComponent<SpriteRenderer>()) r->sprite = s;
+  if (auto* i = o->GetComponent<Image>()) i->sprite = s;
+}
+}  // namespace
+
+ComponentRef<Text> PlayScript::FindText(const char* path) const { return ComponentRef<Text>(World::Get().Find(path)); }
+
+void PlayScript::Start() {
+  CubeManager = World::Get().Find("Scripts");
+  SelInnoVate = MenuScript::SelInnoVate;
+  SelThemes0 = MenuScript::SelThemes;
+  SelStyle = MenuScript::SelStyle;
+  SelModernMode = MenuScript::SelModernMode;
+  SelLevel0 = SelThemes0 >= 0 && SelThemes0 < 5 ? MenuScript::SelLevel[SelThemes0] : 0;
+  ReadSetting();
+  RateWH = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
+  InitSprite();
+  InitMenu();
+  InitFinalDialog();
+  Zoom::closestDistance1 = SelThemes0 == 0 ? 17.0f : SelThemes0 == 1 ? 18.0f : 19.0f;
+  const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
+  LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
+  ReadRecord(SelThemes0, SelLevel0);
+  if (SelLevel0 <= 9) HintCount = 5, ReshuffleCount = 3;
+  else if (SelLevel0 <= 19) HintCount = 3, ReshuffleCount = 1;
+  else HintCount = 2, ReshuffleCount = 0;
+  if (SelModernMode != 0) HintCount = 1, ReshuffleCount = 1;
+  StartScript::BannerViewCloseFlag = true;
+  GameOverType = 0;
+  KeyBusyTime = 3.0f;
+  ShowUpInfoFlag = false;
+  RunStep = 1000;
+}
+
+void PlayScript::Update() {
+  if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) {
+    GameOverType = 1;
+    RunStep = 10000;
+    return;
+  }
+  CheckPlaySound();
+  const float dt = Time::deltaTime;
+  MouseDownTime = MouseDownFlag ? MouseDownTime + dt : 0.0f;
+  CountDown(KeyBusyTime, dt);
+  CountDown(BusyTime, dt);
+  CountDown(StepCount, dt);
+  const bool waiting = StepCount > 0.0f;
+
+  switch (RunStep) {
+    case 1000:
+      if (GameObject* board = CubeManager.get()) board->SendMessage("Start0", SelLevel0);
+      RotXStepVal = 0.1f;
+      StepCount = 2.5f;
+      GameOverType = 0;
+      RunStep = 1001;
+      break;
+    case 1001:
+      // The intro spin: the yaw input speeds up for 34 frames, then holds until the time is up.
+      FreeLookCam::RotXVal += RotXStepVal;
+      RotXStepVal = std::max(RotXStepVal - 0.003f, 0.0f);
+      if (!waiting) {
+        FreeLookCam::RotXVal = 0.0f;
+        GameOverType = 0;
+        StepCount = 0.1f;
+        RunStep = 1006;
+      }
+      break;
+    case 1006:
+      if (!waiting && MakeCube::RunPathFlag) {
+        BusyTime = 0.1f;
+        GameOverType = 0;
+        CheckTouchTime1 = -1.0f;
+        ShowUpInfoFlag = true;
+        StartRunFlag = true;
+        StepCount = -1.0f;
+        StartScript::InterstitialReloadFlag = true;
+        RunStep = 1007;
+      }
+      break;
+    case 10000:
+      GameOverType = 1;
+      StartScript::BannerViewReloadFlag = true;
+      WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
+      StepCount = 1.0f;
+      RunStep = 10001;
+      break;
+    case 10001:
+      if (!waiting) {
+        PlayAudioIndex = AudioIdSiii;
+        CreateExpFinal(0);
+        StepCount = 1.75f;
+        StartRunFlag = false;
+        RunStep = 10002;
+      }
+      break;
+    case 10002:
+      if (!waiting) {
+        GameOverType = 2;
+        ShowFinalDialog();
+        CreateExpFinal(1);
+        StepCount = 0.75f;
+        RunStep = 10003;
+      }
+      break;
+    case 10003:
+      if (!waiting) {
+        PlayAudioIndex = AudioIdCompleted;
+        StepCount = -1.0f;
+        RunStep = 10004;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayScript::OnGUI() {
+  if (skin) GUI::skin = *skin;
+  if (!StartRunFlag) {
+    // Until the run starts the timer is held at zero.
+    if (GameOverType == 0) StartRunTime = Time::time;
+    ShowUI();
+    return;
+  }
+  if (BusyTime <= 0.0f) {
+    CheckKeyboard();
+    Checkray();
+    CheckMouse();
+    CheckTouch();
+  }
+  ShowUI();
+}
+
+void PlayScript::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) WriteSetting();
+}
+
+void PlayScript::OnApplicationQuit() { WriteSetting(); }
+
+// ---- Buttons ----
+
+void PlayScript::OnButtonHint() {
+  if (KeyBusyTime > 0.0f || GameOverType != 0) return;
+  KeyBusyTime = 0.5f;
+  if (GameObject* board = CubeManager.get()) board->SendMessage("SetHint", 0);
+}
+
+void PlayScript::OnButtonReshuffle() {
+  if (KeyBusyTime > 0.0f || GameOverType != 0) return;
+  if (GameObject* board = CubeManager.get()) board->SendMessage("SetReshuffle", 0);
+  KeyBusyTime = 0.5f;
+}
+
+void PlayScript::OnButtonSound(bool flag) {
+  MenuScript::SelSoundFlag = flag;
+  SetSoundStatus();
+  ChangedSetting = true;
+}
+
+void PlayScript::OnButtonPlay() {
+  if (KeyBusyTime > 0.0f) return;
+  KeyBusyTime = 0.5f;
+  WriteSetting();
+  StartScript::InterstitialShowFlag = true;
+  SceneManager::LoadScene("MainGame");
+}
+
+void PlayScript::OnButtonExit() {
+  if (KeyBusyTime > 0.0f) return;
+  KeyBusyTime = 0.5f;
+  WriteSetting();
+  StartScript::InterstitialShowFlag = true;
+  SceneManager::LoadScene(SelModernMode == 1 ? "LevelModern" : "Level");
+}
+
+// ---- Input ----
+
+void PlayScript::CheckKeyboard() {
+  if (Input::GetKeyDown(KeyCode::PageUp) && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 -= 0.35f;
+  if (Input::GetKeyDown(KeyCode::PageDown) && Zoom::closestDistance1 < 30.0f) Zoom::closestDistance1 += 0.35f;
+}
+
+void PlayScript::Checkray() {
+  if (!StartRunFlag) return;
+  if (CheckRayTime >= 0.0f) {
+    CheckRayTime -= Time::deltaTime;
+    return;
+  }
+  if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
+  if (!Input::GetMouseButtonDown(0)) return;
+  if (Input::touchCount() > 1) return;
+  // A press on a HUD button is the button's, not a tap on the board behind it.
+  if (EventSystem::IsPointerOverGameObject()) return;
+  MouseDownFlag = true;
+  MoveEnableVal = 0.5f;
+  CheckRayTime = 1.55f;
+  CheckTouchTime = 0.25f;
+  MouseDownTime = 1.0f;
+  Camera* cam = _camPlayer.get();
+  if (!cam) return;
+  _ray = cam->ScreenPointToRay(Input::mousePosition());
+  if (Physics::Raycast(_ray, &_rayhit, _fDistance)) {
+    if (GameObject* hit = _rayhit.object().get())
+      if (GameObject* board = CubeManager.get()) board->SendMessage("SeledObject", hit->name());
+    MouseDownTime = 0.0f;
+  }
+}
+
+void PlayScript::CheckMouse() {
+  if (Input::GetMouseButtonUp(0)) {
+    if (MouseDownFlag) {
+      CheckRayTime = 0.25f;
+      MoveEnableVal = 0.5f;
+      MouseDownTime = 0.0f;
+    }
+    MouseDownFlag = false;
+  }
+  if (CheckTouchTime >= 0.0f) {
+    CheckTouchTime -= Time::deltaTime;
+    return;
+  }
+  const float wheel = Input::GetAxis("Mouse ScrollWheel");
+  if (wheel > 0.0f && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 -= 0.225f;
+  if (wheel < 0.0f && Zoom::closestDistance1 < 30.0f) Zoom::closestDistance1 += 0.225f;
+  if (!MouseDownFlag || MouseDownTime <= 0.05f) {
+    FreeLookCam::RotXVal = 0.0f;
+    FreeLookCam::RotYVal = 0.0f;
+    return;
+  }
+  const float x = Input::GetAxis("Mouse X"), y = Input::GetAxis("Mouse Y");
+  if (std::abs(x) > MoveEnableVal && std::abs(x) < 7.5f) FreeLookCam::RotXVal = x * 1.25f;
+  if (std::abs(y) > MoveEnableVal && std::abs(y) < 7.5f) FreeLookCam::RotYVal = y * 1.25f;
+  MoveEnableVal = 0.1f;
+}
+
+void PlayScript::CheckTouch() {
+  const float dt = Time::deltaTime;
+  if (CheckTouchTime >= 0.0f) CheckTouchTime -= dt;
+  if (CheckTouchTime1 >= 0.0f) {
+    CheckTouchTime1 -= dt;
+    return;
+  }
+  const int n = Input::touchCount();
+  if (n == 1) {
+    ScrZoom = false;
+  } else if (n == 2) {
+    ScrTouch0 = Input::GetTouch(0);
+    ScrTouch1 = Input::GetTouch(1);
+    const float d = glm::distance(ScrTouch0.position, ScrTouch1.position);
+    if (!ScrZoom) {
+      initialTouch0Position = Vec3(ScrTouch0.position, 0.0f);
+      initialTouch1Position = Vec3(ScrTouch1.position, 0.0f);
+      ScrTouchDistanceo = d;
+      ScrZoom = true;
+    } else {
+      const float delta = d - ScrTouchDistanceo;
+      if (std::abs(delta) > 1.85f) {
+        // Fingers apart bring the camera nearer; together, farther.
+        if (delta > 0.0f && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 += delta / -40.0f;
+        if (delta < 0.0f && Zoom::closestDistance1 < 40.0f) Zoom::closestDistance1 += delta / -40.0f;
+        ScrTouchDistanceo = d;
+        initialTouch0Position = Vec3(ScrTouch0.position, 0.0f);
+        initialTouch1Position = Vec3(ScrTouch1.position, 0.0f);
+      }
+    }
+  } else {
+    ScrZoom = false;
+  }
+}
+
+// ---- Records and settings ----
+
+std::string PlayScript::TimeText(float seconds) {
+  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
+  const long long whole = ms / 1000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
+  return buf;
+}
+
+std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
+  const std::string at = std::to_string(g) + "_" + std::to_string(n);
+  if (SelInnoVate != 0) return {"RecordTimeI" + at, "RecordCountI" + at};
+  if (SelModernMode == 1) return {"RecordTimeM" + at, "RecordCountM" + at};
+  return {"RecordTime" + at, "RecordCount" + at};
+}
+
+void PlayScript::ReadSetting() { MenuScript::SelSoundFlag = Settings::GetInt("SelSound") == 0; }
+
+void PlayScript::WriteSetting() {
+  if (!ChangedSetting) return;
+  Settings::SetInt("SelSound", MenuScript::SelSoundFlag ? 0 : 1);
+  ChangedSetting = false;
+}
+
+void PlayScript::ReadRecord(int ret, int rel) {
+  auto [timeKey, countKey] = RecordKeys(ret, rel);
+  RecordTime = std::max(Settings::GetFloat(timeKey), 0.0f);
+  RecordTimeFormatted = TimeText(RecordTime);
+  const int count = std::max(Settings::GetInt(countKey), 0);
+  RecordTimeFormatted += "#" + std::to_string(count);
+}
+
+void PlayScript::WriteRecord(int ret, int rel, float val) {
+  if (val < 5.0f) return;  // too quick to be a clear worth keeping
+  auto [timeKey, countKey] = RecordKeys(ret, rel);
+  const float old = Settings::GetFloat(timeKey);
+  if (old < 2.0f || old > val) {
+    Settings::SetFloat(timeKey, val);
+    RecordTimeFormatted = TimeText(val);
+  }
+  const int count = Settings::GetInt(countKey);
+  if (count <= 999998) Settings::SetInt(countKey, count + 1);
+}
+
+// ---- HUD ----
+
+void PlayScript::InitSprite() {
+  GameObject* background = World::Get().Find("mainmenu0").get();
+  const bool modern = SelModernMode != 0;
+  if (SelStyle == 3) {
+    ShowSprite(background, "Menu/mainmenu_garden");
+  } else if (SelStyle == 2) {
+    ShowSprite(background, "Menu/mainmenu_aq");
+    ShowSprite(World::Get().Find("UiGroup/Canvas/MenuPanel/BottomImage").get(), "PlayMenu/play_bottom_aq");
+  } else if (modern && (SelStyle == 0 || SelStyle == 1)) {
+    ShowSprite(background, "Menu/mainmenu3");
+  } else if (SelStyle == 1) {
+    ShowSprite(background, "Menu/mainmenu2");
+  }
+}
+
+namespace {
+// Lowers an object and then each of its active descendants; labels named "Text" ride along with
+// their buttons only.
+void Lower(GameObject& o, float by) {
+  if (o.name() != "Text") {
+    Vec3 p = o.transform().position();
+    o.transform().SetPosition({p.x, p.y - by, p.z});
+  }
+  std::vector<ObjectHandle> kids = o.transform().children();
+  for (const ObjectHandle& k : kids)
+    if (GameObject* child = k.get(); child && child->activeSelf()) Lower(*child, by);
+}
+}  // namespace
+
+void PlayScript::InitMenu() {
+  if (RateWH < 0.51f)
+    if (GameObject* panel = World::Get().Find("UiGroup/Canvas/MenuPanel").get())
+      Lower(*panel, static_cast<float>((Screen::height * 44) / 2436));
+  LevelObjText = FindText("UiGroup/Canvas/MenuPanel/LevelText");
+  TilesObjText = FindText("UiGroup/Canvas/MenuPanel/TilesText");
+  TimeObjText = FindText("UiGroup/Canvas/MenuPanel/TimeText");
+  BestObjText = FindText("UiGroup/Canvas/MenuPanel/BestText");
+  HintObjText = FindText("UiGroup/Canvas/MenuPanel/PbHint/Text");
+  ReshuffleObjText = FindText("UiGroup/Canvas/MenuPanel/PbReshuffle/Text");
+  PbObjectSoundOn = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
+  PbObjectSoundOff = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
+  for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText, &ReshuffleObjText})
+    SetTextOf(*t, "");
+  SetSoundStatus();
+}
+
+void PlayScript::SetSoundStatus() {
+  if (GameObject* on = PbObjectSoundOn.get()) on->SetActive(MenuScript::SelSoundFlag);
+  if (GameObject* off = PbObjectSoundOff.get()) off->SetActive(!MenuScript::SelSoundFlag);
+}
+
+void PlayScript::UpdateRunTimer() {
+  if (GameOverType != 0) return;  // frozen at the clear
+  const float t = Time::time - StartRunTime;
+  if (t < 6000.0f) CurrentRunTime = t;
+  FinalTimeFormatted = TimeText(CurrentRunTime);
+}
+
+void PlayScript::ShowUI() {
+  UpdateRunTimer();
+  SetTextOf(LevelObjText, LevelName);
+  SetTextOf(TilesObjText, ShowUpInfoFlag ? std::to_string(MakeCube::CardAmount) + "(" +
+                                               std::to_string(MakeCube::enPairAmounmt) + ")"
+                                         : std::string());
+  SetTextOf(TimeObjText, FinalTimeFormatted);
+  SetTextOf(BestObjText, RecordTime >= 5.0f ? RecordTimeFormatted : std::string());
+  SetTextOf(HintObjText, std::to_string(HintCount));
+  SetTextOf(ReshuffleObjText, std::to_string(ReshuffleCount));
+}
+
+// ---- End of level ----
+
+void PlayScript::InitFinalDialog() {
+  LevelGroupObject = FinalDialogObject = World::Get().Find("UiGroup/Canvas/FinalPanel");
+  FinalMessagetext = FindText("UiGroup/Canvas/FinalPanel/RecordText");
+  SetTextOf(FinalMessagetext, "");
+  if (GameObject* p = FinalDialogObject.get()) p->SetActive(false);
+}
+
+void PlayScript::ShowFinalDialog() {
+  if (GameObject* p = FinalDialogObject.get()) p->SetActive(true);
+  SetTextOf(FinalMessagetext, FinalTimeFormatted);
+}
+
+void PlayScript::CreateExpFinal(int rec) {
+  const char* path = nullptr;
+  Vec3 local{0.0f};
+  float lifetime = 0.0f;
+  if (SelStyle == 2) {
+    if (rec != 0) return;
+    path = "Particles/MyFinalBubleEffect";
+    quatAng = QuatFromEuler({270.0f, 0.0f, 0.0f});
+    local = {0.0f, -4.2f, 1.0f};
+    lifetime = 30.0f;
+  } else {
+    path = "Particles/MyFinal_Eff_Heal_1";
+    local = {0.0f, 0.5f, rec == 0 ? -1.5f : -3.75f};
+    lifetime = 300.0f;
+  }
+  // The glow's orientation was never set (all zeros, no rotation at all): use none.
+  const Quat rot = glm::dot(quatAng, quatAng) > 0.0f ? quatAng : QuatIdentity();
+  ObjectHandle fx = Instantiate(Resources::Load<Prefab>(path), Vec3(0.0f), rot);
+  if (!fx) return;
+  fx->transform().SetParent(World::Get().Find("Background"), true);
+  fx->transform().SetLocalPosition(local);
+  World::Get().Destroy(fx, lifetime);
+}
+
+// ---- Sound ----
+
+float PlayScript::VolumeOf(int id) {
+  static constexpr float kVolume[12] = {0.0f, 0.5f, 1.0f, 1.1f, 0.1f, 1.0f, 1.0f, 1.0f, 1.1f, 1.0f, 0.0f, 0.08f};
+  return id >= 0 && id < 12 ? kVolume[id] : 0.0f;
+}
+
+void PlayScript::CheckPlaySound() {
+  if (!MenuScript::SelSoundFlag) return;  // the request waits for sound to come back on
+  const int id = PlayAudioIndex;
+  PlayAudioIndex = 0;
+  if (id < 1 || id > 11 || id == AudioIdNoPair) return;
+  if (auto* source = gameObject().GetComponent<AudioSource>())
+    source->PlayOneShot(AudioClips[static_cast<size_t>(id - 1)], VolumeOf(id));
+}
+
+}  // namespace ct

@@ -1,0 +1,452 @@
+// The play controller in a small scene of its own: allowances and names, records, the timer,
+// button and tap lock-outs, the pinch, wheel and key zoom, sound requests, the tall-screen shift
+// and the end sequence.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/graphics.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "game/board/BoardTestbed.h"
+#include "game/play/FreeLookCam.h"
+#include "game/play/PlayScript.h"
+#include "game/play/ProtectCameraFromWallClip.h"
+#include "game/startup/StartScript.h"
+#include "tests/board/board_fixture.h"
+
+namespace ct {
+namespace {
+
+using Zoom = ProtectCameraFromWallClip;
+
+struct Played {
+  const AudioClip* clip;
+  float volume;
+};
+std::vector<Played> g_played;
+
+class RecordingAudio : public AudioBackend {
+ public:
+  void PlayOneShot(const AudioClip& c, float v) override { g_played.push_back({&c, v}); }
+  const char* name() const override { return "recording"; }
+};
+
+class PlayTest : public test::BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    Audio::SetBackend(std::make_unique<RecordingAudio>());
+    g_played.clear();
+    for (auto& c : clips_) c = std::make_shared<AudioClip>();
+    StartScript::BannerViewCloseFlag = StartScript::BannerViewReloadFlag = false;
+    StartScript::InterstitialReloadFlag = StartScript::InterstitialShowFlag = false;
+    MakeCube::FinalFlag = MakeCube::RunPathFlag = false;
+    FreeLookCam::RotXVal = FreeLookCam::RotYVal = 0.0f;
+  }
+  void TearDown() override {
+    Audio::SetBackend(std::make_unique<NullAudio>());
+    BoardTest::TearDown();
+  }
+
+  // The play scene's objects around the board, and the controller; its Start runs next frame.
+  PlayScript& Scene(int group, int index, int modern = 0, int innovate = 0) {
+    MenuScript::SelThemes = group;
+    if (group >= 0) MenuScript::SelLevel[group] = index;
+    MenuScript::SelModernMode = modern;
+    MenuScript::SelInnoVate = innovate;
+    cube_ = &BuildBoardObjects();
+    World& w = World::Get();
+    w.Find("Main Camera")->AddComponent<Camera>();
+    w.Create("Background");
+    w.Create("mainmenu0")->AddComponent<SpriteRenderer>();
+    ObjectHandle ui = w.Create("UiGroup");
+    ObjectHandle canvas = w.Create("Canvas", ui);
+    canvas->AddComponent<Canvas>();
+    ObjectHandle panel = w.Create("MenuPanel", canvas);
+    panel->transform().SetPosition({270, 900, 0});
+    for (const char* t : {"LevelText", "TilesText", "TimeText", "BestText"}) w.Create(t, panel)->AddComponent<Text>();
+    for (const char* b : {"PbHint", "PbReshuffle"}) {
+      ObjectHandle button = w.Create(b, panel);
+      button->transform().SetPosition({100, 100, 0});
+      w.Create("Text", button)->AddComponent<Text>();
+    }
+    w.Create("PbSoundOn", panel);
+    w.Create("PbSoundOff", panel);
+    w.Create("BottomImage", panel)->AddComponent<Image>();
+    ObjectHandle final = w.Create("FinalPanel", canvas);
+    w.Create("RecordText", final)->AddComponent<Text>();
+    ObjectHandle c = w.Create("Controller");
+    c->AddComponent<AudioSource>();
+    PlayScript& play = c->AddComponent<PlayScript>();
+    play._camPlayer = ComponentRef<Camera>(w.Find("Main Camera"));
+    for (size_t i = 0; i < 11; ++i) play.AudioClips[i] = clips_[i].get();
+    play_ = &play;
+    return play;
+  }
+  std::string TextAt(const char* path) { return World::Get().Find(path)->GetComponent<Text>()->text; }
+  // Runs until the run has started.
+  void ToRun(int maxFrames = 900) {
+    for (int i = 0; i < maxFrames && !play_->StartRunFlag; ++i) Step(1);
+    ASSERT_TRUE(play_->StartRunFlag);
+  }
+
+  std::array<std::shared_ptr<AudioClip>, 11> clips_;
+  PlayScript* play_ = nullptr;
+};
+
+TEST_F(PlayTest, AllowancesNamesAndZoomFloorFollowTheLevel) {
+  struct Case {
+    int group, index, modern, innovate;
+    const char* name;
+    int hints, reshuffles;
+    float floor;
+  };
+  const Case cases[] = {{0, 9, 0, 0, "SC 1-10", 5, 3, 17.0f}, {0, 10, 0, 0, "SC 1-11", 3, 1, 17.0f},
+                        {1, 19, 0, 0, "SC 2-20", 3, 1, 18.0f}, {2, 20, 0, 0, "SC 3-21", 2, 0, 19.0f},
+                        {4, 12, 0, 1, "I 5-13", 3, 1, 19.0f},  {1, 0, 1, 0, "SM 2-1", 1, 1, 18.0f},
+                        {0, 30, 1, 0, "SM 1-31", 1, 1, 17.0f}};
+  for (const Case& c : cases) {
+    Engine::Reset();
+    PlayScript& play = Scene(c.group, c.index, c.modern, c.innovate);
+    Step(1);
+    EXPECT_EQ(play.LevelName, c.name);
+    EXPECT_EQ(PlayScript::HintCount, c.hints) << c.name;
+    EXPECT_EQ(PlayScript::ReshuffleCount, c.reshuffles) << c.name;
+    EXPECT_FLOAT_EQ(Zoom::closestDistance1, c.floor) << c.name;
+    EXPECT_TRUE(StartScript::BannerViewCloseFlag);
+  }
+}
+
+TEST_F(PlayTest, RecordsKeepTheBestTimeAndCountClears) {
+  PlayScript& play = Scene(0, 12);
+  Step(1);
+  struct Clear {
+    float t;
+    float bestAfter;
+    int countAfter;
+  };
+  const Clear clears[] = {{83.4f, 83.4f, 1}, {90.0f, 83.4f, 2}, {80.0f, 80.0f, 3}, {4.9f, 80.0f, 3}, {80.0f, 80.0f, 4}};
+  for (const Clear& c : clears) {
+    play.WriteRecord(0, 12, c.t);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTime0_12"), c.bestAfter) << c.t;
+    EXPECT_EQ(Settings::GetInt("RecordCount0_12"), c.countAfter) << c.t;
+  }
+  play.ReadRecord(0, 12);
+  EXPECT_EQ(play.RecordTimeFormatted, "01:20#4");
+
+  Settings::SetFloat("RecordTime0_13", 1.5f);  // under 2 s counts as no record
+  play.WriteRecord(0, 13, 300.0f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTime0_13"), 300.0f);
+  Settings::SetInt("RecordCount0_13", 999999);
+  play.WriteRecord(0, 13, 200.0f);
+  EXPECT_EQ(Settings::GetInt("RecordCount0_13"), 999999);
+
+  play.SelInnoVate = 1;
+  play.SelModernMode = 1;  // Innovate wins
+  play.WriteRecord(4, 0, 50.0f);
+  EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTimeI4_0"), 50.0f);
+  EXPECT_EQ(Settings::GetInt("RecordCountI4_0"), 1);
+  play.SelInnoVate = 0;
+  play.WriteRecord(2, 7, 51.0f);
+  EXPECT_EQ(Settings::GetInt("RecordCountM2_7"), 1);
+  EXPECT_FALSE(Settings::HasKey("RecordTime4_0"));
+}
+
+TEST(PlayTimeText, MinutesAndSeconds) {
+  const std::pair<float, const char*> cases[] = {{0.0f, "00:00"}, {83.4f, "01:23"}, {754.3f, "12:34"},
+                                                 {59.9996f, "01:00"}, {5999.0f, "99:59"}, {7300.0f, "121:40"}};
+  for (auto [t, text] : cases) EXPECT_EQ(PlayScript::TimeText(t), text) << t;
+}
+
+TEST_F(PlayTest, SoundSettingIsReadAndWrittenBack) {
+  PlayScript& play = Scene(0, 0);
+  Step(1);
+  EXPECT_TRUE(MenuScript::SelSoundFlag) << "no key: sound on";
+  EXPECT_TRUE(World::Get().Find("PbSoundOn")->activeSelf());
+  play.OnButtonSound(false);
+  EXPECT_FALSE(World::Get().Find("PbSoundOn")->activeSelf());
+  EXPECT_TRUE(World::Get().Find("PbSoundOff")->activeSelf());
+  EXPECT_FALSE(Settings::HasKey("SelSound"));
+  Application::SetFocus(false);
+  EXPECT_EQ(Settings::GetInt("SelSound"), 1);
+  Application::SetFocus(true);
+  Engine::Reset();
+  Scene(0, 0);
+  Step(1);
+  EXPECT_FALSE(MenuScript::SelSoundFlag);
+}
+
+TEST_F(PlayTest, SoundRequestsAreServedOncePerFrameAndWaitWhileSoundIsOff) {
+  PlayScript& play = Scene(0, 0);
+  Step(1);
+  PlayScript::PlayAudioIndex = PlayScript::AudioIdPaired;
+  Step(1);
+  ASSERT_EQ(g_played.size(), 1u);
+  EXPECT_EQ(g_played[0].clip, clips_[0].get());
+  EXPECT_FLOAT_EQ(g_played[0].volume, 0.5f);
+  EXPECT_EQ(PlayScript::PlayAudioIndex, 0);
+
+  PlayScript::PlayAudioIndex = PlayScript::AudioIdNoPair;  // a blocked tile: no sound
+  Step(1);
+  EXPECT_EQ(g_played.size(), 1u);
+  EXPECT_EQ(PlayScript::PlayAudioIndex, 0);
+
+  play.OnButtonSound(false);
+  PlayScript::PlayAudioIndex = PlayScript::AudioIdHint;
+  Step(5);
+  EXPECT_EQ(g_played.size(), 1u);
+  EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AudioIdHint) << "held while sound is off";
+  play.OnButtonSound(true);
+  Step(1);
+  ASSERT_EQ(g_played.size(), 2u);
+  EXPECT_EQ(g_played[1].clip, clips_[8].get());
+  const std::pair<int, float> volumes[] = {{3, 1.1f}, {4, 0.1f}, {8, 1.1f}, {11, 0.08f}, {2, 1.0f}};
+  for (auto [id, v] : volumes) EXPECT_FLOAT_EQ(PlayScript::VolumeOf(id), v) << id;
+}
+
+TEST_F(PlayTest, IntroSpinTimerAndButtonLockOut) {
+  PlayScript& play = Scene(0, 0);
+  Step(1);  // start
+  Step(1);  // step 1000 sends "Start0"
+  EXPECT_EQ(play.RunStep, 1001);
+  EXPECT_EQ(MakeCube::CardDefAmount, 66);
+  Step(40);
+  EXPECT_NEAR(FreeLookCam::RotXVal, 1.717f, 0.01f) << "the spin speeds up for 34 frames, then holds";
+  play.OnButtonHint();  // within the first 3 s: ignored
+  EXPECT_EQ(PlayScript::HintCount, 5);
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), "00:00");
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TilesText"), "");
+  ToRun();
+  EXPECT_FLOAT_EQ(FreeLookCam::RotXVal, 0.0f);
+  EXPECT_TRUE(StartScript::InterstitialReloadFlag);
+  Seconds(1.0f);
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), "00:01");
+  EXPECT_NE(TextAt("UiGroup/Canvas/MenuPanel/TilesText").find("66("), std::string::npos);
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/PbHint/Text"), "5");
+  for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || play.KeyBusyTime > 0.0f); ++i) Step(1);
+  play.OnButtonHint();
+  EXPECT_EQ(PlayScript::HintCount, 4);
+  EXPECT_FLOAT_EQ(play.KeyBusyTime, 0.5f);
+  Step(1);
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/PbHint/Text"), "4");
+}
+
+TEST_F(PlayTest, ZoomByWheelKeysAndPinchStaysInItsBands) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(1.5f);
+  play.CheckTouchTime = -1.0f;
+  Zoom::closestDistance1 = 8.1f;
+  Input::BeginFrame();
+  Input::Scroll(1.0f);
+  play.CheckMouse();
+  EXPECT_FLOAT_EQ(Zoom::closestDistance1, 7.875f);
+  play.CheckMouse();
+  EXPECT_FLOAT_EQ(Zoom::closestDistance1, 7.875f) << "at the floor the next step is refused";
+
+  Zoom::closestDistance1 = 29.9f;
+  Input::BeginFrame();
+  Input::Key(KeyCode::PageDown, true);
+  play.CheckKeyboard();
+  EXPECT_FLOAT_EQ(Zoom::closestDistance1, 30.25f);
+  Input::Key(KeyCode::PageDown, false);
+  Input::BeginFrame();
+  Input::Key(KeyCode::PageDown, true);
+  play.CheckKeyboard();
+  EXPECT_FLOAT_EQ(Zoom::closestDistance1, 30.25f);
+  Input::Key(KeyCode::PageDown, false);
+
+  // Pinch: a change of 1.85 pixels or less does nothing and keeps the reference.
+  Zoom::closestDistance1 = 20.0f;
+  Input::BeginFrame();
+  Input::TouchEvent(0, TouchPhase::Began, {100, 100});
+  Input::TouchEvent(1, TouchPhase::Began, {200, 100});
+  play.CheckTouch();
+  EXPECT_TRUE(play.ScrZoom);
+  for (float x : {201.0f, 201.8f}) {
+    Input::BeginFrame();
+    Input::TouchEvent(1, TouchPhase::Moved, {x, 100});
+    play.CheckTouch();
+    EXPECT_FLOAT_EQ(Zoom::closestDistance1, 20.0f);
+  }
+  Input::BeginFrame();
+  Input::TouchEvent(1, TouchPhase::Moved, {240, 100});  // 40 px apart: nearer by 1
+  play.CheckTouch();
+  EXPECT_FLOAT_EQ(Zoom::closestDistance1, 19.0f);
+  EXPECT_FLOAT_EQ(play.ScrTouchDistanceo, 140.0f);
+  Input::BeginFrame();
+  Input::TouchEvent(1, TouchPhase::Ended, {240, 100});
+  Input::BeginFrame();
+  play.CheckTouch();
+  EXPECT_FALSE(play.ScrZoom) << "lifting a finger ends the pinch";
+}
+
+TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(2.0f);
+  for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i) Step(1);
+  Camera* cam = play._camPlayer.get();
+  ASSERT_NE(cam, nullptr);
+  // The screen point of a tile the camera sees first.
+  Vec2 at{0.0f};
+  std::string name;
+  for (ObjectHandle h : cube_->childCubeObj) {
+    GameObject* t = h.get();
+    if (!t) continue;
+    Vec3 s = cam->WorldToScreenPoint(t->transform().position());
+    RaycastHit hit;
+    if (s.z > 0 && Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), &hit, 200.0f) && hit.object() == h) {
+      at = {s.x, s.y};
+      name = t->name();
+      break;
+    }
+  }
+  ASSERT_FALSE(name.empty());
+  auto press = [&](bool down) {
+    Input::BeginFrame();
+    Input::PointerMove(at);
+    Input::PointerButton(0, down);
+    Engine::Frame(kFrame);
+  };
+  const int shakesOrSelection = MakeCube::SeledCount;
+  press(true);
+  EXPECT_TRUE(MakeCube::SeledCount == 1 || cube_->ShakeCubeExist[0]) << "the tap reached the board: " << name;
+  EXPECT_FLOAT_EQ(play.MouseDownTime, 0.0f);
+  press(false);
+  EXPECT_FLOAT_EQ(play.CheckRayTime, 0.25f);
+  (void)shakesOrSelection;
+  // A second press within 0.25 s of the release is not examined.
+  cube_->SeledName0.clear();
+  MakeCube::SeledCount = 0;
+  Step(5);
+  press(true);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  press(false);
+}
+
+TEST_F(PlayTest, EndEffectsByTheme) {
+  for (const char* path : {"Particles/MyFinal_Eff_Heal_1", "Particles/MyFinalBubleEffect"})
+    Resources::Register(path, std::make_shared<Prefab>([path] { return World::Get().Create(path); }));
+  struct Case {
+    int style;
+    const char* effect0;
+    float z0;
+    const char* effect1;
+    float z1;
+  };
+  const Case cases[] = {{0, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
+                        {3, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
+                        {2, "Particles/MyFinalBubleEffect", 1.0f, nullptr, 0.0f}};
+  for (const Case& c : cases) {
+    Engine::Reset();
+    MenuScript::SelStyle = c.style;
+    PlayScript& play = Scene(0, 0);
+    Step(1);
+    ObjectHandle background = World::Get().Find("Background");
+    play.CreateExpFinal(0);
+    ASSERT_EQ(background->transform().childCount(), 1) << c.style;
+    GameObject* fx = background->transform().GetChild(0).get();
+    EXPECT_EQ(fx->name(), c.effect0);
+    EXPECT_FLOAT_EQ(fx->transform().localPosition().z, c.z0);
+    play.CreateExpFinal(1);
+    EXPECT_EQ(background->transform().childCount(), c.effect1 ? 2 : 1) << c.style;
+    if (c.effect1) {
+      EXPECT_FLOAT_EQ(background->transform().GetChild(1)->transform().localPosition().z, c.z1);
+    }
+  }
+  MenuScript::SelStyle = 0;
+  Resources::Clear();
+}
+
+TEST_F(PlayTest, TallScreensLowerThePanelOncePerLevel) {
+  Screen::width = 1080;
+  Screen::height = 2340;
+  Scene(0, 0);
+  World& w = World::Get();
+  const Vec3 panel0 = w.Find("UiGroup/Canvas/MenuPanel")->transform().position();
+  const Vec3 button0 = w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position();
+  const Vec3 label0 = w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position();
+  Step(1);
+  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel")->transform().position().y, panel0.y - 42.0f);
+  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position().y, button0.y - 84.0f);
+  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position().y, label0.y - 84.0f)
+      << "labels move only with their buttons";
+
+  Engine::Reset();
+  Screen::width = 1080;
+  Screen::height = 1920;
+  Scene(0, 0);
+  const Vec3 p = World::Get().Find("UiGroup/Canvas/MenuPanel")->transform().position();
+  Step(1);
+  EXPECT_EQ(World::Get().Find("UiGroup/Canvas/MenuPanel")->transform().position(), p);
+  Screen::width = 540;
+  Screen::height = 960;
+}
+
+TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
+  MakeCube::FileTabDef0 = "#.#-/z";  // a level of two tiles, from the level file
+  PlayScript& play = Scene(-1, 0);
+  Step(2);
+  ToRun();
+  Seconds(7.0f);  // a clear under 5 s leaves no record
+  for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i) Step(1);
+  cube_->gameObject().SendMessage("SeledObject", Name(1, 3, 1));
+  cube_->gameObject().SendMessage("SeledObject", Name(3, 3, 1));
+  ASSERT_EQ(MakeCube::CardAmount, 0);
+  int frames = 0;
+  while (!MakeCube::FinalFlag && frames < 120) {
+    Step(1);
+    ++frames;
+  }
+  ASSERT_TRUE(MakeCube::FinalFlag);
+  // The board steps before the controller, so the clear is noticed in the same frame and the
+  // time freezes.
+  const std::string shown = TextAt("UiGroup/Canvas/MenuPanel/TimeText");
+  EXPECT_EQ(play.GameOverType, 1);
+  EXPECT_EQ(play.RunStep, 10000);
+  const float frozen = play.CurrentRunTime;
+  Step(1);  // the result is stored
+  EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTime-1_0"), frozen);
+  EXPECT_EQ(Settings::GetInt("RecordCount-1_0"), 1);
+  EXPECT_TRUE(StartScript::BannerViewReloadFlag);
+  play.OnButtonHint();
+  EXPECT_EQ(PlayScript::HintCount, 5) << "hints are ignored after the clear";
+  g_played.clear();
+  Seconds(1.02f);
+  EXPECT_EQ(play.RunStep, 10002);
+  EXPECT_FALSE(play.StartRunFlag);
+  Step(1);
+  ASSERT_FALSE(g_played.empty());
+  EXPECT_FLOAT_EQ(g_played.back().volume, 0.08f);
+  EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+  Seconds(1.72f);
+  EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+  Seconds(0.05f);
+  EXPECT_TRUE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+  EXPECT_EQ(TextAt("UiGroup/Canvas/FinalPanel/RecordText"), PlayScript::TimeText(frozen));
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), PlayScript::TimeText(frozen));
+  EXPECT_GE(PlayScript::TimeText(frozen), shown);
+  Seconds(0.8f);
+  EXPECT_EQ(play.RunStep, 10004);
+  EXPECT_FLOAT_EQ(g_played.back().volume, 0.1f) << "the completion sound";
+
+  // Leaving to a page that does not exist yet: logged, and the play scene stays.
+  Seconds(0.6f);
+  play.OnButtonExit();
+  EXPECT_TRUE(StartScript::InterstitialShowFlag);
+  Step(1);
+  EXPECT_EQ(Log::CountErrors("Level"), 1);
+  EXPECT_TRUE(World::Get().Find("Controller"));
+}
+
+}  // namespace
+}  // namespace ct
