@@ -1,5 +1,6 @@
 // `cubetiles bot`: plays levels through the real board and reports each as a JSON line.
 #include <chrono>
+#include <fstream>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
     bool modern = false, innovate = false, all = false, playScene = false;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
+    std::string recordInput;
   };
   auto o = std::make_shared<Options>();
   bot->add_flag("--modern", o->modern, "a Modern level");
@@ -39,6 +41,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_option("--seed", o->seed, "seed of the random source");
   bot->add_flag("--play-scene", o->playScene,
                 "play in the real MainGame scene with pointer presses; the record is stored under --data-dir");
+  bot->add_option("--record-input", o->recordInput,
+                  "with --play-scene: write the bot's pointer events as scripted input to this file");
   bot->callback([o, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
@@ -53,7 +57,18 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       }
       RegisterScenes(AssetsRoot());
       OpenSettings(common);
-      PlaySceneBotResult r = PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed);
+      std::string events;
+      PlaySceneBotOptions options;
+      if (!o->recordInput.empty()) options.recordInput = &events;
+      PlaySceneBotResult r = PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
+      if (!o->recordInput.empty()) {
+        std::ofstream out(o->recordInput);
+        out << "# cubetiles bot --play-scene, seed " << o->seed << "\n" << events;
+        if (!out) {
+          std::cerr << "cubetiles bot: cannot write " << o->recordInput << "\n";
+          throw CLI::RuntimeError(2);
+        }
+      }
       if (!r.error.empty()) {
         std::cerr << "cubetiles bot: " << r.error << "\n";
         throw CLI::RuntimeError(2);

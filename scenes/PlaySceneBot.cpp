@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,22 @@ class Player {
     ++frames;
   }
 
+  // Pointer events, also written down as scripted input when asked for.
+  void Move(Vec2 p) {
+    Input::PointerMove(p);
+    Note("move", p);
+  }
+  void Button(bool down) {
+    Input::PointerButton(0, down);
+    Note(down ? "down" : "up", Input::mousePosition());
+  }
+  void Note(const char* verb, Vec2 p) {
+    if (!o_.recordInput) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb, p.x, p.y);
+    *o_.recordInput += line;
+  }
+
   std::vector<FreeTile> FreeTiles() const {
     std::vector<FreeTile> out;
     const CellGrid& g = *cube_.Cells;
@@ -162,12 +179,12 @@ class Player {
 
   // Press and release in consecutive frames, as a quick tap.
   bool Press(Vec2 p, PlaySceneBotResult& r) {
-    Step([p] {
-      Input::PointerMove(p);
-      Input::PointerButton(0, true);
+    Step([&] {
+      Move(p);
+      Button(true);
     });
     const bool taken = play_.MouseDownFlag;
-    Step([] { Input::PointerButton(0, false); });
+    Step([&] { Button(false); });
     (taken ? r.presses : r.refused)++;
     return true;
   }
@@ -193,15 +210,15 @@ class Player {
     }
     Vec2 p = *start;
     const Vec2 d = (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
-    Step([p] {
-      Input::PointerMove(p);
-      Input::PointerButton(0, true);
+    Step([&] {
+      Move(p);
+      Button(true);
     });
     for (int i = 0; i < kDragFrames; ++i) {
       p += d;
-      Step([p] { Input::PointerMove(p); });
+      Step([&] { Move(p); });
     }
-    Step([] { Input::PointerButton(0, false); });
+    Step([&] { Button(false); });
     // Let the rig's smoothing settle before looking again.
     for (int i = 0; i < 20; ++i) Idle();
   }

@@ -16,6 +16,10 @@ struct PlaySceneBotOptions {
   int width = 540, height = 960;  // the screen the scene is laid out for
   float frameTime = 1.0f / 60.0f;
   float timeLimit = 0.0f;  // seconds of game time; 0 picks a generous limit from the tile count
+  // When set, the bot's pointer events are appended here as scripted input (README.md), frames
+  // counted from the scene's first; `cubetiles --input` replays them in a window with the same
+  // --seed and screen size.
+  std::string* recordInput = nullptr;
 };
 
 struct PlaySceneBotResult {
