@@ -1,6 +1,7 @@
 // PlayViewStart, on the play scene's camera rig: gives the orbit its opening tilt, so the player
-// looks down on the stack from the first frame. It writes the rig's tilt input once at start and
-// takes it back after the frame's updates; from then on only the play controller drives the rig.
+// looks down on the stack from the first frame, and lifts the rig to the level's middle once the
+// level is known. It writes the rig's tilt input once at start and takes it back after the first
+// frame's updates; from then on only the play controller drives the rig.
 #pragma once
 
 #include "engine/component.h"
@@ -10,6 +11,7 @@ namespace ct {
 class PlayViewStart : public Component {
  public:
   float tiltDegrees = 32.0f;  // above the horizon
+  float lookAbove = 1.0f;     // world units the rig sits above the stack's middle
 
   void Start() override;
   void LateUpdate() override;
