@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "game/board/LevelInspect.h"
+#include "game/board/LevelProbe.h"
 
 namespace ct::app {
 

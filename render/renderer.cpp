@@ -106,15 +106,15 @@ void main() {
   }
   vec3 light = uAmbient;
   vec3 v = normalize(uCamPos - vWorld);
-  vec3 spec = vec3(0.0);
+  vec3 shine = vec3(0.0);
   for (int i = 0; i < 2; ++i) {
     if (i >= uLightCount) break;
     vec3 l = -uLightDir[i];
     light += uLightColor[i] * max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.25;
+    shine += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.25;
   }
-  fragColor = vec4(base.rgb * light * shade + spec * shade, base.a);
+  fragColor = vec4(base.rgb * light * shade + shine * shade, base.a);
 }
 )";
 

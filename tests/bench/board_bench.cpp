@@ -9,7 +9,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/BoardTestbed.h"
-#include "game/board/LevelInspect.h"
+#include "game/board/LevelProbe.h"
 #include "game/board/MakeCube.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"

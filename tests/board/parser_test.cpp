@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "game/board/LevelInspect.h"
+#include "game/board/LevelProbe.h"
 #include "game/board/MakeCube.h"
 #include "tests/support/engine_fixture.h"
 

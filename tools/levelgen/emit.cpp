@@ -67,8 +67,8 @@ std::string EmitHeader(const std::vector<Table>& tables) {
       "#pragma once\n\n#include <array>\n#include <span>\n#include <string_view>\n\n"
       "namespace ct {\n\n";
   for (const Table& t : tables)
-    out += "struct " + t.spec.name + " {\n  static const std::array<std::string_view, " +
-           std::to_string(t.spec.slots) + "> TabDef0;\n};\n";
+    out += "struct " + t.design.name + " {\n  static const std::array<std::string_view, " +
+           std::to_string(t.design.slots) + "> TabDef0;\n};\n";
   out +=
       "\n// Every table in catalogue order, for the tools and tests that walk all of them.\n"
       "struct LevelTableEntry {\n  std::string_view name;\n  bool modern;\n"
@@ -82,8 +82,8 @@ std::string EmitSource(const std::vector<Table>& tables) {
   std::string out = kBanner;
   out += "#include \"game/levels/LevelTables.h\"\n\n// clang-format off\nnamespace ct {\n";
   for (const Table& t : tables) {
-    out += "\nconst std::array<std::string_view, " + std::to_string(t.spec.slots) + "> " +
-           t.spec.name + "::TabDef0 = {\n";
+    out += "\nconst std::array<std::string_view, " + std::to_string(t.design.slots) + "> " +
+           t.design.name + "::TabDef0 = {\n";
     for (size_t s = 0; s < t.levels.size(); ++s) {
       const Level& lv = t.levels[s];
       out += "    // " + std::to_string(s) + ": " + lv.shapeName;
@@ -93,14 +93,14 @@ std::string EmitSource(const std::vector<Table>& tables) {
       for (size_t p = 0; p < pieces.size(); ++p)
         out += "    " + Literal(pieces[p]) + (p + 1 == pieces.size() ? ",\n" : "\n");
     }
-    for (int s = t.spec.levels; s < t.spec.slots; ++s) out += "    \"z\",\n";
+    for (int s = t.design.levels; s < t.design.slots; ++s) out += "    \"z\",\n";
     out += "};\n";
   }
   out += "\nconst std::array<LevelTableEntry, " + std::to_string(tables.size()) +
          "> kLevelTables = {{\n";
   for (const Table& t : tables)
-    out += "    {\"" + t.spec.name + "\", " + (t.spec.modern ? "true" : "false") + ", " +
-           t.spec.name + "::TabDef0},\n";
+    out += "    {\"" + t.design.name + "\", " + (t.design.modern ? "true" : "false") + ", " +
+           t.design.name + "::TabDef0},\n";
   out += "}};\n\n}  // namespace ct\n// clang-format on\n";
   return out;
 }

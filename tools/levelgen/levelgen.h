@@ -86,7 +86,7 @@ struct FillMask {
 
 // Fills exactly n cells (n even) of a w x rows x layers box with the design, as a height field
 // grown from its priority map; symmetric designs are grown in mirror pairs.
-Grid FillShape(const ShapeSpec& spec, int w, int rows, int layers, int n, const FillMask* mask);
+Grid FillShape(const ShapeSpec& design, int w, int rows, int layers, int n, const FillMask* mask);
 
 // A modern section header: letter, face type, rotation (degrees), position codes.
 struct Header {
@@ -125,7 +125,7 @@ struct TableSpec {
 };
 
 struct Table {
-  TableSpec spec;
+  TableSpec design;
   std::vector<Level> levels;
 };
 

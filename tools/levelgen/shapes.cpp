@@ -382,19 +382,19 @@ Grid FillWithSlope(const std::vector<int>& q, const std::vector<char>& plinth, b
 
 }  // namespace
 
-Grid FillShape(const ShapeSpec& spec, int w, int rows, int layers, int n, const FillMask* mask) {
+Grid FillShape(const ShapeSpec& design, int w, int rows, int layers, int n, const FillMask* mask) {
   std::vector<int> q(size_t(w * rows));
   std::vector<char> plinth(size_t(w * rows), 0);
   double hw = (w - 1) * 0.5, hr = (rows - 1) * 0.5;
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < w; ++x) {
-      double p = Priority(spec, x, z, w, rows);
-      if (spec.terraces > 0 && p > 0) p = std::floor(p * spec.terraces + 1e-9) / spec.terraces;
+      double p = Priority(design, x, z, w, rows);
+      if (design.terraces > 0 && p > 0) p = std::floor(p * design.terraces + 1e-9) / design.terraces;
       int col = z * w + x;
       q[size_t(col)] = p < 0 ? kForbidden / 2 : int(std::lround(p * 1000.0));
       if (mask && mask->forbidden[size_t(col)]) q[size_t(col)] = kForbidden;
       double u = (x - hw) / hw, v = (z - hr) / hr;
-      if (spec.plinth && std::fabs(u) <= 0.8 && std::fabs(v) <= 0.8) plinth[size_t(col)] = 1;
+      if (design.plinth && std::fabs(u) <= 0.8 && std::fabs(v) <= 0.8) plinth[size_t(col)] = 1;
     }
   // The natural slope climbs one layer per typical step of the priority map; stay within a
   // factor of it so pyramids stay pyramids and stairs stay stairs, and within that take the
@@ -415,8 +415,8 @@ Grid FillShape(const ShapeSpec& spec, int w, int rows, int layers, int n, const 
   static const int kSlopes[] = {4000, 2500, 1800, 1400, 1100, 900, 750, 620, 520, 430,
                                 360,  300,  250,  210,  175,  145, 120, 100, 80,  64,
                                 50,   38,   28,   20,   14,   9,   5,   2,   1};
-  bool sym = spec.Symmetric();
-  int need = std::min(spec.topMin, std::max(1, n / layers));
+  bool sym = design.Symmetric();
+  int need = std::min(design.topMin, std::max(1, n / layers));
   int last = steepest;
   for (int k : kSlopes) {
     if (k > gentlest) continue;

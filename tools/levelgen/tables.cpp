@@ -489,7 +489,7 @@ int OtherAngle(Rng& rng) {
 
 // Sections and headers of one modern level; the grid is filled here too, because some
 // schemes keep gaps between the parts that turn.
-bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& spec, const LevelPlan& p,
+bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& design, const LevelPlan& p,
                  Rng& rng) {
   ModernChoice c = ChooseScheme(mp, p.layers, rng);
   FillMask mask;
@@ -503,7 +503,7 @@ bool BuildModern(Level& lv, const ModernPlan& mp, const ShapeSpec& spec, const L
     mask.forbidden[0] = 1;
     mk = &mask;
   }
-  lv.grid = FillShape(spec, p.w, p.rows, p.layers, p.tiles, mk);
+  lv.grid = FillShape(design, p.w, p.rows, p.layers, p.tiles, mk);
   lv.scheme = SchemeName(c.scheme);
   auto all = [](int, int) { return true; };
   int w = p.w;
@@ -618,11 +618,11 @@ std::vector<ModernPlan> PlanModern(const std::vector<std::vector<LevelPlan>>& pl
 void MarkLongHeaders(std::vector<Table>& tables) {
   std::vector<Header*> eligible;
   for (Table& t : tables) {
-    if (!t.spec.modern) continue;
+    if (!t.design.modern) continue;
     for (size_t s = 0; s < t.levels.size(); ++s) {
       Level& lv = t.levels[s];
       if (lv.grid.layers >= 12) continue;
-      if (t.spec.name == "LevelTableM0" && (s == 0 || s == 1 || s == 43)) continue;
+      if (t.design.name == "LevelTableM0" && (s == 0 || s == 1 || s == 43)) continue;
       for (Header& h : lv.headers)
         if (h.Text() != "A0000045000505050") eligible.push_back(&h);
     }
@@ -649,7 +649,7 @@ void AddIrregularRows(std::vector<Table>& tables) {
   };
   for (const Pick& p : picks)
     for (Table& t : tables) {
-      if (t.spec.name != p.table) continue;
+      if (t.design.name != p.table) continue;
       Level& lv = t.levels[size_t(p.slot)];
       const Grid& g = lv.grid;
       int placed = 0;
@@ -726,25 +726,25 @@ std::vector<Table> BuildAll(std::string& report) {
         if (t.modern && modernPlans[modernIndex].headers >= 2 && rng.Range(0, 2) == 0)
           sh = TowerShape(rng);
         if (attempt >= 8) sh = Shape(rng.Range(0, int(Shape::Count) - 1));
-        ShapeSpec spec = RandomShape(sh, rng);
+        ShapeSpec design = RandomShape(sh, rng);
         if (t.modern && modernPlans[modernIndex].special == 1) {
           // The first modern level: a broad tower whose doors stand tall beside it.
           sh = Shape::Tower;
-          spec = RandomShape(sh, rng);
-          spec.a = 1.0;
-          spec.b = 0.55;
-          spec.terraces = 0;
-          spec.plinth = false;
+          design = RandomShape(sh, rng);
+          design.a = 1.0;
+          design.b = 0.55;
+          design.terraces = 0;
+          design.plinth = false;
         }
         lv = Level{};
         lv.modern = t.modern;
         lv.shapeName = ShapeName(sh);
         if (t.modern) {
-          if (!BuildModern(lv, modernPlans[modernIndex], spec, p, rng)) continue;
+          if (!BuildModern(lv, modernPlans[modernIndex], design, p, rng)) continue;
           lv.controlChar = modernPlans[modernIndex].controlChar;
         } else {
           FillMask none;
-          lv.grid = FillShape(spec, p.w, p.rows, p.layers, p.tiles, nullptr);
+          lv.grid = FillShape(design, p.w, p.rows, p.layers, p.tiles, nullptr);
         }
         lv.symmetric = lv.grid.MirrorSymmetric();
         if (lv.grid.Count() != p.tiles) continue;
@@ -772,7 +772,7 @@ std::vector<Table> BuildAll(std::string& report) {
     size_t chars = 0;
     for (const Level& lv : t.levels) {
       shapes[lv.shapeName]++;
-      if (t.spec.modern) schemes[lv.scheme]++;
+      if (t.design.modern) schemes[lv.scheme]++;
       tiles.push_back(lv.grid.Count());
       sym += lv.symmetric;
       keys.insert(LayoutKey(lv.grid));
@@ -790,7 +790,7 @@ std::vector<Table> BuildAll(std::string& report) {
         a45 += h.Text() == "A0000045000505050";
       }
     }
-    chars += size_t(t.spec.slots - t.spec.levels);
+    chars += size_t(t.design.slots - t.design.levels);
     totalChars += chars;
     totalHeaders += size_t(headers);
     levels += t.levels.size();
@@ -799,13 +799,13 @@ std::vector<Table> BuildAll(std::string& report) {
         buf, sizeof buf,
         "%-14s levels %3zu  symmetric %5.1f%%  distinct %3zu/%-3zu  tile trend (Spearman) "
         "%.2f  reach top %3d  floating %d  chars %zu\n",
-        t.spec.name.c_str(), t.levels.size(), 100.0 * sym / double(t.levels.size()), keys.size(),
+        t.design.name.c_str(), t.levels.size(), 100.0 * sym / double(t.levels.size()), keys.size(),
         t.levels.size(), Spearman(tiles), reachTop, floating, chars);
     report += buf;
     report += "    shapes:";
     for (const auto& [name, n] : shapes) report += " " + name + " " + std::to_string(n) + ",";
     report.back() = '\n';
-    if (t.spec.modern) {
+    if (t.design.modern) {
       report += "    sections (" + std::to_string(headers) + " headers):";
       for (const auto& [name, n] : schemes) report += " " + name + " " + std::to_string(n) + ",";
       report.back() = '\n';

@@ -1,4 +1,4 @@
-#include "game/board/LevelInspect.h"
+#include "game/board/LevelProbe.h"
 
 #include <cmath>
 #include <cstdlib>
