@@ -1,4 +1,5 @@
 #include "scenes/MainGameScene.h"
+#include "scenes/scenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,16 +143,7 @@ void BuildWorld(const PlayLayout& l) {
   rig->AddComponent<ProtectCameraFromWallClip>();
   rig->AddComponent<PlayViewStart>();
 
-  ObjectHandle sun = w.Create("Directional Light");
-  sun->transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
-  sun->AddComponent<Light>().intensity = 0.75f;
-  // A soft fill that turns with the camera keeps the sides the player looks at ivory, not grey.
-  ObjectHandle fill = w.Create("Fill Light", w.Find("Pivot"));
-  fill->transform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
-  auto& f = fill->AddComponent<Light>();
-  f.intensity = 0.35f;
-  f.color = {1.0f, 0.96f, 0.9f};
-  RenderSettings::ambientLight = {0.42f, 0.42f, 0.45f};
+  AddBoardLights();
 
   // The end effects hang here, around the board's middle.
   w.Create("Background")->transform().SetPosition({0.0f, -0.5f, 0.0f});

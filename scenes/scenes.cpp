@@ -41,6 +41,20 @@ std::string BenchLevel() {
   return StackLevel({{12, 10}, {10, 8}, {8, 6}, {6, 2}});
 }
 
+void AddBoardLights() {
+  World& w = World::Get();
+  ObjectHandle sun = w.Create("Directional Light");
+  sun->transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
+  sun->AddComponent<Light>().intensity = 0.75f;
+  // A soft fill that turns with the camera keeps the sides the player looks at ivory, not grey.
+  ObjectHandle fill = w.Create("Fill Light", w.Find("Pivot"));
+  fill->transform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
+  auto& f = fill->AddComponent<Light>();
+  f.intensity = 0.35f;
+  f.color = {1.0f, 0.96f, 0.9f};
+  RenderSettings::ambientLight = {0.42f, 0.42f, 0.45f};
+}
+
 namespace {
 
 // The board's objects, the orbit rig around them, a light, and a status line.
@@ -58,16 +72,7 @@ void BuildDemo(const std::string& level, bool always) {
   look.autoTargetPlayer = false;
   rig->AddComponent<ProtectCameraFromWallClip>();
 
-  ObjectHandle sun = w.Create("Directional Light");
-  sun->transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
-  sun->AddComponent<Light>().intensity = 0.75f;
-  // A soft fill from behind the camera keeps the tiles' shaded sides ivory, not grey.
-  ObjectHandle fill = w.Create("Fill Light", w.Find("Pivot"));
-  fill->transform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
-  auto& f = fill->AddComponent<Light>();
-  f.intensity = 0.35f;
-  f.color = {1.0f, 0.96f, 0.9f};
-  RenderSettings::ambientLight = {0.42f, 0.42f, 0.45f};
+  AddBoardLights();
 
   ObjectHandle ui = w.Create("UiGroup");
   ObjectHandle canvas = w.Create("Canvas", ui);

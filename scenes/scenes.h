@@ -17,6 +17,10 @@ inline constexpr const char* kFirstScene = "Demo";
 // (columns, rows) of one layer. Used by the demo and the benchmarks.
 std::string StackLevel(std::initializer_list<std::pair<int, int>> layers);
 
+// The sun and the fill light (a child of "Pivot", so it turns with the camera) that the board
+// scenes share, and the ambient light.
+void AddBoardLights();
+
 // The 260-tile stack the benchmarks draw (the largest level the game has).
 std::string BenchLevel();
 
