@@ -30,50 +30,37 @@ Vec4 Colour(const nlohmann::json& rgb, float alpha) {
   return {rgb[0].get<float>(), rgb[1].get<float>(), rgb[2].get<float>(), alpha};
 }
 
-// An effect entry as a prefab: one particle burst shaped after its emitters.
-std::shared_ptr<Prefab> EffectPrefab(const std::string& path, const nlohmann::json& e) {
-  struct Look {
-    int burstCount = 24;
-    float emissionRate = 0.0f, duration = 1.0f, lifetime = 0.8f, speed = 2.0f, startSize = 0.25f, endSize = 0.05f;
-    bool loop = false, ring = false, additive = true;
-    Vec4 startColor{1.0f}, endColor{1.0f, 1.0f, 1.0f, 0.0f};
-  } look;
+// Shapes a particle burst after an effect entry's emitters; the component's own values stand
+// for whatever the entry leaves out.
+void ShapeEffect(const nlohmann::json& e, ParticleSystem& p) {
   const nlohmann::json emitters = e.value("emitters", nlohmann::json::array());
-  int count = 0;
-  for (const auto& em : emitters) count += em.value("count", 0);
   if (!emitters.empty()) {
-    const nlohmann::json& first = emitters.back();  // the sparks or bubbles, not the flash
-    look.burstCount = std::max(count, 1);
-    look.lifetime = first.value("lifetime", look.lifetime);
-    if (first.contains("size") && first["size"].size() == 2) {
-      look.startSize = first["size"][0].get<float>();
-      look.endSize = first["size"][1].get<float>();
+    int count = 0;
+    for (const auto& em : emitters) count += em.value("count", 0);
+    const nlohmann::json& main = emitters.back();  // the sparks or bubbles, not the flash
+    p.burstCount = std::max(count, 1);
+    p.lifetime = main.value("lifetime", p.lifetime);
+    if (main.contains("size") && main["size"].size() == 2) {
+      p.startSize = main["size"][0].get<float>();
+      p.endSize = main["size"][1].get<float>();
     }
-    if (first.contains("speed") && first["speed"].size() == 2) look.speed = first["speed"][1].get<float>();
-    const nlohmann::json alpha = first.value("alpha", nlohmann::json::array({1.0, 0.0}));
-    look.startColor = Colour(first.value("color", nlohmann::json()), alpha.size() > 0 ? alpha[0].get<float>() : 1.0f);
-    look.endColor = Colour(first.value("color", nlohmann::json()), alpha.size() > 1 ? alpha[1].get<float>() : 0.0f);
-    look.ring = first.value("direction", "") == "radial";
-    look.loop = e.value("loop", false);
+    if (main.contains("speed") && main["speed"].size() == 2) p.speed = main["speed"][1].get<float>();
+    const nlohmann::json alpha = main.value("alpha", nlohmann::json::array({1.0, 0.0}));
+    const nlohmann::json colour = main.value("color", nlohmann::json());
+    p.startColor = Colour(colour, alpha.size() > 0 ? alpha[0].get<float>() : 1.0f);
+    p.endColor = Colour(colour, alpha.size() > 1 ? alpha[1].get<float>() : 0.0f);
+    p.ring = main.value("direction", "") == "radial";
+    p.loop = e.value("loop", false);
   }
-  look.duration = e.value("duration", look.duration);
-  look.additive = e.value("blend", "additive") == "additive";
+  p.duration = e.value("duration", p.duration);
+  p.additive = e.value("blend", "additive") == "additive";
+}
+
+std::shared_ptr<Prefab> EffectPrefab(const std::string& path, const nlohmann::json& e) {
   const std::string name = path.substr(path.rfind('/') + 1);
-  return std::make_shared<Prefab>([name, look] {
+  return std::make_shared<Prefab>([name, e] {
     ObjectHandle o = World::Get().Create(name);
-    ParticleSystem& p = o->AddComponent<ParticleSystem>();
-    p.burstCount = look.burstCount;
-    p.emissionRate = look.emissionRate;
-    p.duration = look.duration;
-    p.loop = look.loop;
-    p.lifetime = look.lifetime;
-    p.speed = look.speed;
-    p.startSize = look.startSize;
-    p.endSize = look.endSize;
-    p.startColor = look.startColor;
-    p.endColor = look.endColor;
-    p.ring = look.ring;
-    p.additive = look.additive;
+    ShapeEffect(e, o->AddComponent<ParticleSystem>());
     return o;
   });
 }
