@@ -4,6 +4,10 @@
 #include <ctime>
 #include <string>
 
+#include "engine/audio.h"
+#include "engine/class_fields.h"
+#include "engine/cursor.h"
+#include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -39,7 +43,9 @@ void Engine::Frame(float dt) {
   if (g_quit) w.NotifyQuit();
 }
 
-void Engine::SetRenderHook(std::function<void()> hook) { g_render = std::move(hook); }
+void Engine::SetRenderHook(std::function<void()> hook) {
+  g_render = std::move(hook);
+}
 
 void Engine::Reset() {
   World::Get().Clear();
@@ -48,14 +54,31 @@ void Engine::Reset() {
   Input::Reset();
   EventSystem::Reset();
   GUI::BeginPass();
+  GUI::skin = GUISkin{};
+  Audio::Reset();
+  Audio::masterVolume = 1.0f;
+  Cursor::lockState = CursorLockMode::None;
+  Cursor::visible = true;
+  RenderSettings::ambientLight = RenderSettings::kDefaultAmbient;
+  Device::today = nullptr;
   g_quit = false;
   g_focused = true;
+  // Last: the objects' OnDestroy above may still have written class-wide fields.
+  ClassFields::ResetAll();
 }
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ClearQuit() { g_quit = false; }
-bool Application::isFocused() { return g_focused; }
+void Application::Quit() {
+  g_quit = true;
+}
+bool Application::quitRequested() {
+  return g_quit;
+}
+void Application::ClearQuit() {
+  g_quit = false;
+}
+bool Application::isFocused() {
+  return g_focused;
+}
 
 void Application::SetFocus(bool hasFocus) {
   if (hasFocus == g_focused) return;

@@ -15,8 +15,9 @@ class Engine {
   static void Frame(float dt);
   // Called between the GUI pass and the end of the frame; the renderer sets it.
   static void SetRenderHook(std::function<void()> hook);
-  // Back to a fresh program: no objects, no pending load, time and input at zero. Registered
-  // scenes and resources stay.
+  // Back to a fresh program: no objects, no pending load, time and input at zero, and every
+  // class-wide field of the game at its start value (engine/class_fields.h). Registered scenes,
+  // resources, the settings store and the random source stay.
   static void Reset();
 };
 

@@ -56,7 +56,8 @@ class Light : public Component, public Registered<Light> {
 };
 
 struct RenderSettings {
-  static inline Vec3 ambientLight{0.35f, 0.35f, 0.38f};
+  static constexpr Vec3 kDefaultAmbient{0.35f, 0.35f, 0.38f};
+  static inline Vec3 ambientLight = kDefaultAmbient;
 };
 
 // A sprite standing in the scene, facing the object's -z side, sized from its pixels.

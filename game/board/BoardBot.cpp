@@ -10,7 +10,7 @@
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/MenuScript.h"
-#include "game/play/PlayScript.h"
+#include "game/play/PlayRequests.h"
 
 namespace ct {
 
@@ -35,7 +35,8 @@ std::string NextTap(const MakeCube& cube) {
   for (int z = 1; z < MakeCube::DefMaxZ; ++z)
     for (int y = 1; y < MakeCube::DefMaxY; ++y)
       for (int x = 1; x < MakeCube::DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && g(x, y, z).Type > 0 && cube.CheckOneCanbeSelect(x, y, z, 0) == 0 && n < MakeCube::kMaxTiles)
+        if (g(x, y, z).Idx >= 0 && g(x, y, z).Type > 0 &&
+            cube.CheckOneCanbeSelect(x, y, z, 0) == 0 && n < MakeCube::kMaxTiles)
           free[static_cast<size_t>(n++)] = {x, y, z};
   auto name = [&](const Free& f) {
     const GameObject* t = cube.childCubeObj[static_cast<size_t>(g(f.x, f.y, f.z).Idx)].get();
@@ -47,12 +48,14 @@ std::string NextTap(const MakeCube& cube) {
       const Free& a = free[static_cast<size_t>(i)];
       if (a.x != cube.TouchLocX0 || a.y != cube.TouchLocY0 || a.z != cube.TouchLocZ0) continue;
       for (int j = 0; j < n; ++j)
-        if (j != i && type(free[static_cast<size_t>(j)]) == type(a)) return name(free[static_cast<size_t>(j)]);
+        if (j != i && type(free[static_cast<size_t>(j)]) == type(a))
+          return name(free[static_cast<size_t>(j)]);
     }
   }
   for (int i = 0; i < n; ++i)
     for (int j = i + 1; j < n; ++j)
-      if (type(free[static_cast<size_t>(i)]) == type(free[static_cast<size_t>(j)])) return name(free[static_cast<size_t>(i)]);
+      if (type(free[static_cast<size_t>(i)]) == type(free[static_cast<size_t>(j)]))
+        return name(free[static_cast<size_t>(i)]);
   return {};
 }
 }  // namespace
@@ -64,7 +67,7 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   MenuScript::SelInnoVate = level.modern ? 0 : level.innovate;
   MenuScript::SelThemes = level.group;
   MenuScript::SelStyle = level.style;
-  PlayScript::PlayAudioIndex = 0;
+  PlayRequests::PlayAudioIndex = 0;
 
   BotResult r;
   r.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
@@ -101,11 +104,17 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
 }
 
 std::string BotResultJson(const BotResult& r) {
-  nlohmann::ordered_json j{{"family", r.family},     {"group", r.group},     {"index", r.index},
-                           {"tiles", r.tiles},       {"cleared", r.cleared}, {"frames", r.frames},
-                           {"matches", r.matches},   {"autoReshuffles", r.autoReshuffles},
-                           {"targetedSwaps", r.targetedSwaps},
-                           {"seconds", std::round(static_cast<double>(r.seconds) * 1000.0) / 1000.0}};
+  nlohmann::ordered_json j{
+      {"family", r.family},
+      {"group", r.group},
+      {"index", r.index},
+      {"tiles", r.tiles},
+      {"cleared", r.cleared},
+      {"frames", r.frames},
+      {"matches", r.matches},
+      {"autoReshuffles", r.autoReshuffles},
+      {"targetedSwaps", r.targetedSwaps},
+      {"seconds", std::round(static_cast<double>(r.seconds) * 1000.0) / 1000.0}};
   return j.dump();
 }
 

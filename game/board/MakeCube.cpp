@@ -2,13 +2,19 @@
 // timers and start states.
 #include "game/board/MakeCube.h"
 
+#include "engine/class_fields.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
-#include "game/play/PlayScript.h"
+#include "game/play/PlayRequests.h"
 
 namespace ct {
+
+MakeCubeClassWide MakeCube::classWide;
+namespace {
+const bool kClassFieldsRegistered = ClassFields::Register("MakeCube", &MakeCube::ResetClassFields);
+}  // namespace
 
 MakeCube::MakeCube() {
   Receive("Start0", &MakeCube::Start0);
@@ -16,12 +22,15 @@ MakeCube::MakeCube() {
   Receive("SetHint", &MakeCube::SetHint);
   Receive("SetReshuffle", &MakeCube::SetReshuffle);
 
-  static constexpr int kFaces[35] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                     33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
+  static constexpr int kFaces[35] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
+                                     20, 21, 22, 23, 24, 25, 33, 34, 35, 36, 37, 38,
+                                     39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
   std::copy(std::begin(kFaces), std::end(kFaces), TabDefInit.begin());
   for (const char* family : {"w", "c", "t"})
-    for (int i = 1; i <= 9; ++i) TabMahjongMats.push_back("mjpng_" + std::string(family) + std::to_string(i));
-  for (const char* honour : {"ee", "ss", "ww", "nn", "cc", "ff", "bb"}) TabMahjongMats.push_back(std::string("mjpng_") + honour);
+    for (int i = 1; i <= 9; ++i)
+      TabMahjongMats.push_back("mjpng_" + std::string(family) + std::to_string(i));
+  for (const char* honour : {"ee", "ss", "ww", "nn", "cc", "ff", "bb"})
+    TabMahjongMats.push_back(std::string("mjpng_") + honour);
   auto numbered = [](const char* prefix, std::initializer_list<int> skip, int last) {
     std::vector<std::string> out;
     for (int i = 1; i <= last; ++i) {
@@ -56,7 +65,8 @@ void MakeCube::Start() {
   if (GameObject* m = MjMastObj.get()) MjMastObjScale = m->transform().localScale();
   SelStyle = MenuScript::SelStyle;
   ViewCamManager = w.Find("View Camera");
-  if (GameObject* v = ViewCamManager.get()) ViewObjectPos = v->transform().position() + Vec3(0.0f, 0.0f, 1.5f);
+  if (GameObject* v = ViewCamManager.get())
+    ViewObjectPos = v->transform().position() + Vec3(0.0f, 0.0f, 1.5f);
   CamPivotManager = w.Find("Pivot");
   MyBubleEffectObj = w.Find("MyBubleEffect");
   if (GameObject* b = MyBubleEffectObj.get()) b->SetActive(false);
@@ -155,7 +165,7 @@ void MakeCube::Update() {
       if (RunTime <= 0.0f) {
         if (root) root->SetActive(true);
         if (RunStep == 1001 && root) root->transform().SetLocalScale(Vec3(0.001f));
-        PlayScript::PlayAudioIndex = PlayScript::AudioIdStart;
+        PlayRequests::PlayAudioIndex = PlayRequests::AudioIdStart;
         RepTime = 0.01f;
         RunTime = RunStep == 1001 ? 1.25f : 0.25f;
         RunStep += 1;
@@ -164,7 +174,8 @@ void MakeCube::Update() {
     case 1002:
       if (root) {
         Vec3 s = root->transform().localScale();
-        root->transform().SetLocalScale(s.x + 0.04f >= MjMastObjScale.x ? MjMastObjScale : s + Vec3(0.04f));
+        root->transform().SetLocalScale(s.x + 0.04f >= MjMastObjScale.x ? MjMastObjScale
+                                                                        : s + Vec3(0.04f));
       }
       if (RunTime <= 0.0f) {
         if (root) root->transform().SetLocalScale(MjMastObjScale);

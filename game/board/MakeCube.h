@@ -18,30 +18,55 @@
 
 namespace ct {
 
+// The class-wide fields of MakeCube with their start values; MakeCube::ResetClassFields puts them
+// back.
+struct MakeCubeClassWide {
+  int DefMaxX = 0;
+  int DefMaxY = 0;
+  int DefMaxZ = 0;
+  float RepTime = 0.0f;
+  float BusyTime = 0.0f;
+  int enPairAmounmt = 0;
+  bool FinalFlag = false;
+  int SeledCount = 0;
+  bool RunPathFlag = false;
+  std::string FileTabDef0;
+  int CardDefAmount = 0;
+  int CardAmount = 0;
+  std::string LevelFilePath = "mjdef.txt";
+};
+
 class MakeCube : public Component {
  public:
   static constexpr int kMaxTiles = 500;
   static constexpr int kSections = 16;
   static constexpr int kShakeSlots = 10;
   static constexpr int kFlightSlots = 400;
-  static constexpr int kBuffer = 20;            // level buffer: 20 x 20 x 20 cells
+  static constexpr int kBuffer = 20;              // level buffer: 20 x 20 x 20 cells
   static constexpr int kClassicScanLimit = 5000;  // characters a classic parse looks at
   static constexpr int kModernPieceLimit = 9002;  // characters of one modern piece
   static constexpr int kHeaderLength = 17;
 
   // ---- Class-wide: one copy for the program, kept from one level to the next ----
-  static inline int DefMaxX = 0;  // live box: widest measured row + 1
-  static inline int DefMaxY = 0;  // layer counter at the end marker + 1
-  static inline int DefMaxZ = 0;  // most rows in a layer + 1
-  static inline float RepTime = 0.0f;   // countdown to an automatic reshuffle (> 0 pending)
-  static inline float BusyTime = 0.0f;  // > 0: taps, hints and reshuffles are ignored
-  static inline int enPairAmounmt = 0;  // free pairs found by the last pair count
-  static inline bool FinalFlag = false;  // the board has been cleared
-  static inline int SeledCount = 0;      // tiles in the current selection
-  static inline bool RunPathFlag = false;  // the start sequence is over
-  static inline std::string FileTabDef0;   // level string read from the level file
-  static inline int CardDefAmount = 0;     // tiles of the level as the parser counted them
-  static inline int CardAmount = 0;        // tiles left
+  static MakeCubeClassWide classWide;  // defined with its reset in MakeCube.cpp
+  static void ResetClassFields() { classWide = MakeCubeClassWide{}; }
+  static inline int& DefMaxX = classWide.DefMaxX;  // live box: widest measured row + 1
+  static inline int& DefMaxY = classWide.DefMaxY;  // layer counter at the end marker + 1
+  static inline int& DefMaxZ = classWide.DefMaxZ;  // most rows in a layer + 1
+  static inline float& RepTime =
+      classWide.RepTime;  // countdown to an automatic reshuffle (> 0 pending)
+  static inline float& BusyTime =
+      classWide.BusyTime;  // > 0: taps, hints and reshuffles are ignored
+  static inline int& enPairAmounmt =
+      classWide.enPairAmounmt;                           // free pairs found by the last pair count
+  static inline bool& FinalFlag = classWide.FinalFlag;   // the board has been cleared
+  static inline int& SeledCount = classWide.SeledCount;  // tiles in the current selection
+  static inline bool& RunPathFlag = classWide.RunPathFlag;  // the start sequence is over
+  static inline std::string& FileTabDef0 =
+      classWide.FileTabDef0;  // level string read from the level file
+  static inline int& CardDefAmount =
+      classWide.CardDefAmount;  // tiles of the level as the parser counted them
+  static inline int& CardAmount = classWide.CardAmount;  // tiles left
 
   static constexpr int kReshuffleAttempts = 130;
 
@@ -140,7 +165,7 @@ class MakeCube : public Component {
 
   // The level file "mjdef.txt": LoadData reads it into FileTabDef0.
   void LoadData();
-  static inline std::string LevelFilePath = "mjdef.txt";
+  static inline std::string& LevelFilePath = classWide.LevelFilePath;
   // Starts a level from the level file; nothing in the game calls it.
   void StartFile(int rel);
 
@@ -223,7 +248,9 @@ class MakeCube : public Component {
   bool StoreTile(int x, int y, int z, char ch, std::string* error);
   // Copies the buffer into the live box and publishes the count, or refuses the level.
   bool FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error);
-  int& Buffer(int x, int y, int z) { return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)]; }
+  int& Buffer(int x, int y, int z) {
+    return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)];
+  }
 
   std::array<int, kBuffer * kBuffer * kBuffer> levelBuffer_{};
   // Live tile cells in scan order, gathered for the reshuffle attempts.

@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
 #include "game/board/MinifyDestroyObj.h"
-#include "game/play/PlayScript.h"
+#include "game/play/PlayRequests.h"
 
 namespace ct {
 
@@ -66,7 +66,8 @@ int MakeCube::CheckAllEnPair() {
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 1; y < DefMaxY; ++y)
       for (int x = 1; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && g(x, y, z).EnChk != 0 && n < kMaxTiles) freeCells_[static_cast<size_t>(n++)] = {x, y, z};
+        if (g(x, y, z).Idx >= 0 && g(x, y, z).EnChk != 0 && n < kMaxTiles)
+          freeCells_[static_cast<size_t>(n++)] = {x, y, z};
   return CountPairs(freeCells_.data(), n);
 }
 
@@ -82,7 +83,8 @@ int MakeCube::CountPairs(const TileCell* cells, int n) {
   for (int i = 0; i < n; ++i) {
     const TileCell& t = cells[i];
     CCells& c = g(t.x, t.y, t.z);
-    if (c.Type < 0 || c.Type >= static_cast<int>(waiting.size())) continue;  // no face: never paired
+    if (c.Type < 0 || c.Type >= static_cast<int>(waiting.size()))
+      continue;  // no face: never paired
     int& w = waiting[static_cast<size_t>(c.Type)];
     if (w < 0) {
       w = i;
@@ -93,7 +95,8 @@ int MakeCube::CountPairs(const TileCell* cells, int n) {
     first.TempB = c.TempB = 1;
     ++pairs;
     // In the per-tile walk this pair formed when its earlier tile came up; keep the latest.
-    if (enPairHitX2 < 0 || std::tie(f.z, f.y, f.x) > std::tie(enPairHitZ2, enPairHitY2, enPairHitX2)) {
+    if (enPairHitX2 < 0 ||
+        std::tie(f.z, f.y, f.x) > std::tie(enPairHitZ2, enPairHitY2, enPairHitX2)) {
       enPairObjIdx1 = c.Idx;
       enPairObjIdx2 = first.Idx;
       enPairHitX1 = t.x, enPairHitY1 = t.y, enPairHitZ1 = t.z;
@@ -121,7 +124,8 @@ bool MakeCube::GetTouchedIndexXY(const std::string& s) {
     if (digit(c + 2)) *out = *out * 10 + (s[c + 2] - '0');
     return true;
   };
-  return number(colon[1], &TouchLocXR) && number(colon[2], &TouchLocYR) && number(colon[3], &TouchLocZR);
+  return number(colon[1], &TouchLocXR) && number(colon[2], &TouchLocYR) &&
+         number(colon[3], &TouchLocZR);
 }
 
 void MakeCube::SeledObject(const std::string& s) {
@@ -141,7 +145,7 @@ void MakeCube::SeledObject(const std::string& s) {
   const int rule = CheckOneCanbeSelect(x, y, z, 0);
   if (rule != 0) {
     CreateShakeCube(g(x, y, z).Idx, rule);
-    PlayScript::PlayAudioIndex = PlayScript::AudioIdNoPair;
+    PlayRequests::PlayAudioIndex = PlayRequests::AudioIdNoPair;
     return;
   }
   if (ShowHintTime > 0.3f) ShowHintTime = 0.3f;
@@ -172,7 +176,7 @@ void MakeCube::SeledObject(const std::string& s) {
 
   CreateExp(p);
   CreateExp1(SeledPos0);
-  PlayScript::PlayAudioIndex = PlayScript::AudioIdPaired;
+  PlayRequests::PlayAudioIndex = PlayRequests::AudioIdPaired;
   SeledCount += 1;
   CardAmount -= 2;
   if (GameObject* a = SeledObj0.get()) {
@@ -217,8 +221,8 @@ void MakeCube::SetHint(int /*rei*/) {
   if (!stillThere(enPairHitX1, enPairHitY1, enPairHitZ1, enPairObjIdx1) ||
       !stillThere(enPairHitX2, enPairHitY2, enPairHitZ2, enPairObjIdx2))
     return;
-  if (PlayScript::HintCount <= 0) return;
-  PlayScript::HintCount -= 1;
+  if (PlayRequests::HintCount <= 0) return;
+  PlayRequests::HintCount -= 1;
 
   const Prefab* prefab = Resources::Load<Prefab>("MjCube/MjCubeBox__mask");
   const int cells[2][4] = {{enPairHitX1, enPairHitY1, enPairHitZ1, enPairObjIdx1},
@@ -228,7 +232,8 @@ void MakeCube::SetHint(int /*rei*/) {
     World::Get().Destroy(*markers[k]);
     const Vec3 p = CellPosition(cells[k][0], cells[k][1], cells[k][2]);
     quatAng = QuatFromEuler({270.0f, 0.0f, 0.0f});
-    ObjectHandle m = prefab ? Instantiate(prefab, p, quatAng) : World::Get().Create("MjCubeBox__mask");
+    ObjectHandle m =
+        prefab ? Instantiate(prefab, p, quatAng) : World::Get().Create("MjCubeBox__mask");
     *markers[k] = m;
     GameObject* tile = childCubeObj[static_cast<size_t>(cells[k][3])].get();
     if (ObjectHandle sec = tile->transform().parent()) {
@@ -241,18 +246,18 @@ void MakeCube::SetHint(int /*rei*/) {
   SeledCount = 0;
   ShowHintTime = 10.5f;
   BusyTime = 0.35f;
-  PlayScript::PlayAudioIndex = PlayScript::AudioIdHint;
+  PlayRequests::PlayAudioIndex = PlayRequests::AudioIdHint;
 }
 
 void MakeCube::SetReshuffle(int /*rei*/) {
-  if (BusyTime > 0.0f || PlayScript::ReshuffleCount <= 0) return;
-  PlayScript::ReshuffleCount -= 1;
+  if (BusyTime > 0.0f || PlayRequests::ReshuffleCount <= 0) return;
+  PlayRequests::ReshuffleCount -= 1;
   RepTime = 0.5f;
   BusyTime = 1.2f;
   HideMasks();
   SeledCount = 0;
   DestroyHintMarkers();
-  PlayScript::PlayAudioIndex = PlayScript::AudioIdReshuffle;
+  PlayRequests::PlayAudioIndex = PlayRequests::AudioIdReshuffle;
 }
 
 void MakeCube::RandomStartup(bool showFaces) {
@@ -266,7 +271,8 @@ void MakeCube::RandomStartup(bool showFaces) {
         if (g(x, y, z).Idx >= 0 && n < kMaxTiles) faces[static_cast<size_t>(n++)] = g(x, y, z).Type;
   if (n == 0) return;
   for (int k = 0; k < 300; ++k)
-    std::swap(faces[static_cast<size_t>(Random::Range(0, n))], faces[static_cast<size_t>(Random::Range(0, n))]);
+    std::swap(faces[static_cast<size_t>(Random::Range(0, n))],
+              faces[static_cast<size_t>(Random::Range(0, n))]);
   int k = 0;
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
@@ -281,7 +287,8 @@ void MakeCube::ShowAllFaces() {
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0) ChangeCubeMaterial(childCubeObj[static_cast<size_t>(g(x, y, z).Idx)], g(x, y, z).Type);
+        if (g(x, y, z).Idx >= 0)
+          ChangeCubeMaterial(childCubeObj[static_cast<size_t>(g(x, y, z).Idx)], g(x, y, z).Type);
 }
 
 int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
@@ -291,7 +298,8 @@ int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && liveCount_ < kMaxTiles) liveCells_[static_cast<size_t>(liveCount_++)] = {x, y, z};
+        if (g(x, y, z).Idx >= 0 && liveCount_ < kMaxTiles)
+          liveCells_[static_cast<size_t>(liveCount_++)] = {x, y, z};
   // Which tiles are free depends on where tiles stand, not on their faces, so one scan serves
   // every attempt; only the pairing marks start afresh.
   MaskCanbeSelect();
@@ -312,7 +320,8 @@ int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
         faces[static_cast<size_t>(k)] = g(t.x, t.y, t.z).Type;
       }
       for (int k = 0; k < 300; ++k)
-        std::swap(faces[static_cast<size_t>(Random::Range(0, n))], faces[static_cast<size_t>(Random::Range(0, n))]);
+        std::swap(faces[static_cast<size_t>(Random::Range(0, n))],
+                  faces[static_cast<size_t>(Random::Range(0, n))]);
       for (int k = 0; k < n; ++k) {
         const TileCell& t = liveCells_[static_cast<size_t>(k)];
         g(t.x, t.y, t.z).Type = faces[static_cast<size_t>(k)];

@@ -3,9 +3,8 @@
 #include <initializer_list>
 #include <span>
 
+#include "game/levels/LevelCounts.h"
 #include "game/levels/LevelTables.h"
-#include "game/levelselect/LevelModernScript.h"
-#include "game/levelselect/LevelScript.h"
 
 namespace ct {
 
@@ -42,22 +41,22 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   if (modern == 0) {
     switch (group) {
       case 0:
-        return Walk(LevelScript::MaxEveryLevel,
+        return Walk(LevelScriptCounts::MaxEveryLevel,
                     {CT_TABLE(LevelTable0), CT_TABLE(LevelTable1), CT_TABLE(LevelTable2),
                      CT_TABLE(LevelTable3), CT_TABLE(LevelTable4)},
                     index);
       case 1:
-        return Walk(LevelScript::MaxEveryLevel1,
+        return Walk(LevelScriptCounts::MaxEveryLevel1,
                     {CT_TABLE(LevelTable10), CT_TABLE(LevelTable11), CT_TABLE(LevelTable12),
                      CT_TABLE(LevelTable13)},
                     index);
       case 2:
-        return Walk(LevelScript::MaxEveryLevel2,
+        return Walk(LevelScriptCounts::MaxEveryLevel2,
                     {CT_TABLE(LevelTable20), CT_TABLE(LevelTable21), CT_TABLE(LevelTable22)},
                     index);
       case 3:
-        return Walk(LevelScript::MaxEveryLevel3, {CT_TABLE(LevelTable30), CT_TABLE(LevelTable31)},
-                    index);
+        return Walk(LevelScriptCounts::MaxEveryLevel3,
+                    {CT_TABLE(LevelTable30), CT_TABLE(LevelTable31)}, index);
       case 4:
         return innovate != 0 ? Slot(CT_TABLE(LevelTableI50), index)
                              : Slot(CT_TABLE(LevelTableS50), index);
@@ -67,12 +66,12 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   }
   switch (group) {
     case 0:
-      return Walk(LevelModernScript::MaxEveryLevelM0,
+      return Walk(LevelModernScriptCounts::MaxEveryLevelM0,
                   {CT_TABLE(LevelTableM0), CT_TABLE(LevelTableM1), CT_TABLE(LevelTableM2),
                    CT_TABLE(LevelTableM3)},
                   index);
     case 1:
-      return Walk(LevelModernScript::MaxEveryLevelM1,
+      return Walk(LevelModernScriptCounts::MaxEveryLevelM1,
                   {CT_TABLE(LevelTableM10), CT_TABLE(LevelTableM11)}, index);
     case 2:
       return Slot(CT_TABLE(LevelTableM50), index);
@@ -82,13 +81,14 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
 }
 
 int LevelGroupCount(int modern) {
-  return static_cast<int>(modern ? LevelModernScript::MaxLevel.size() : LevelScript::MaxLevel.size());
+  return static_cast<int>(modern ? LevelModernScriptCounts::MaxLevel.size()
+                                 : LevelScriptCounts::MaxLevel.size());
 }
 
 int LevelCount(int modern, int group) {
   if (group < 0 || group >= LevelGroupCount(modern)) return 0;
   auto g = static_cast<size_t>(group);
-  return modern ? LevelModernScript::MaxLevel[g] : LevelScript::MaxLevel[g];
+  return modern ? LevelModernScriptCounts::MaxLevel[g] : LevelScriptCounts::MaxLevel[g];
 }
 
 }  // namespace ct

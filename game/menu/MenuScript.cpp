@@ -1,20 +1,16 @@
 #include "game/menu/MenuScript.h"
 
+#include "engine/class_fields.h"
 namespace ct {
 
+MenuScriptClassWide MenuScript::classWide;
+namespace {
+const bool kClassFieldsRegistered =
+    ClassFields::Register("MenuScript", &MenuScript::ResetClassFields);
+}  // namespace
+
 void MenuScript::ResetSelection() {
-  RunStep = 0;
-  InternetExistFlag = false;
-  SelModernMode = 0;
-  for (int& l : SelLevel) l = 0;
-  SelPage = SelThemes = SelStyle = SelInnoVate = 0;
-  SelSoundFlag = false;
-  SelPageMax = 0;
-  DefMaxLevelB = 100;
-  SelPageB = SelLevelB = RunMaxSubLevelB = 0;
-  SelPageMaxC = 0;
-  DefMaxLevelC = 50;
-  SelPageC = SelLevelC = RunMaxSubLevelC = 0;
+  ResetClassFields();
 }
 
 }  // namespace ct

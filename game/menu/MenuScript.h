@@ -8,27 +8,55 @@
 
 namespace ct {
 
+// The class-wide fields of MenuScript with their start values; MenuScript::ResetClassFields puts
+// them back.
+struct MenuScriptClassWide {
+  int RunStep = 0;
+  bool InternetExistFlag = false;
+  int SelModernMode = 0;
+  int SelLevel[5] = {0, 0, 0, 0, 0};
+  int SelPage = 0;
+  int SelThemes = 0;
+  int SelStyle = 0;
+  int SelInnoVate = 0;
+  bool SelSoundFlag = false;
+  int SelPageMax = 0;
+  int DefMaxLevelB = 100;
+  int SelPageB = 0;
+  int SelLevelB = 0;
+  int RunMaxSubLevelB = 0;
+  int SelPageMaxC = 0;
+  int DefMaxLevelC = 50;
+  int SelPageC = 0;
+  int SelLevelC = 0;
+  int RunMaxSubLevelC = 0;
+};
+
 class MenuScript : public Component {
  public:
-  static inline int RunStep = 0;
-  static inline bool InternetExistFlag = false;
-  static inline int SelModernMode = 0;  // 0 Classic or Innovate, 1 Modern
-  static inline int SelLevel[5] = {0, 0, 0, 0, 0};  // level index chosen in each level group
-  static inline int SelPage = 0;     // page a level-select page reopens at
-  static inline int SelThemes = 0;   // level group: 0..4 (Classic, Innovate), 0..2 (Modern)
-  static inline int SelStyle = 0;    // tile theme: 0 mahjong, 1 fruit, 2 aquarium, 3 plant
-  static inline int SelInnoVate = 0;  // 1: Innovate
-  static inline bool SelSoundFlag = false;
-  static inline int SelPageMax = 0;
-  static inline int DefMaxLevelB = 100;
-  static inline int SelPageB = 0;
-  static inline int SelLevelB = 0;
-  static inline int RunMaxSubLevelB = 0;
-  static inline int SelPageMaxC = 0;
-  static inline int DefMaxLevelC = 50;
-  static inline int SelPageC = 0;
-  static inline int SelLevelC = 0;
-  static inline int RunMaxSubLevelC = 0;
+  static MenuScriptClassWide classWide;  // defined with its reset in MenuScript.cpp
+  static void ResetClassFields() { classWide = MenuScriptClassWide{}; }
+  static inline int& RunStep = classWide.RunStep;
+  static inline bool& InternetExistFlag = classWide.InternetExistFlag;
+  static inline int& SelModernMode = classWide.SelModernMode;  // 0 Classic or Innovate, 1 Modern
+  static inline int (&SelLevel)[5] = classWide.SelLevel;  // level index chosen in each level group
+  static inline int& SelPage = classWide.SelPage;         // page a level-select page reopens at
+  static inline int& SelThemes =
+      classWide.SelThemes;  // level group: 0..4 (Classic, Innovate), 0..2 (Modern)
+  static inline int& SelStyle =
+      classWide.SelStyle;  // tile theme: 0 mahjong, 1 fruit, 2 aquarium, 3 plant
+  static inline int& SelInnoVate = classWide.SelInnoVate;  // 1: Innovate
+  static inline bool& SelSoundFlag = classWide.SelSoundFlag;
+  static inline int& SelPageMax = classWide.SelPageMax;
+  static inline int& DefMaxLevelB = classWide.DefMaxLevelB;
+  static inline int& SelPageB = classWide.SelPageB;
+  static inline int& SelLevelB = classWide.SelLevelB;
+  static inline int& RunMaxSubLevelB = classWide.RunMaxSubLevelB;
+  static inline int& SelPageMaxC = classWide.SelPageMaxC;
+  static inline int& DefMaxLevelC = classWide.DefMaxLevelC;
+  static inline int& SelPageC = classWide.SelPageC;
+  static inline int& SelLevelC = classWide.SelLevelC;
+  static inline int& RunMaxSubLevelC = classWide.RunMaxSubLevelC;
 
   // Back to the values the program starts with (a new run, tests).
   static void ResetSelection();

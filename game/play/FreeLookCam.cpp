@@ -1,6 +1,7 @@
 #include "game/play/FreeLookCam.h"
 
 #include <limits>
+#include "engine/class_fields.h"
 
 #include "engine/cursor.h"
 #include "engine/input.h"
@@ -8,6 +9,12 @@
 #include "engine/world.h"
 
 namespace ct {
+
+FreeLookCamClassWide FreeLookCam::classWide;
+namespace {
+const bool kClassFieldsRegistered =
+    ClassFields::Register("FreeLookCam", &FreeLookCam::ResetClassFields);
+}  // namespace
 
 void FreeLookCam::Awake() {
   pivot_ = transform().GetChild(0);

@@ -8,13 +8,22 @@
 
 namespace ct {
 
+// The class-wide fields of FreeLookCam with their start values; FreeLookCam::ResetClassFields puts
+// them back.
+struct FreeLookCamClassWide {
+  float RotXVal = 0.0f;
+  float RotYVal = 0.0f;
+};
+
 class FreeLookCam : public Component {
  public:
   enum class UpdateType { FixedUpdate, LateUpdate, ManualUpdate };
 
   // ---- Class-wide inputs, written by the scene controllers ----
-  static inline float RotXVal = 0.0f;  // yaw input per frame
-  static inline float RotYVal = 0.0f;  // tilt input per frame
+  static FreeLookCamClassWide classWide;  // defined with its reset in FreeLookCam.cpp
+  static void ResetClassFields() { classWide = FreeLookCamClassWide{}; }
+  static inline float& RotXVal = classWide.RotXVal;  // yaw input per frame
+  static inline float& RotYVal = classWide.RotYVal;  // tilt input per frame
 
   // ---- Authored settings ----
   ObjectHandle target;

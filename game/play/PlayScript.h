@@ -14,28 +14,13 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "game/play/PlayRequests.h"
 
 namespace ct {
 
-class PlayScript : public Component {
+class PlayScript : public Component, public PlayRequests {
  public:
-  // Sound ids for PlayAudioIndex; 0 means no request.
-  static constexpr int AudioIdPaired = 1;
-  static constexpr int AudioIdDick = 2;
-  static constexpr int AudioIdReshuffle = 3;
-  static constexpr int AudioIdCompleted = 4;
-  static constexpr int AudioIdGameOver = 5;
-  static constexpr int AudioIdGood = 6;
-  static constexpr int AudioIdFail = 7;
-  static constexpr int AudioIdStart = 8;
-  static constexpr int AudioIdHint = 9;
-  static constexpr int AudioIdNoPair = 10;
-  static constexpr int AudioIdSiii = 11;
-
-  // ---- Class-wide ----
-  static inline int PlayAudioIndex = 0;
-  static inline int HintCount = 0;
-  static inline int ReshuffleCount = 0;
+  // Sound ids, the sound request and the aid allowances: see game/play/PlayRequests.h.
 
   // ---- Set in the scene ----
   ComponentRef<Camera> _camPlayer;  // the camera whose view turns a tap into a ray
@@ -78,7 +63,8 @@ class PlayScript : public Component {
   float MouseDownTime = 0.0f;
 
   // ---- HUD and final panel ----
-  ComponentRef<Text> LevelObjText, TilesObjText, TimeObjText, BestObjText, HintObjText, ReshuffleObjText;
+  ComponentRef<Text> LevelObjText, TilesObjText, TimeObjText, BestObjText, HintObjText,
+      ReshuffleObjText;
   ObjectHandle PbObjectSoundOn, PbObjectSoundOff;
   float RateWH = 0.0f;
   ObjectHandle LevelGroupObject, FinalDialogObject;

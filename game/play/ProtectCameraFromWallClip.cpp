@@ -1,11 +1,18 @@
 #include "game/play/ProtectCameraFromWallClip.h"
 
 #include <algorithm>
+#include "engine/class_fields.h"
 
 #include "engine/camera.h"
 #include "engine/time.h"
 
 namespace ct {
+
+ProtectCameraFromWallClipClassWide ProtectCameraFromWallClip::classWide;
+namespace {
+const bool kClassFieldsRegistered = ClassFields::Register(
+    "ProtectCameraFromWallClip", &ProtectCameraFromWallClip::ResetClassFields);
+}  // namespace
 
 void ProtectCameraFromWallClip::Start() {
   if (auto* c = gameObject().GetComponentInChildren<Camera>()) {

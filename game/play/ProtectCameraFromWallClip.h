@@ -10,10 +10,19 @@
 
 namespace ct {
 
+// The class-wide fields of ProtectCameraFromWallClip with their start values;
+// ProtectCameraFromWallClip::ResetClassFields puts them back.
+struct ProtectCameraFromWallClipClassWide {
+  float closestDistance1 = 0.5f;
+};
+
 class ProtectCameraFromWallClip : public Component {
  public:
   // ---- Class-wide: the camera distance floor (the zoom), world units ----
-  static inline float closestDistance1 = 0.5f;
+  static ProtectCameraFromWallClipClassWide
+      classWide;  // defined with its reset in ProtectCameraFromWallClip.cpp
+  static void ResetClassFields() { classWide = ProtectCameraFromWallClipClassWide{}; }
+  static inline float& closestDistance1 = classWide.closestDistance1;
 
   // ---- Authored settings ----
   float clipMoveTime = 0.05f;  // smoothing time when pulling in, seconds

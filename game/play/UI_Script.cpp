@@ -1,9 +1,16 @@
 #include "game/play/UI_Script.h"
 
+#include "engine/class_fields.h"
 #include "engine/engine.h"
 #include "engine/world.h"
 
 namespace ct {
+
+UI_ScriptClassWide UI_Script::classWide;
+namespace {
+const bool kClassFieldsRegistered =
+    ClassFields::Register("UI_Script", &UI_Script::ResetClassFields);
+}  // namespace
 
 void UI_Script::Start() {
   UiTextLevelStr = UiTextTilesStr = UiTextTimeStr = UiTextBestStr = "";

@@ -11,10 +11,22 @@
 
 namespace ct {
 
+// The class-wide fields of UI_Script with their start values; UI_Script::ResetClassFields puts them
+// back.
+struct UI_ScriptClassWide {
+  std::string UiTextLevelStr, UiTextTilesStr, UiTextTimeStr, UiTextBestStr;
+  float ProgressBarVal = 0.0f;
+};
+
 class UI_Script : public Component {
  public:
-  static inline std::string UiTextLevelStr, UiTextTilesStr, UiTextTimeStr, UiTextBestStr;
-  static inline float ProgressBarVal = 0.0f;
+  static UI_ScriptClassWide classWide;  // defined with its reset in UI_Script.cpp
+  static void ResetClassFields() { classWide = UI_ScriptClassWide{}; }
+  static inline std::string& UiTextLevelStr = classWide.UiTextLevelStr;
+  static inline std::string& UiTextTilesStr = classWide.UiTextTilesStr;
+  static inline std::string& UiTextTimeStr = classWide.UiTextTimeStr;
+  static inline std::string& UiTextBestStr = classWide.UiTextBestStr;
+  static inline float& ProgressBarVal = classWide.ProgressBarVal;
 
   ObjectHandle TitleImage, ProgressBarBack, ProgressBar;
   ComponentRef<Text> TextLevel, TextTiles, TextTime, TextBest;

@@ -9,6 +9,25 @@
 
 namespace ct {
 
+// The class-wide fields of StartScript with their start values; StartScript::ResetClassFields puts
+// them back.
+struct StartScriptClassWide {
+  bool InterstitialShowFlag = false;
+  bool InterstitialReloadFlag = false;
+  bool InterstitialCloseFlag = false;
+  bool BannerViewReloadFlag = false;
+  bool BannerViewCloseFlag = false;
+  bool RewarShowFlag = false;
+  bool RewarReloadFlag = false;
+  bool RewarCloseFlag = false;
+  bool CallShowPrivacyFlag = false;
+  int RewardStatus = 0;  // StartScript::ST_NONE
+  double RewardAmount = 0.0;
+  std::string RewardType;
+  bool LangZhFlag = false;
+  bool PrivacyButtonFlag = false;
+};
+
 class StartScript : public Component {
  public:
   // Rewarded-ad states.
@@ -19,22 +38,24 @@ class StartScript : public Component {
   static constexpr int ST_FAIL = 4;
 
   // Requests: raised by scenes, lowered by the scheduler when it takes them up.
-  static inline bool InterstitialShowFlag = false;
-  static inline bool InterstitialReloadFlag = false;
-  static inline bool InterstitialCloseFlag = false;
-  static inline bool BannerViewReloadFlag = false;
-  static inline bool BannerViewCloseFlag = false;
-  static inline bool RewarShowFlag = false;
-  static inline bool RewarReloadFlag = false;
-  static inline bool RewarCloseFlag = false;
-  static inline bool CallShowPrivacyFlag = false;
+  static StartScriptClassWide classWide;  // defined with its reset in StartScript.cpp
+  static void ResetClassFields() { classWide = StartScriptClassWide{}; }
+  static inline bool& InterstitialShowFlag = classWide.InterstitialShowFlag;
+  static inline bool& InterstitialReloadFlag = classWide.InterstitialReloadFlag;
+  static inline bool& InterstitialCloseFlag = classWide.InterstitialCloseFlag;
+  static inline bool& BannerViewReloadFlag = classWide.BannerViewReloadFlag;
+  static inline bool& BannerViewCloseFlag = classWide.BannerViewCloseFlag;
+  static inline bool& RewarShowFlag = classWide.RewarShowFlag;
+  static inline bool& RewarReloadFlag = classWide.RewarReloadFlag;
+  static inline bool& RewarCloseFlag = classWide.RewarCloseFlag;
+  static inline bool& CallShowPrivacyFlag = classWide.CallShowPrivacyFlag;
 
-  static inline int RewardStatus = ST_NONE;
-  static inline double RewardAmount = 0.0;
-  static inline std::string RewardType;
+  static inline int& RewardStatus = classWide.RewardStatus;
+  static inline double& RewardAmount = classWide.RewardAmount;
+  static inline std::string& RewardType = classWide.RewardType;
 
-  static inline bool LangZhFlag = false;
-  static inline bool PrivacyButtonFlag = false;
+  static inline bool& LangZhFlag = classWide.LangZhFlag;
+  static inline bool& PrivacyButtonFlag = classWide.PrivacyButtonFlag;
 };
 
 }  // namespace ct

@@ -20,13 +20,7 @@ class BoardTest : public EngineTest {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
-    EngineTest::SetUp();
-    MenuScript::ResetSelection();
-    MakeCube::RepTime = MakeCube::BusyTime = 0.0f;
-    PlayScript::PlayAudioIndex = 0;
-    PlayScript::HintCount = PlayScript::ReshuffleCount = 0;
-  }
+  void SetUp() override { EngineTest::SetUp(); }
 
   // Builds the board objects, lets the board start, and sends "Start0" for `level`.
   MakeCube& Begin(const std::string& level, bool modern = false, bool innovate = false) {
@@ -42,7 +36,9 @@ class BoardTest : public EngineTest {
 
   // Runs until the start sequence is over and play may begin.
   void ToPlay(int maxFrames = 600) {
-    for (int i = 0; i < maxFrames && !(MakeCube::RunPathFlag && (cube_->RunStep == 1003 || cube_->RunStep == 2003)); ++i)
+    for (int i = 0; i < maxFrames &&
+                    !(MakeCube::RunPathFlag && (cube_->RunStep == 1003 || cube_->RunStep == 2003));
+         ++i)
       Step(1);
     ASSERT_TRUE(MakeCube::RunPathFlag);
   }

@@ -16,13 +16,18 @@ void EngineTest::SetUp() {
   Log::Clear();
   Random::InitState(12345);
   Settings::Store().OpenInMemory();
+  Screen::width = 540;
+  Screen::height = 960;
 }
 
-void EngineTest::TearDown() { Engine::Reset(); }
+void EngineTest::TearDown() {
+  Engine::Reset();
+}
 
 TempDir::TempDir() {
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() / ("cubetiles-test-" + std::to_string(rd()) + std::to_string(rd()));
+  path_ = std::filesystem::temp_directory_path() /
+          ("cubetiles-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 

@@ -1,5 +1,6 @@
-// A fresh engine for each test: no objects, time and input at zero, the log captured (not echoed),
-// the random source reseeded, and the settings store in memory.
+// A fresh program for each test: Engine::Reset (no objects, time and input at zero, every
+// class-wide field of the game at its start value), the log captured (not echoed), the random
+// source reseeded, the settings store in memory and the screen at its default size.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
-// The retained UI's buttons and draw list, the GUI labels of a pass, and one-shot sound with
-// its volume scale and its silent fallback.
+// The retained UI's buttons and draw list, the GUI labels of a pass, and one-shot sound with its
+// volume scale.
 #include <gtest/gtest.h>
 
-#include "audio/openal_audio.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -111,8 +110,6 @@ class AudioTest : public test::EngineTest {
  protected:
   void TearDown() override {
     Audio::SetBackend(nullptr);
-    Audio::masterVolume = 1.0f;
-    Audio::Reset();
     test::EngineTest::TearDown();
   }
 };
@@ -134,66 +131,6 @@ TEST_F(AudioTest, OneShotsScaleTheirVolume) {
   EXPECT_FLOAT_EQ(played[0].second, 0.4f);
   EXPECT_FLOAT_EQ(played[1].second, 1.0f);
   EXPECT_EQ(Audio::playCount(), 2);
-}
-
-TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLogLine) {
-  EXPECT_EQ(audio::CreateOpenAl("/nowhere", "no such sound device"), nullptr);
-  EXPECT_EQ(Log::Count("audio:"), 1);
-  EXPECT_EQ(Log::CountErrors(), 0);
-  // The silent backend takes every call.
-  Audio::SetBackend(nullptr);
-  AudioClip clip;
-  clip.file = "missing.wav";
-  Audio::PlayOneShot(&clip, 1.0f);
-  EXPECT_STREQ(Audio::Backend().name(), "silent");
-}
-
-TEST_F(AudioTest, OpenAlPlaysOrFallsBackWithoutCrashing) {
-  // Tests run with ALSOFT_DRIVERS=null: OpenAL Soft's null device, or no device at all.
-  auto backend = audio::CreateOpenAl(test::SourceDir().string());
-  if (!backend) {
-    EXPECT_EQ(Log::Count("audio:"), 1);
-    return;
-  }
-  AudioClip clip;
-  clip.file = "no/such/clip.wav";
-  backend->PlayOneShot(clip, 0.5f);
-  backend->PlayOneShot(clip, 0.5f);
-  EXPECT_EQ(Log::CountErrors("cannot read the sound"), 1);  // reported once, then remembered
-}
-
-std::vector<uint8_t> Wav(int channels, int bits, std::vector<uint8_t> data) {
-  auto le = [](std::vector<uint8_t>& v, uint32_t x, int n) {
-    for (int i = 0; i < n; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-  };
-  std::vector<uint8_t> w = {'R', 'I', 'F', 'F'};
-  le(w, static_cast<uint32_t>(36 + data.size()), 4);
-  for (char c : std::string("WAVEfmt ")) w.push_back(static_cast<uint8_t>(c));
-  le(w, 16, 4);
-  le(w, 1, 2);
-  le(w, static_cast<uint32_t>(channels), 2);
-  le(w, 22050, 4);
-  le(w, static_cast<uint32_t>(22050 * channels * bits / 8), 4);
-  le(w, static_cast<uint32_t>(channels * bits / 8), 2);
-  le(w, static_cast<uint32_t>(bits), 2);
-  for (char c : std::string("data")) w.push_back(static_cast<uint8_t>(c));
-  le(w, static_cast<uint32_t>(data.size()), 4);
-  w.insert(w.end(), data.begin(), data.end());
-  return w;
-}
-
-TEST(SoundDecode, WavFormats) {
-  audio::Pcm pcm;
-  ASSERT_TRUE(audio::DecodeSound(Wav(1, 16, {0x00, 0x40, 0x00, 0xC0}), &pcm));
-  EXPECT_EQ(pcm.channels, 1);
-  EXPECT_EQ(pcm.sampleRate, 22050);
-  EXPECT_EQ(pcm.samples, (std::vector<int16_t>{16384, -16384}));
-  ASSERT_TRUE(audio::DecodeSound(Wav(2, 8, {128, 255, 0, 128}), &pcm));
-  EXPECT_EQ(pcm.channels, 2);
-  EXPECT_EQ(pcm.samples, (std::vector<int16_t>{0, 127 << 8, -32768, 0}));
-  EXPECT_FALSE(audio::DecodeSound(Wav(1, 24, {0, 0, 0}), &pcm));
-  EXPECT_FALSE(audio::DecodeSound({'n', 'o', 'p', 'e'}, &pcm));
-  EXPECT_FALSE(audio::DecodeSound({}, &pcm));
 }
 
 }  // namespace

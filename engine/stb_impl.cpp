@@ -1,4 +1,5 @@
-// The one translation unit that compiles the stb libraries the renderer uses.
+// The one translation unit that compiles the stb libraries: pictures read by the resources and
+// the renderer, screenshots written, fonts baked.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG

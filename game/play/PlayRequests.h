@@ -1,0 +1,39 @@
+// What the board and the play controller ask of each other: the sound request the board raises
+// and the controller serves (PlayAudioIndex, one of the AudioId values), and the hint and
+// reshuffle allowances the controller sets and the board spends. A leaf of the play subsystem
+// that the board links without seeing the controller; PlayScript inherits it, so both sides spell
+// the fields PlayScript::PlayAudioIndex and so on.
+#pragma once
+
+namespace ct {
+
+// The class-wide fields with their start values; PlayRequests::ResetClassFields puts them back.
+struct PlayScriptClassWide {
+  int PlayAudioIndex = 0;  // a sound id to play this frame; 0: none
+  int HintCount = 0;       // hints left in this level
+  int ReshuffleCount = 0;  // reshuffles left in this level
+};
+
+class PlayRequests {
+ public:
+  // Sound ids for PlayAudioIndex; 0 means no request.
+  static constexpr int AudioIdPaired = 1;
+  static constexpr int AudioIdDick = 2;
+  static constexpr int AudioIdReshuffle = 3;
+  static constexpr int AudioIdCompleted = 4;
+  static constexpr int AudioIdGameOver = 5;
+  static constexpr int AudioIdGood = 6;
+  static constexpr int AudioIdFail = 7;
+  static constexpr int AudioIdStart = 8;
+  static constexpr int AudioIdHint = 9;
+  static constexpr int AudioIdNoPair = 10;
+  static constexpr int AudioIdSiii = 11;
+
+  static PlayScriptClassWide classWide;  // defined with its reset in PlayRequests.cpp
+  static void ResetClassFields() { classWide = PlayScriptClassWide{}; }
+  static inline int& PlayAudioIndex = classWide.PlayAudioIndex;
+  static inline int& HintCount = classWide.HintCount;
+  static inline int& ReshuffleCount = classWide.ReshuffleCount;
+};
+
+}  // namespace ct

@@ -1,0 +1,83 @@
+// Every subsystem's class-wide fields go back to their start values with the engine's reset, so
+// no test and no bot level sees what the one before it left behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/class_fields.h"
+#include "engine/engine.h"
+#include "game/board/MakeCube.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "game/play/PlayScript.h"
+#include "game/play/ProtectCameraFromWallClip.h"
+#include "game/play/UI_Script.h"
+#include "game/startup/StartScript.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+using ClassFieldsTest = test::EngineTest;
+
+TEST_F(ClassFieldsTest, EveryClassWithClassWideFieldsIsRegistered) {
+  std::set<std::string> owners;
+  for (int i = 0; i < ClassFields::Count(); ++i) owners.insert(ClassFields::Owner(i));
+  for (const char* c : {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
+                        "ProtectCameraFromWallClip", "UI_Script"})
+    EXPECT_TRUE(owners.count(c)) << c;
+}
+
+TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
+  struct Case {
+    const char* field;
+    std::function<void()> dirty;
+    std::function<bool()> atStart;
+  };
+  const Case cases[] = {
+      {"MakeCube::BusyTime", [] { MakeCube::BusyTime = 2.0f; },
+       [] { return MakeCube::BusyTime == 0.0f; }},
+      {"MakeCube::RepTime", [] { MakeCube::RepTime = 1.5f; },
+       [] { return MakeCube::RepTime == 0.0f; }},
+      {"MakeCube::FinalFlag", [] { MakeCube::FinalFlag = true; },
+       [] { return !MakeCube::FinalFlag; }},
+      {"MakeCube::FileTabDef0", [] { MakeCube::FileTabDef0 = "##/z"; },
+       [] { return MakeCube::FileTabDef0.empty(); }},
+      {"MakeCube::LevelFilePath", [] { MakeCube::LevelFilePath = "/tmp/x.txt"; },
+       [] { return MakeCube::LevelFilePath == "mjdef.txt"; }},
+      {"PlayScript::PlayAudioIndex", [] { PlayScript::PlayAudioIndex = PlayScript::AudioIdHint; },
+       [] { return PlayScript::PlayAudioIndex == 0; }},
+      {"PlayScript::HintCount", [] { PlayScript::HintCount = 3; },
+       [] { return PlayScript::HintCount == 0; }},
+      {"MenuScript::SelLevel", [] { MenuScript::SelLevel[4] = 17; },
+       [] { return MenuScript::SelLevel[4] == 0; }},
+      {"MenuScript::DefMaxLevelB", [] { MenuScript::DefMaxLevelB = 3; },
+       [] { return MenuScript::DefMaxLevelB == 100; }},
+      {"MenuScript::SelSoundFlag", [] { MenuScript::SelSoundFlag = true; },
+       [] { return !MenuScript::SelSoundFlag; }},
+      {"StartScript::RewardStatus", [] { StartScript::RewardStatus = StartScript::ST_FAIL; },
+       [] { return StartScript::RewardStatus == StartScript::ST_NONE; }},
+      {"StartScript::RewardType", [] { StartScript::RewardType = "coins"; },
+       [] { return StartScript::RewardType.empty(); }},
+      {"StartScript::InterstitialShowFlag", [] { StartScript::InterstitialShowFlag = true; },
+       [] { return !StartScript::InterstitialShowFlag; }},
+      {"FreeLookCam::RotXVal", [] { FreeLookCam::RotXVal = 4.0f; },
+       [] { return FreeLookCam::RotXVal == 0.0f; }},
+      {"ProtectCameraFromWallClip::closestDistance1",
+       [] { ProtectCameraFromWallClip::closestDistance1 = 19.0f; },
+       [] { return ProtectCameraFromWallClip::closestDistance1 == 0.5f; }},
+      {"UI_Script::UiTextTimeStr", [] { UI_Script::UiTextTimeStr = "00:20"; },
+       [] { return UI_Script::UiTextTimeStr.empty(); }},
+  };
+  for (const Case& c : cases) {
+    c.dirty();
+    ASSERT_FALSE(c.atStart()) << c.field << " did not change";
+  }
+  Engine::Reset();
+  for (const Case& c : cases) EXPECT_TRUE(c.atStart()) << c.field;
+}
+
+}  // namespace
+}  // namespace ct
