@@ -11,10 +11,11 @@
 namespace ct::app {
 
 void AddAssetsCommand(CLI::App& app) {
-  app.add_subcommand("assets", "Print every resource path the game registers as a JSON array")->callback([] {
-    if (!RegisterAssets(AssetsRoot())) throw CLI::RuntimeError(2);
-    std::cout << nlohmann::json(Resources::Paths()).dump() << "\n";
-  });
+  app.add_subcommand("assets", "Print every resource path the game registers as a JSON array")
+      ->callback([] {
+        if (!RegisterAssets(AssetsRoot())) throw CLI::RuntimeError(2);
+        std::cout << nlohmann::json(Resources::Paths()).dump() << "\n";
+      });
 }
 
 }  // namespace ct::app

@@ -36,13 +36,16 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_flag("--innovate", o->innovate, "an Innovate level");
   bot->add_flag("--all", o->all, "every level of every family");
   bot->add_option("--group", o->group, "level group")->check(CLI::Range(0, 4));
-  bot->add_option("--index", o->index, "level index within the group")->check(CLI::NonNegativeNumber);
+  bot->add_option("--index", o->index, "level index within the group")
+      ->check(CLI::NonNegativeNumber);
   bot->add_option("--style", o->style, "tile theme 0..3")->check(CLI::Range(0, 3));
   bot->add_option("--seed", o->seed, "seed of the random source");
   bot->add_flag("--play-scene", o->playScene,
-                "play in the real MainGame scene with pointer presses; the record is stored under --data-dir");
-  bot->add_option("--record-input", o->recordInput,
-                  "with --play-scene: write the bot's pointer events as scripted input to this file");
+                "play in the real MainGame scene with pointer presses; the record is stored under "
+                "--data-dir");
+  bot->add_option(
+      "--record-input", o->recordInput,
+      "with --play-scene: write the bot's pointer events as scripted input to this file");
   bot->callback([o, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
@@ -60,7 +63,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::string events;
       PlaySceneBotOptions options;
       if (!o->recordInput.empty()) options.recordInput = &events;
-      PlaySceneBotResult r = PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
+      PlaySceneBotResult r =
+          PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
       if (!o->recordInput.empty()) {
         std::ofstream out(o->recordInput);
         out << "# cubetiles bot --play-scene, seed " << o->seed << "\n" << events;
@@ -74,17 +78,20 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
         throw CLI::RuntimeError(2);
       }
       std::cout << PlaySceneBotJson(r) << std::endl;
-      std::cerr << "cubetiles bot: " << r.presses << " presses taken, " << r.refused << " refused, " << r.drags
-                << " camera turns; final panel " << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
+      std::cerr << "cubetiles bot: " << r.presses << " presses taken, " << r.refused << " refused, "
+                << r.drags << " camera turns; final panel "
+                << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
       if (!r.board.cleared || !r.finished) throw CLI::RuntimeError(1);
       return;
     }
     if (!o->all) {
-      if (o->group >= LevelGroupCount(o->modern ? 1 : 0) || o->index >= LevelCount(o->modern ? 1 : 0, o->group)) {
+      if (o->group >= LevelGroupCount(o->modern ? 1 : 0) ||
+          o->index >= LevelCount(o->modern ? 1 : 0, o->group)) {
         std::cerr << "cubetiles bot: no such level\n";
         throw CLI::RuntimeError(2);
       }
-      BotResult r = PlayBoardLevel({o->modern ? 1 : 0, o->innovate ? 1 : 0, o->group, o->index, o->style}, o->seed);
+      BotResult r = PlayBoardLevel(
+          {o->modern ? 1 : 0, o->innovate ? 1 : 0, o->group, o->index, o->style}, o->seed);
       std::cout << BotResultJson(r) << std::endl;
       if (!r.cleared) throw CLI::RuntimeError(1);
       return;
@@ -97,7 +104,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       for (int g = 0; g < LevelGroupCount(f.modern); ++g)
         for (int i = 0; i < LevelCount(f.modern, g); ++i) {
           // A seed per level, so any one line can be replayed on its own.
-          BotResult r = PlayBoardLevel({f.modern, f.innovate, g, i, o->style}, o->seed + static_cast<uint64_t>(levels));
+          BotResult r = PlayBoardLevel({f.modern, f.innovate, g, i, o->style},
+                                       o->seed + static_cast<uint64_t>(levels));
           std::cout << BotResultJson(r) << "\n";
           ++levels;
           cleared += r.cleared;
@@ -106,9 +114,10 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
           swaps += r.targetedSwaps;
         }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    nlohmann::ordered_json j{{"levels", levels},         {"cleared", cleared},
-                             {"frames", frames},         {"autoReshuffles", reshuffles},
-                             {"targetedSwaps", swaps},   {"wallSeconds", std::round(wall * 10.0) / 10.0}};
+    nlohmann::ordered_json j{
+        {"levels", levels},       {"cleared", cleared},
+        {"frames", frames},       {"autoReshuffles", reshuffles},
+        {"targetedSwaps", swaps}, {"wallSeconds", std::round(wall * 10.0) / 10.0}};
     std::cout << j.dump() << std::endl;
     if (cleared != levels) throw CLI::RuntimeError(1);
   });

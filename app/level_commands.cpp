@@ -10,10 +10,12 @@ void AddLevelCommands(CLI::App& app) {
   CLI::App* level = app.add_subcommand("level", "Inspect level strings and the level catalogue");
   level->require_subcommand(1);
 
-  CLI::App* parse = level->add_subcommand("parse", "Parse a level string with the board's parser and print it as JSON");
+  CLI::App* parse = level->add_subcommand(
+      "parse", "Parse a level string with the board's parser and print it as JSON");
   auto classic = std::make_shared<std::string>();
   auto modern = std::make_shared<std::string>();
-  CLI::Option* c = parse->add_option("--classic", *classic, "a level string in the classic grammar");
+  CLI::Option* c =
+      parse->add_option("--classic", *classic, "a level string in the classic grammar");
   CLI::Option* m = parse->add_option("--modern", *modern, "a level string in the modern grammar");
   c->excludes(m);
   parse->callback([c, m, classic, modern] {

@@ -58,10 +58,14 @@ int main(int argc, char** argv) {
   bool levelGiven = false;
   auto pick = [&levelGiven](auto&&...) { levelGiven = true; };
   app.add_flag("--modern", level.modern, "with --scene MainGame: a Modern level")->each(pick);
-  app.add_flag("--innovate", level.innovate, "with --scene MainGame: an Innovate level")->each(pick);
+  app.add_flag("--innovate", level.innovate, "with --scene MainGame: an Innovate level")
+      ->each(pick);
   app.add_option("--group", level.group, "with --scene MainGame: level group")->each(pick);
-  app.add_option("--index", level.index, "with --scene MainGame: level index within the group (from 0)")->each(pick);
-  app.add_option("--style", level.style, "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
+  app.add_option("--index", level.index,
+                 "with --scene MainGame: level index within the group (from 0)")
+      ->each(pick);
+  app.add_option("--style", level.style,
+                 "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
       ->each(pick);
 
   app::AddLevelCommands(app);
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
   }
   if (scene.empty()) scene = levelGiven ? "MainGame" : kFirstScene;
   if (levelGiven && scene != "MainGame") {
-    std::cerr << "cubetiles: --group, --index, --style, --modern and --innovate choose a level of --scene MainGame\n";
+    std::cerr << "cubetiles: --group, --index, --style, --modern and --innovate choose a level of "
+                 "--scene MainGame\n";
     return 2;
   }
   if (scene == "MainGame") {

@@ -10,7 +10,8 @@
 namespace ct::app {
 
 void OpenSettings(const CommonOptions& common) {
-  Settings::Store().Open(common.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(common.dataDir));
+  Settings::Store().Open(common.dataDir.empty() ? DefaultDataDir()
+                                                : std::filesystem::path(common.dataDir));
 }
 
 namespace {
@@ -24,10 +25,11 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
   CLI::App* settings = app.add_subcommand("settings", "Read and change the settings store");
   settings->require_subcommand(1);
 
-  settings->add_subcommand("list", "Print every key with its type and value as JSON")->callback([&common] {
-    OpenSettings(common);
-    std::cout << Settings::Store().ToJson() << "\n";
-  });
+  settings->add_subcommand("list", "Print every key with its type and value as JSON")
+      ->callback([&common] {
+        OpenSettings(common);
+        std::cout << Settings::Store().ToJson() << "\n";
+      });
 
   auto key = std::make_shared<std::string>();
   auto value = std::make_shared<std::string>();
@@ -37,9 +39,12 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
   get->callback([&common, key] {
     OpenSettings(common);
     auto v = Settings::Store().Get(*key);
-    if (!v) std::cout << "0\n";
-    else if (v->isFloat) std::cout << FormatFloat(v->f) << "\n";
-    else std::cout << v->i << "\n";
+    if (!v)
+      std::cout << "0\n";
+    else if (v->isFloat)
+      std::cout << FormatFloat(v->f) << "\n";
+    else
+      std::cout << v->i << "\n";
   });
 
   CLI::App* set = settings->add_subcommand("set", "Store a value");
@@ -57,7 +62,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
     if (asInt->count()) {
       int v = 0;
       auto r = std::from_chars(b, e, v);
-      if (r.ec != std::errc() || r.ptr != e) Fail("\"" + *value + "\" is not a whole number in the int range");
+      if (r.ec != std::errc() || r.ptr != e)
+        Fail("\"" + *value + "\" is not a whole number in the int range");
       OpenSettings(common);
       Settings::SetInt(*key, v);
     } else {
@@ -69,7 +75,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
       if (end != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");
 #else
       auto r = std::from_chars(b, e, v);
-      if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");
+      if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
+        Fail("\"" + *value + "\" is not a number");
 #endif
       OpenSettings(common);
       Settings::SetFloat(*key, v);

@@ -47,7 +47,8 @@ class Component {
  protected:
   template <class C>
   void Receive(std::string name, void (C::*fn)()) {
-    Add(std::move(name), Kind::None, [this, fn](const MessageArg&) { (static_cast<C*>(this)->*fn)(); });
+    Add(std::move(name), Kind::None,
+        [this, fn](const MessageArg&) { (static_cast<C*>(this)->*fn)(); });
   }
   template <class C>
   void Receive(std::string name, void (C::*fn)(int)) {
@@ -61,8 +62,9 @@ class Component {
   }
   template <class C>
   void Receive(std::string name, void (C::*fn)(const std::string&)) {
-    Add(std::move(name), Kind::String,
-        [this, fn](const MessageArg& a) { (static_cast<C*>(this)->*fn)(std::get<std::string>(a)); });
+    Add(std::move(name), Kind::String, [this, fn](const MessageArg& a) {
+      (static_cast<C*>(this)->*fn)(std::get<std::string>(a));
+    });
   }
 
  private:

@@ -22,14 +22,26 @@ State& S() {
   static State s;
   return s;
 }
-int K(KeyCode k) { return static_cast<int>(k); }
-bool ValidButton(int b) { return b >= 0 && b < kButtons; }
+int K(KeyCode k) {
+  return static_cast<int>(k);
+}
+bool ValidButton(int b) {
+  return b >= 0 && b < kButtons;
+}
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-Vec2 Input::mousePosition() { return S().mouse; }
+bool Input::GetMouseButtonDown(int b) {
+  return ValidButton(b) && S().down[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return ValidButton(b) && S().up[b];
+}
+bool Input::GetMouseButton(int b) {
+  return ValidButton(b) && S().held[b];
+}
+Vec2 Input::mousePosition() {
+  return S().mouse;
+}
 
 float Input::GetAxis(std::string_view name) {
   const State& s = S();
@@ -39,7 +51,9 @@ float Input::GetAxis(std::string_view name) {
   return 0.0f;
 }
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+  return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int i) {
   const auto& t = S().touches;
@@ -47,9 +61,15 @@ Touch Input::GetTouch(int i) {
   return t[static_cast<size_t>(i)];
 }
 
-bool Input::GetKeyDown(KeyCode k) { return S().keyDown[K(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return S().keyUp[K(k)]; }
-bool Input::GetKey(KeyCode k) { return S().keyHeld[K(k)]; }
+bool Input::GetKeyDown(KeyCode k) {
+  return S().keyDown[K(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  return S().keyUp[K(k)];
+}
+bool Input::GetKey(KeyCode k) {
+  return S().keyHeld[K(k)];
+}
 
 void Input::BeginFrame() {
   State& s = S();
@@ -61,7 +81,10 @@ void Input::BeginFrame() {
   s.keyUp.fill(false);
   // Fingers lifted last frame are gone; the others stand still until an event moves them.
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                                 [](const Touch& t) {
+                                   return t.phase == TouchPhase::Ended ||
+                                          t.phase == TouchPhase::Canceled;
+                                 }),
                   s.touches.end());
   for (auto& t : s.touches) {
     t.phase = TouchPhase::Stationary;
@@ -69,7 +92,9 @@ void Input::BeginFrame() {
   }
 }
 
-void Input::PointerMove(Vec2 p) { S().mouse = p; }
+void Input::PointerMove(Vec2 p) {
+  S().mouse = p;
+}
 
 void Input::PointerButton(int b, bool isDown) {
   if (!ValidButton(b)) return;
@@ -79,7 +104,9 @@ void Input::PointerButton(int b, bool isDown) {
   s.held[b] = isDown;
 }
 
-void Input::Scroll(float notches) { S().scroll += notches; }
+void Input::Scroll(float notches) {
+  S().scroll += notches;
+}
 
 void Input::Key(KeyCode k, bool isDown) {
   if (k == KeyCode::None) return;
@@ -91,7 +118,8 @@ void Input::Key(KeyCode k, bool isDown) {
 
 void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 p) {
   auto& ts = S().touches;
-  auto it = std::find_if(ts.begin(), ts.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+  auto it =
+      std::find_if(ts.begin(), ts.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (it == ts.end()) {
     if (phase != TouchPhase::Began) return;  // a finger we never saw land
     ts.push_back({fingerId, p, Vec2(0.0f), TouchPhase::Began});
@@ -104,14 +132,23 @@ void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 p) {
   it->phase = phase;
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  S() = State{};
+}
 
 KeyCode KeyFromName(std::string_view n) {
-  static const std::pair<const char*, KeyCode> kNames[] = {
-      {"Escape", KeyCode::Escape},       {"PageUp", KeyCode::PageUp},         {"PageDown", KeyCode::PageDown},
-      {"Space", KeyCode::Space},         {"Return", KeyCode::Return},         {"LeftArrow", KeyCode::LeftArrow},
-      {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},     {"DownArrow", KeyCode::DownArrow},
-      {"H", KeyCode::H},                 {"R", KeyCode::R},                   {"S", KeyCode::S}};
+  static const std::pair<const char*, KeyCode> kNames[] = {{"Escape", KeyCode::Escape},
+                                                           {"PageUp", KeyCode::PageUp},
+                                                           {"PageDown", KeyCode::PageDown},
+                                                           {"Space", KeyCode::Space},
+                                                           {"Return", KeyCode::Return},
+                                                           {"LeftArrow", KeyCode::LeftArrow},
+                                                           {"RightArrow", KeyCode::RightArrow},
+                                                           {"UpArrow", KeyCode::UpArrow},
+                                                           {"DownArrow", KeyCode::DownArrow},
+                                                           {"H", KeyCode::H},
+                                                           {"R", KeyCode::R},
+                                                           {"S", KeyCode::S}};
   for (const auto& [name, key] : kNames)
     if (n == name) return key;
   return KeyCode::None;

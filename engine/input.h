@@ -13,7 +13,21 @@
 
 namespace ct {
 
-enum class KeyCode { None, Escape, PageUp, PageDown, Space, Return, LeftArrow, RightArrow, UpArrow, DownArrow, H, R, S };
+enum class KeyCode {
+  None,
+  Escape,
+  PageUp,
+  PageDown,
+  Space,
+  Return,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  H,
+  R,
+  S
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

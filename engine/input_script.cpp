@@ -9,12 +9,18 @@ namespace ct {
 
 namespace {
 bool ParsePhase(const std::string& s, TouchPhase* p) {
-  if (s == "began") *p = TouchPhase::Began;
-  else if (s == "moved") *p = TouchPhase::Moved;
-  else if (s == "stationary") *p = TouchPhase::Stationary;
-  else if (s == "ended") *p = TouchPhase::Ended;
-  else if (s == "canceled") *p = TouchPhase::Canceled;
-  else return false;
+  if (s == "began")
+    *p = TouchPhase::Began;
+  else if (s == "moved")
+    *p = TouchPhase::Moved;
+  else if (s == "stationary")
+    *p = TouchPhase::Stationary;
+  else if (s == "ended")
+    *p = TouchPhase::Ended;
+  else if (s == "canceled")
+    *p = TouchPhase::Canceled;
+  else
+    return false;
   return true;
 }
 }  // namespace
@@ -54,7 +60,9 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
       };
       const std::string& verb = w.size() > 1 ? w[1] : std::string();
       if (verb == "move" || verb == "down" || verb == "up") {
-        e.type = verb == "move" ? InputEvent::Type::Move : verb == "down" ? InputEvent::Type::Down : InputEvent::Type::Up;
+        e.type = verb == "move"   ? InputEvent::Type::Move
+                 : verb == "down" ? InputEvent::Type::Down
+                                  : InputEvent::Type::Up;
         e.position = {num(2), num(3)};
         if (w.size() > 4) e.button = static_cast<int>(num(4));
         if (e.button < 0 || e.button > 2) return fail("button must be 0, 1 or 2");
@@ -81,7 +89,8 @@ bool InputScript::Parse(std::string_view text, std::string* error) {
       } else if (verb == "touch") {
         e.type = InputEvent::Type::Touch;
         e.button = static_cast<int>(num(2));
-        if (w.size() < 4 || !ParsePhase(w[3], &e.phase)) return fail("touch phase must be began, moved, stationary, ended or canceled");
+        if (w.size() < 4 || !ParsePhase(w[3], &e.phase))
+          return fail("touch phase must be began, moved, stationary, ended or canceled");
         e.position = {num(4), num(5)};
         Add(e);
       } else if (verb == "focus") {
@@ -122,7 +131,9 @@ void InputScript::Apply(int frame, int* focus) const {
   for (auto it = lo; it != events_.end() && it->frame == frame; ++it) {
     const InputEvent& e = *it;
     switch (e.type) {
-      case InputEvent::Type::Move: Input::PointerMove(e.position); break;
+      case InputEvent::Type::Move:
+        Input::PointerMove(e.position);
+        break;
       case InputEvent::Type::Down:
         Input::PointerMove(e.position);
         Input::PointerButton(e.button, true);
@@ -131,10 +142,18 @@ void InputScript::Apply(int frame, int* focus) const {
         Input::PointerMove(e.position);
         Input::PointerButton(e.button, false);
         break;
-      case InputEvent::Type::Wheel: Input::Scroll(e.amount); break;
-      case InputEvent::Type::KeyDown: Input::Key(e.key, true); break;
-      case InputEvent::Type::KeyUp: Input::Key(e.key, false); break;
-      case InputEvent::Type::Touch: Input::TouchEvent(e.button, e.phase, e.position); break;
+      case InputEvent::Type::Wheel:
+        Input::Scroll(e.amount);
+        break;
+      case InputEvent::Type::KeyDown:
+        Input::Key(e.key, true);
+        break;
+      case InputEvent::Type::KeyUp:
+        Input::Key(e.key, false);
+        break;
+      case InputEvent::Type::Touch:
+        Input::TouchEvent(e.button, e.phase, e.position);
+        break;
       case InputEvent::Type::Focus:
         if (focus) *focus = e.on ? 1 : 0;
         break;
@@ -142,6 +161,8 @@ void InputScript::Apply(int frame, int* focus) const {
   }
 }
 
-int InputScript::LastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+int InputScript::LastFrame() const {
+  return events_.empty() ? -1 : events_.back().frame;
+}
 
 }  // namespace ct

@@ -22,11 +22,21 @@ void Add(Log::Level level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Add(Level::Info, text); }
-void Log::Error(std::string_view text) { Add(Level::Error, text); }
-const std::vector<Log::Line>& Log::Lines() { return Kept(); }
-void Log::Clear() { Kept().clear(); }
-void Log::SetEcho(bool on) { g_echo = on; }
+void Log::Info(std::string_view text) {
+  Add(Level::Info, text);
+}
+void Log::Error(std::string_view text) {
+  Add(Level::Error, text);
+}
+const std::vector<Log::Line>& Log::Lines() {
+  return Kept();
+}
+void Log::Clear() {
+  Kept().clear();
+}
+void Log::SetEcho(bool on) {
+  g_echo = on;
+}
 
 int Log::Count(std::string_view part) {
   int n = 0;

@@ -28,7 +28,9 @@ Quat QuatFromEuler(Vec3 degrees);
 // Euler angles in degrees, each in [0, 360), such that QuatFromEuler gives the same rotation.
 Vec3 EulerFromQuat(Quat q);
 // Identity rotation.
-inline Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat QuatIdentity() {
+  return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 // Rotation that turns +z to `forward` with +y as close to `up` as possible.
 Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 // Angle in degrees between two rotations.
@@ -40,8 +42,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float dt,
                 float maxSpeed = 1e30f);
 // Linear interpolation with t clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
 // Shortest-path spherical interpolation, t clamped to [0, 1].
 Quat Slerp(Quat a, Quat b, float t);
 // Translation * rotation * scale.

@@ -23,11 +23,14 @@ class MeshRenderer : public Component, public Registered<MeshRenderer> {
   bool translucent = false;
 
   const Material* material(int slot) const {
-    return slot >= 0 && slot < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(slot)] : nullptr;
+    return slot >= 0 && slot < static_cast<int>(materials.size())
+               ? materials[static_cast<size_t>(slot)]
+               : nullptr;
   }
   void SetMaterial(int slot, const Material* m) {
     if (slot < 0) return;
-    if (static_cast<int>(materials.size()) <= slot) materials.resize(static_cast<size_t>(slot) + 1, nullptr);
+    if (static_cast<int>(materials.size()) <= slot)
+      materials.resize(static_cast<size_t>(slot) + 1, nullptr);
     materials[static_cast<size_t>(slot)] = m;
   }
 };

@@ -46,7 +46,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return p ? p->transform().localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));

@@ -20,7 +20,9 @@ void AuthoredPath::SetPoints(std::vector<Vec3> pts) {
   samples_.clear();
   if (points_.size() >= 2) {
     const size_t n = points_.size();
-    auto at = [&](long i) { return points_[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))]; };
+    auto at = [&](long i) {
+      return points_[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))];
+    };
     samples_.push_back({points_.front(), 0.0f});
     for (size_t s = 0; s + 1 < n; ++s) {
       auto i = static_cast<long>(s);
@@ -41,7 +43,8 @@ float AuthoredPath::Wrap(float d, EndOfPathInstruction end) const {
   float len = length();
   if (len <= 0.0f) return 0.0f;
   switch (end) {
-    case EndOfPathInstruction::Stop: return std::clamp(d, 0.0f, len);
+    case EndOfPathInstruction::Stop:
+      return std::clamp(d, 0.0f, len);
     case EndOfPathInstruction::Loop: {
       float m = std::fmod(d, len);
       return m < 0.0f ? m + len : m;
@@ -103,7 +106,8 @@ int AuthoredPath::Subscribe(std::function<void()> handler) {
 }
 
 void AuthoredPath::Unsubscribe(int id) {
-  subscribers_.erase(std::remove_if(subscribers_.begin(), subscribers_.end(), [id](const auto& s) { return s.first == id; }),
+  subscribers_.erase(std::remove_if(subscribers_.begin(), subscribers_.end(),
+                                    [id](const auto& s) { return s.first == id; }),
                      subscribers_.end());
 }
 

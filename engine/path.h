@@ -21,9 +21,11 @@ class AuthoredPath : public Component {
   const std::vector<Vec3>& points() const { return points_; }
   // Length in world units (the path's object is not scaled).
   float length() const { return samples_.empty() ? 0.0f : samples_.back().distance; }
-  Vec3 GetPointAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  Vec3 GetPointAtDistance(float distance,
+                          EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
   // Facing along the path (+z forward), +y up.
-  Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+  Quat GetRotationAtDistance(float distance,
+                             EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
   float GetClosestDistanceAlongPath(Vec3 worldPoint) const;
 
   // The "updated" notification; returns an id for Unsubscribe.

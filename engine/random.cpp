@@ -39,7 +39,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 32));
 }
 
-float Random::value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF); }
+float Random::value() {
+  return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * value();

@@ -26,7 +26,9 @@ std::vector<std::string> Resources::Paths() {
   return out;
 }
 
-void Resources::Clear() { Registry().clear(); }
+void Resources::Clear() {
+  Registry().clear();
+}
 
 ObjectHandle Instantiate(const Prefab* prefab, Vec3 position, Quat rotation, ObjectHandle parent) {
   if (!prefab) return {};

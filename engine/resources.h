@@ -52,6 +52,7 @@ class Resources {
 
 // Builds the prefab and places its root (world position and rotation), optionally under a parent
 // (world pose kept). An empty handle when there is no prefab.
-ObjectHandle Instantiate(const Prefab* prefab, Vec3 position, Quat rotation, ObjectHandle parent = {});
+ObjectHandle Instantiate(const Prefab* prefab, Vec3 position, Quat rotation,
+                         ObjectHandle parent = {});
 
 }  // namespace ct

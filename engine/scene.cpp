@@ -20,9 +20,13 @@ State& S() {
 }
 }  // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { S().builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+  S().builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::Exists(std::string_view name) { return S().builders.find(name) != S().builders.end(); }
+bool SceneManager::Exists(std::string_view name) {
+  return S().builders.find(name) != S().builders.end();
+}
 
 std::vector<std::string> SceneManager::Names() {
   std::vector<std::string> out;
@@ -39,7 +43,9 @@ void SceneManager::LoadScene(std::string_view name) {
   S().hasPending = true;
 }
 
-const std::string& SceneManager::ActiveSceneName() { return S().active; }
+const std::string& SceneManager::ActiveSceneName() {
+  return S().active;
+}
 
 bool SceneManager::ApplyPendingLoad() {
   State& s = S();

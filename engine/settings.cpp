@@ -56,7 +56,8 @@ std::string SettingsStore::ToJson() const {
   return j.dump();
 }
 
-bool SettingsStore::FromJson(std::string_view text, std::map<std::string, Value, std::less<>>* out) {
+bool SettingsStore::FromJson(std::string_view text,
+                             std::map<std::string, Value, std::less<>>* out) {
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
   std::map<std::string, Value, std::less<>> vals;
@@ -99,7 +100,8 @@ bool SettingsStore::Open(const fs::path& dir) {
   // Temporary files of a write that never finished.
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     std::string n = e.path().filename().string();
-    if (n.rfind("settings.json.", 0) == 0 && n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0)
+    if (n.rfind("settings.json.", 0) == 0 && n.size() > 4 &&
+        n.compare(n.size() - 4, 4, ".tmp") == 0)
       fs::remove(e.path(), ec);
   }
   if (!fs::exists(file_, ec)) return true;
@@ -116,8 +118,8 @@ bool SettingsStore::Open(const fs::path& dir) {
     for (int k = 1; fs::exists(aside, ec); ++k)
       aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
     fs::rename(file_, aside, ec);
-    Log::Error("settings: " + file_.string() + " is damaged; set aside as " + aside.filename().string() +
-               ", starting with defaults");
+    Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
+               aside.filename().string() + ", starting with defaults");
   }
   return true;
 }
@@ -138,7 +140,9 @@ float SettingsStore::GetFloat(std::string_view key) const {
   return it != values_.end() && it->second.isFloat ? it->second.f : 0.0f;
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void SettingsStore::SetInt(std::string_view key, int value) {
   Value v;
@@ -171,8 +175,10 @@ bool SettingsStore::Save() {
   bool ok = fd >= 0;
   for (size_t done = 0; ok && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
   // Flush the data before the rename makes it the store, then the folder entry itself.
   if (ok) ok = ::fsync(fd) == 0;

@@ -20,7 +20,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
       }
       // Skip the continuation bytes of this character.
       size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-      while (extra-- > 0 && i + 1 < raw.size() && (static_cast<unsigned char>(raw[i + 1]) & 0xC0) == 0x80) ++i;
+      while (extra-- > 0 && i + 1 < raw.size() &&
+             (static_cast<unsigned char>(raw[i + 1]) & 0xC0) == 0x80)
+        ++i;
       line.push_back('?');
     }
     lines.push_back(std::move(line));

@@ -42,7 +42,9 @@ ObjectHandle World::Create(std::string name, ObjectHandle parent) {
 
 void World::Detach(GameObject* o) {
   ObjectHandle h = o->handle();
-  auto drop = [&](std::vector<ObjectHandle>& v) { v.erase(std::remove(v.begin(), v.end(), h), v.end()); };
+  auto drop = [&](std::vector<ObjectHandle>& v) {
+    v.erase(std::remove(v.begin(), v.end(), h), v.end());
+  };
   if (GameObject* p = o->transform_.parent_.get())
     drop(p->transform_.children_);
   else
@@ -56,7 +58,9 @@ void World::Attach(GameObject* o) {
     roots_.push_back(o->handle());
 }
 
-void World::Register(Component* c) { components_.push_back(c); }
+void World::Register(Component* c) {
+  components_.push_back(c);
+}
 
 void World::Destroy(ObjectHandle obj, float delaySeconds) {
   if (!obj) return;
@@ -153,7 +157,9 @@ ObjectHandle World::Find(std::string_view nameOrPath) const {
   return inactive;
 }
 
-std::vector<ObjectHandle> World::Roots() const { return roots_; }
+std::vector<ObjectHandle> World::Roots() const {
+  return roots_;
+}
 
 void World::RunStarts() {
   // Index loop: a Start may create components, which then start in this same pass.
@@ -183,12 +189,24 @@ void World::ForEachLive(F&& f) {
   }
 }
 
-void World::RunUpdates() { ForEachLive([](Component& c) { c.Update(); }); }
-void World::RunLateUpdates() { ForEachLive([](Component& c) { c.LateUpdate(); }); }
-void World::RunGUI() { ForEachLive([](Component& c) { c.OnGUI(); }); }
-void World::NotifyFocus(bool f) { ForEachLive([f](Component& c) { c.OnApplicationFocus(f); }); }
-void World::NotifyPause(bool p) { ForEachLive([p](Component& c) { c.OnApplicationPause(p); }); }
-void World::NotifyQuit() { ForEachLive([](Component& c) { c.OnApplicationQuit(); }); }
+void World::RunUpdates() {
+  ForEachLive([](Component& c) { c.Update(); });
+}
+void World::RunLateUpdates() {
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+}
+void World::RunGUI() {
+  ForEachLive([](Component& c) { c.OnGUI(); });
+}
+void World::NotifyFocus(bool f) {
+  ForEachLive([f](Component& c) { c.OnApplicationFocus(f); });
+}
+void World::NotifyPause(bool p) {
+  ForEachLive([p](Component& c) { c.OnApplicationPause(p); });
+}
+void World::NotifyQuit() {
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+}
 
 void World::EndOfFrame() {
   for (size_t i = 0; i < delayed_.size();) {
@@ -208,7 +226,8 @@ void World::EndOfFrame() {
   for (const auto& h : due)
     if (GameObject* o = h.get()) FreeTree(o);
   if (compact_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
     compact_ = false;
   }
 }
@@ -217,9 +236,11 @@ void World::DestroyScene() {
   std::vector<ObjectHandle> roots = roots_;
   for (const auto& h : roots)
     if (GameObject* o = h.get(); o && !o->persistent_) FreeTree(o);
-  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
-                 delayed_.end());
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  delayed_.erase(
+      std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
+      delayed_.end());
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
   compact_ = false;
 }
 

@@ -37,7 +37,8 @@ struct PlaySceneBotResult {
 
 // Resets the engine, seeds the random source and plays the level through the scene. Scenes must
 // be registered (RegisterScenes) and the settings store open; the record lands there.
-PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, const PlaySceneBotOptions& options = {});
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
+                                 const PlaySceneBotOptions& options = {});
 
 // The board bot's JSON line with the stored record added ("recordTime", "recordCount").
 std::string PlaySceneBotJson(const PlaySceneBotResult& r);

@@ -24,7 +24,8 @@ void PlayViewStart::FitView(int layers) {
   // the authored one.
   const float cols = static_cast<float>(std::max(MakeCube::DefMaxX - 1, 1));
   const float rows = static_cast<float>(std::max(MakeCube::DefMaxZ - 1, 1));
-  const float r = 0.5f * kLayerStep * std::sqrt(cols * cols + rows * rows + static_cast<float>(layers * layers));
+  const float r = 0.5f * kLayerStep *
+                  std::sqrt(cols * cols + rows * rows + static_cast<float>(layers * layers));
   const float d = std::max(ProtectCameraFromWallClip::closestDistance1, r * 1.2f);
   const float seen = r / std::sqrt(d * d - r * r);  // tangent of the half angle the sphere fills
   const float aspect = cam->aspect() > 0.0f ? cam->aspect() : 1.0f;

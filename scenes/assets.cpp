@@ -44,7 +44,8 @@ void ShapeEffect(const nlohmann::json& e, ParticleSystem& p) {
       p.startSize = main["size"][0].get<float>();
       p.endSize = main["size"][1].get<float>();
     }
-    if (main.contains("speed") && main["speed"].size() == 2) p.speed = main["speed"][1].get<float>();
+    if (main.contains("speed") && main["speed"].size() == 2)
+      p.speed = main["speed"][1].get<float>();
     const nlohmann::json alpha = main.value("alpha", nlohmann::json::array({1.0, 0.0}));
     const nlohmann::json colour = main.value("color", nlohmann::json());
     p.startColor = Colour(colour, alpha.size() > 0 ? alpha[0].get<float>() : 1.0f);
@@ -71,7 +72,8 @@ bool RegisterAssets(const std::string& root) {
   RegisterBoardPrefabs();
   std::ifstream in(root + "/manifest.json");
   if (!in) {
-    Log::Error("assets: no manifest.json under " + root + "; the game runs without pictures and sounds");
+    Log::Error("assets: no manifest.json under " + root +
+               "; the game runs without pictures and sounds");
     return false;
   }
   nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
@@ -90,7 +92,8 @@ bool RegisterAssets(const std::string& root) {
       auto mat = std::make_shared<Material>();
       mat->texture = file;
       const auto& r = e["rect"];
-      mat->uvRect = {r[0].get<float>() / w, r[1].get<float>() / h, r[2].get<float>() / w, r[3].get<float>() / h};
+      mat->uvRect = {r[0].get<float>() / w, r[1].get<float>() / h, r[2].get<float>() / w,
+                     r[3].get<float>() / h};
       Resources::Register(path, mat);
     } else if (kind == "sound") {
       auto clip = std::make_shared<AudioClip>();
@@ -105,7 +108,8 @@ bool RegisterAssets(const std::string& root) {
     } else if (kind == "sprite") {
       auto sprite = std::make_shared<Sprite>();
       sprite->texture = file;
-      if (e.contains("size") && e["size"].size() == 2) sprite->pixelSize = {e["size"][0].get<float>(), e["size"][1].get<float>()};
+      if (e.contains("size") && e["size"].size() == 2)
+        sprite->pixelSize = {e["size"][0].get<float>(), e["size"][1].get<float>()};
       Resources::Register(path, sprite);
     } else if (kind == "effect") {
       Resources::Register(path, EffectPrefab(path, e));

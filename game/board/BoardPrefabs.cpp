@@ -47,19 +47,26 @@ void RegisterBoardPrefabs() {
       return o;
     });
   };
-  Resources::Register("MjCube/MjCubeBox__hint", marker("MjCubeBox__hint", {1.0f, 0.85f, 0.25f, 0.45f}, 1.08f));
-  Resources::Register("MjCube/MjCubeBox__mask", marker("MjCubeBox__mask", {0.25f, 0.8f, 1.0f, 0.5f}, 1.04f));
+  Resources::Register("MjCube/MjCubeBox__hint",
+                      marker("MjCubeBox__hint", {1.0f, 0.85f, 0.25f, 0.45f}, 1.08f));
+  Resources::Register("MjCube/MjCubeBox__mask",
+                      marker("MjCubeBox__mask", {0.25f, 0.8f, 1.0f, 0.5f}, 1.04f));
   // The art's effect, when the assets registered one, stays.
   if (!Resources::Find("Particles/MyShockwave"))
-    Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] { return World::Get().Create("MyShockwave"); }));
+    Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {
+                          return World::Get().Create("MyShockwave");
+                        }));
   // A swooping arc from high behind the board down to the board's centre; the board raises each
   // copy by the tile's height + 2, so the end lands on the tile's own layer.
   Resources::Register("Paths/PathStart", std::make_shared<Prefab>([] {
-    ObjectHandle o = World::Get().Create("PathStart");
-    o->AddComponent<AuthoredPath>().SetPoints(
-        {{0.0f, 12.0f, 20.0f}, {-7.0f, 8.0f, 12.0f}, {-5.0f, 3.0f, 5.0f}, {-1.5f, 0.0f, 1.0f}, {0.0f, -2.0f, 0.0f}});
-    return o;
-  }));
+                        ObjectHandle o = World::Get().Create("PathStart");
+                        o->AddComponent<AuthoredPath>().SetPoints({{0.0f, 12.0f, 20.0f},
+                                                                   {-7.0f, 8.0f, 12.0f},
+                                                                   {-5.0f, 3.0f, 5.0f},
+                                                                   {-1.5f, 0.0f, 1.0f},
+                                                                   {0.0f, -2.0f, 0.0f}});
+                        return o;
+                      }));
 }
 
 }  // namespace ct

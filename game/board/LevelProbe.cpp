@@ -28,7 +28,8 @@ LevelInspection InspectLevel(std::string_view level, bool modern) {
   for (int y = 0; y < out.defMaxY; ++y)
     for (int z = 0; z < out.defMaxZ; ++z)
       for (int x = 0; x < out.defMaxX; ++x)
-        if (int loc = g(x, y, z).Loc; loc != 0) out.tiles.push_back({x, y, z, static_cast<char>(loc)});
+        if (int loc = g(x, y, z).Loc; loc != 0)
+          out.tiles.push_back({x, y, z, static_cast<char>(loc)});
   for (int s = 0; s < MakeCube::kSections; ++s) {
     if (!cube.SectionHeaderSet(s)) continue;
     auto k = static_cast<size_t>(s);
@@ -54,7 +55,8 @@ nlohmann::ordered_json Num(float v, bool wholeAsInt) {
 
 std::string InspectionJson(const LevelInspection& in) {
   using J = nlohmann::ordered_json;
-  if (!in.error.empty()) return J{{"error", in.error}}.dump(-1, ' ', false, J::error_handler_t::replace);
+  if (!in.error.empty())
+    return J{{"error", in.error}}.dump(-1, ' ', false, J::error_handler_t::replace);
   J tiles = J::array();
   for (const auto& t : in.tiles) tiles.push_back(J::array({t.x, t.y, t.z, std::string(1, t.ch)}));
   J sections = J::array();
@@ -64,10 +66,15 @@ std::string InspectionJson(const LevelInspection& in) {
       rot.push_back(Num(s.rot[a], true));
       pos.push_back(Num(s.pos[a], false));
     }
-    sections.push_back(J{{"section", s.section}, {"faceType", s.faceType}, {"rot", rot}, {"pos", pos}});
+    sections.push_back(
+        J{{"section", s.section}, {"faceType", s.faceType}, {"rot", rot}, {"pos", pos}});
   }
-  J j{{"CardDefAmount", in.cardDefAmount}, {"DefMaxX", in.defMaxX}, {"DefMaxY", in.defMaxY},
-      {"DefMaxZ", in.defMaxZ}, {"tiles", tiles}, {"sections", sections}};
+  J j{{"CardDefAmount", in.cardDefAmount},
+      {"DefMaxX", in.defMaxX},
+      {"DefMaxY", in.defMaxY},
+      {"DefMaxZ", in.defMaxZ},
+      {"tiles", tiles},
+      {"sections", sections}};
   return j.dump(-1, ' ', false, J::error_handler_t::replace);
 }
 

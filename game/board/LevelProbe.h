@@ -20,8 +20,8 @@ struct InspectedSection {
   float pos[3];
 };
 struct LevelInspection {
-  std::string error;            // non-empty when the board refused the level
-  int cardDefAmount = 0;        // tiles the parser counted
+  std::string error;      // non-empty when the board refused the level
+  int cardDefAmount = 0;  // tiles the parser counted
   int defMaxX = 0, defMaxY = 0, defMaxZ = 0;
   std::vector<InspectedTile> tiles;        // cells of the live box whose Loc is not 0
   std::vector<InspectedSection> sections;  // sections that a header set

@@ -13,7 +13,9 @@ int MakeCube::str3int(std::string_view s) {
   return 100 * (s[0] - '0') + 10 * (s[1] - '0') + (s[2] - '0');
 }
 
-int MakeCube::str2int(std::string_view s) { return 10 * (s[0] - '0') + (s[1] - '0'); }
+int MakeCube::str2int(std::string_view s) {
+  return 10 * (s[0] - '0') + (s[1] - '0');
+}
 
 std::string_view MakeCube::LevelString(bool modern, int ret, int rel) const {
   if (ret == -1) return FileTabDef0;
@@ -26,14 +28,18 @@ void MakeCube::ClearLevelBuffer() {
   parseError_.clear();
 }
 
-void MakeCube::CopyLevelBuffer0(int ret, int rel) { ParseClassic(LevelString(false, ret, rel)); }
+void MakeCube::CopyLevelBuffer0(int ret, int rel) {
+  ParseClassic(LevelString(false, ret, rel));
+}
 
-void MakeCube::CopyLevelBufferM0(int ret, int rel) { ParseModern(LevelString(true, ret, rel)); }
+void MakeCube::CopyLevelBufferM0(int ret, int rel) {
+  ParseModern(LevelString(true, ret, rel));
+}
 
 bool MakeCube::StoreTile(int x, int y, int z, char ch, std::string* error) {
   if (x >= kBuffer || y >= kBuffer || z >= kBuffer) {
-    *error = "a tile at (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(z) +
-             ") lies outside the 20 x 20 x 20 level buffer";
+    *error = "a tile at (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+             std::to_string(z) + ") lies outside the 20 x 20 x 20 level buffer";
     return false;
   }
   Buffer(x, y, z) = static_cast<unsigned char>(ch);
@@ -49,8 +55,10 @@ bool MakeCube::ParseClassic(std::string_view level) {
   int layers = 0;
   bool marked = false;
   for (size_t i = 0; i < limit && !marked; ++i) {
-    if (level[i] == 'z') marked = true;
-    else if (level[i] == '/') ++layers;
+    if (level[i] == 'z')
+      marked = true;
+    else if (level[i] == '/')
+      ++layers;
   }
   if (!marked) layers = 0;
   // Levels with few layers are lifted.
@@ -94,7 +102,8 @@ bool MakeCube::ParseModern(std::string_view level) {
   size_t start = 0;
   while (error.empty()) {
     size_t cut = level.find('-', start);
-    std::string_view piece = level.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    std::string_view piece =
+        level.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
     if (!piece.empty() && piece[0] >= 'A' && piece[0] <= 'N') {
       if (piece.size() < static_cast<size_t>(kHeaderLength)) {
         error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
@@ -105,9 +114,10 @@ bool MakeCube::ParseModern(std::string_view level) {
       MjMastObjSecRot[sec] = Vec3(static_cast<float>(str3int(piece.substr(2))),
                                   static_cast<float>(str3int(piece.substr(5))),
                                   static_cast<float>(str3int(piece.substr(8))));
-      MjMastObjSecPos[sec] = Vec3(MasterStepX * static_cast<float>(str2int(piece.substr(11)) - 50) * 0.25f,
-                                  MasterStepY * static_cast<float>(str2int(piece.substr(13)) - 50) * 0.25f,
-                                  MasterStepZ * static_cast<float>(str2int(piece.substr(15)) - 50) * 0.25f);
+      MjMastObjSecPos[sec] =
+          Vec3(MasterStepX * static_cast<float>(str2int(piece.substr(11)) - 50) * 0.25f,
+               MasterStepY * static_cast<float>(str2int(piece.substr(13)) - 50) * 0.25f,
+               MasterStepZ * static_cast<float>(str2int(piece.substr(15)) - 50) * 0.25f);
       headerSet_[sec] = true;
     } else {
       int c = 1;

@@ -22,8 +22,10 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 
 void MakeCube::CreateShakeCube(int idx, int arr) {
   for (int i = 0; i < kShakeSlots; ++i)
-    if (ShakeCubeExist[static_cast<size_t>(i)] && ShakeCubeIdx[static_cast<size_t>(i)] == idx) return;
-  GameObject* tile = idx >= 0 && idx < kMaxTiles ? childCubeObj[static_cast<size_t>(idx)].get() : nullptr;
+    if (ShakeCubeExist[static_cast<size_t>(i)] && ShakeCubeIdx[static_cast<size_t>(i)] == idx)
+      return;
+  GameObject* tile =
+      idx >= 0 && idx < kMaxTiles ? childCubeObj[static_cast<size_t>(idx)].get() : nullptr;
   if (!tile) return;
   for (size_t i = 0; i < kShakeSlots; ++i) {
     if (ShakeCubeExist[i]) continue;
@@ -167,7 +169,8 @@ void MakeCube::MoveRandom() {
         Transform& t = tile->transform();
         const Vec3 target = CellPosition(x, y, z);
         const float step = c.Dist * MoveSpeed * dt;
-        const ObjectHandle section = MjMastObjSec[static_cast<size_t>(childCubeSid[static_cast<size_t>(c.Idx)])];
+        const ObjectHandle section =
+            MjMastObjSec[static_cast<size_t>(childCubeSid[static_cast<size_t>(c.Idx)])];
         if (t.parent() != section) t.SetParent(section, true);
         t.SetLocalPosition(MoveTowards(t.localPosition(), target, step));
         quatAng = QuatFromEuler({270.0f, 0.0f, 0.0f});
@@ -186,12 +189,14 @@ void MakeCube::InitPathVal() {
   PathRunFlag.fill(false);
   // A level with no tiles has no flights to spread out.
   PathDivStepTime = CardDefAmount > 0 ? 1.5f / static_cast<float>(CardDefAmount) : 0.0f;
-  RunPathTime = SelModernMode == 1 ? 0.5f : PathDivStepTime * static_cast<float>(CardDefAmount) + 0.5f;
+  RunPathTime =
+      SelModernMode == 1 ? 0.5f : PathDivStepTime * static_cast<float>(CardDefAmount) + 0.5f;
 }
 
 void MakeCube::StartRunPath() {
   for (int i = 0; i < CardAmount && i < kMaxTiles; ++i)
-    if (ObjectHandle tile = childCubeObj[static_cast<size_t>(i)]) InitPathObject(tile, i, childCubeSid[static_cast<size_t>(i)]);
+    if (ObjectHandle tile = childCubeObj[static_cast<size_t>(i)])
+      InitPathObject(tile, i, childCubeSid[static_cast<size_t>(i)]);
 }
 
 void MakeCube::InitPathObject(ObjectHandle tileHandle, int rei, int reb) {

@@ -15,7 +15,9 @@ namespace ct {
 float MakeCube::CaleLocPointX(int rex, int /*rez*/, int /*check*/) const {
   return MasterStepX * static_cast<float>(rex - DefMaxX / 2);
 }
-float MakeCube::CaleLocPointY(int rey) const { return MasterStepY * static_cast<float>(rey - 1) - 2.0f; }
+float MakeCube::CaleLocPointY(int rey) const {
+  return MasterStepY * static_cast<float>(rey - 1) - 2.0f;
+}
 float MakeCube::CaleLocPointZ(int rez) const {
   return MasterStepZ * (static_cast<float>(rez) - static_cast<float>(DefMaxZ) * 0.5f);
 }
@@ -27,7 +29,9 @@ void MakeCube::SetLevel0(int amount) {
   // ChooseFlowerFlag is cleared here too; nothing reads it.
   std::array<int, 34> list{};
   std::copy_n(TabDefInit.begin(), 34, list.begin());
-  for (int k = 0; k < 200; ++k) std::swap(list[static_cast<size_t>(Random::Range(0, 34))], list[static_cast<size_t>(Random::Range(0, 34))]);
+  for (int k = 0; k < 200; ++k)
+    std::swap(list[static_cast<size_t>(Random::Range(0, 34))],
+              list[static_cast<size_t>(Random::Range(0, 34))]);
   const int n = amount;
   if (n < 0 || n > 272) return;  // no level comes near; the previous deal stays
   auto put = [&](int at, int face) { TabDefBuf[static_cast<size_t>(at)] = face; };
@@ -66,11 +70,20 @@ std::string MakeCube::FaceMaterialName(int rei) const {
   const std::vector<std::string>* table = nullptr;
   const char* folder = "";
   switch (SelStyle) {
-    case 0: table = &TabMahjongMats, folder = "Cells/Mahjong/"; break;
-    case 1: table = &TabFruitMats, folder = "Cells/Fruit/"; break;
-    case 2: table = &TabAquariumMats, folder = "Cells/Aquarium/"; break;
-    case 3: table = &TabPlantMats, folder = "Cells/Plant/"; break;
-    default: return "";
+    case 0:
+      table = &TabMahjongMats, folder = "Cells/Mahjong/";
+      break;
+    case 1:
+      table = &TabFruitMats, folder = "Cells/Fruit/";
+      break;
+    case 2:
+      table = &TabAquariumMats, folder = "Cells/Aquarium/";
+      break;
+    case 3:
+      table = &TabPlantMats, folder = "Cells/Plant/";
+      break;
+    default:
+      return "";
   }
   if (k >= static_cast<int>(table->size())) return "";
   return folder + (*table)[static_cast<size_t>(k)];
@@ -107,10 +120,12 @@ void MakeCube::CreateCube(int /*val*/) {
         const int section = SectionOf(c.Loc);
         const Vec3 p = CellPosition(x, y, z);
         const int face = TabDefBuf[static_cast<size_t>(i)];
-        ObjectHandle tile = prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
+        ObjectHandle tile =
+            prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
         childCubeObj[static_cast<size_t>(i)] = tile;
         quatAng = QuatIdentity();
-        tile->SetName("MJ:" + std::to_string(i) + ":" + std::to_string(x) + ":" + std::to_string(y) + ":" + std::to_string(z));
+        tile->SetName("MJ:" + std::to_string(i) + ":" + std::to_string(x) + ":" +
+                      std::to_string(y) + ":" + std::to_string(z));
         tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
         tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
         tile->transform().SetLocalPosition(p);
@@ -126,7 +141,8 @@ void MakeCube::CreateCube(int /*val*/) {
 
 void MakeCube::RenameTile(int idx, int x, int y, int z) {
   if (GameObject* t = childCubeObj[static_cast<size_t>(idx)].get())
-    t->SetName("MJ:" + std::to_string(idx) + ":" + std::to_string(x) + ":" + std::to_string(y) + ":" + std::to_string(z));
+    t->SetName("MJ:" + std::to_string(idx) + ":" + std::to_string(x) + ":" + std::to_string(y) +
+               ":" + std::to_string(z));
 }
 
 GameObject* MakeCube::TileAt(int x, int y, int z) const {
@@ -153,7 +169,8 @@ void MakeCube::CreateMaskCube() {
 void MakeCube::ShowMaskCube0(Vec3 p) {
   GameObject* m = childCubeMask0.get();
   if (!m) return;
-  if (GameObject* sec = SeledParentObj.get()) m->transform().SetLocalRotation(sec->transform().localRotation());
+  if (GameObject* sec = SeledParentObj.get())
+    m->transform().SetLocalRotation(sec->transform().localRotation());
   m->transform().SetPosition(p);
   m->SetActive(true);
   UpdateCubeMask0Flag = true;
@@ -164,7 +181,8 @@ void MakeCube::UpdateShowMaskCube0() {
   GameObject* m = childCubeMask0.get();
   GameObject* tile = SeledObj0.get();
   if (!m || !tile) return;
-  if (GameObject* sec = SeledParentObj.get()) m->transform().SetLocalRotation(sec->transform().localRotation());
+  if (GameObject* sec = SeledParentObj.get())
+    m->transform().SetLocalRotation(sec->transform().localRotation());
   m->transform().SetPosition(tile->transform().position());
 }
 

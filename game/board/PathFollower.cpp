@@ -17,7 +17,8 @@ void PathFollower::Start() {
   subscription_ = path->Subscribe([this] { OnPathChanged(); });
   endOfPathInstruction = EndOfPathInstruction::Stop;
   distanceTravelled = 0.0f;
-  transform().SetPosition(path->GetPointAtDistance(Reverse ? path->length() : 0.0f, endOfPathInstruction));
+  transform().SetPosition(
+      path->GetPointAtDistance(Reverse ? path->length() : 0.0f, endOfPathInstruction));
   OrgScale = transform().localScale();
   if (HideFlag)
     if (GameObject* c = CObj.get()) SetRendererOn(*c, false);
@@ -32,7 +33,8 @@ void PathFollower::OnDestroy() {
 }
 
 void PathFollower::OnPathChanged() {
-  if (AuthoredPath* p = flightPath.get()) distanceTravelled = p->GetClosestDistanceAlongPath(transform().position());
+  if (AuthoredPath* p = flightPath.get())
+    distanceTravelled = p->GetClosestDistanceAlongPath(transform().position());
 }
 
 void PathFollower::Update() {
@@ -72,7 +74,8 @@ void PathFollower::Update() {
   if (RotFreeFlag) {
     roty = distanceTravelled / TotalTime * 360.0f;
     transform().SetLocalEulerAngles({FixedRotate.x, FixedRotate.y, roty - 180.0f});
-    if (!FixedRotateFlag) transform().SetRotation(path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
+    if (!FixedRotateFlag)
+      transform().SetRotation(path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
   }
 }
 

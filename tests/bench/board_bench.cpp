@@ -58,7 +58,10 @@ void BM_BoardFrameStep(benchmark::State& state) {
   Time::deltaTime = 1.0f / 60.0f;
   for (auto _ : state) cube.Update();
 }
-BENCHMARK(BM_BoardFrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrameStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_WorstAutomaticReshuffle(benchmark::State& state) {
   MakeCube& cube = BoardInPlay(state);
@@ -68,14 +71,20 @@ void BM_WorstAutomaticReshuffle(benchmark::State& state) {
     cube.ShowAllFaces();
   }
 }
-BENCHMARK(BM_WorstAutomaticReshuffle)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorstAutomaticReshuffle)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The whole engine frame of the same scene: the board and every tile's components.
 void BM_WholeFrameLargestLevel(benchmark::State& state) {
   BoardInPlay(state);
   for (auto _ : state) Frame();
 }
-BENCHMARK(BM_WholeFrameLargestLevel)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WholeFrameLargestLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ct

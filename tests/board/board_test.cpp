@@ -17,7 +17,8 @@ using test::BoardTest;
 
 std::string Rows(int rows, int width) {
   std::string s;
-  for (int r = 0; r < rows; ++r) s += std::string(static_cast<size_t>(width), '#') + (r + 1 < rows ? "-" : "/");
+  for (int r = 0; r < rows; ++r)
+    s += std::string(static_cast<size_t>(width), '#') + (r + 1 < rows ? "-" : "/");
   return s + "z";
 }
 
@@ -31,7 +32,7 @@ TEST_F(BoardTest, DealGivesEveryFaceAnEvenCount) {
     int n;
     int fours, twos, sixes, eights;  // how many faces occur 4, 2, 6, 8 times
   };
-  const Case cases[] = {{66, 16, 1, 0, 0}, {136, 34, 0, 0, 0}, {138, 33, 0, 1, 0},
+  const Case cases[] = {{66, 16, 1, 0, 0},  {136, 34, 0, 0, 0}, {138, 33, 0, 1, 0},
                         {204, 0, 0, 34, 0}, {206, 0, 0, 33, 1}, {2, 0, 1, 0, 0}};
   MakeCube& cube = BuildBoardObjects();
   for (const Case& c : cases) {
@@ -48,7 +49,8 @@ TEST_F(BoardTest, DealGivesEveryFaceAnEvenCount) {
     EXPECT_EQ(byCount[2], c.twos) << c.n;
     EXPECT_EQ(byCount[6], c.sixes) << c.n;
     EXPECT_EQ(byCount[8], c.eights) << c.n;
-    EXPECT_EQ(cube.TabDefBuf[static_cast<size_t>(c.n)], 0) << "nothing is dealt past the tile count";
+    EXPECT_EQ(cube.TabDefBuf[static_cast<size_t>(c.n)], 0)
+        << "nothing is dealt past the tile count";
   }
   // The deal is shuffled: two seeds give two orders.
   Random::InitState(1);
@@ -67,7 +69,8 @@ TEST_F(BoardTest, FreeRuleReadsOnlyTheFourSideNeighbours) {
     int x, z, want;
   };
   const Case before[] = {{1, 1, 0}, {4, 3, 0}, {2, 1, -1}, {1, 2, -2}, {2, 2, -2}};
-  for (const Case& c : before) EXPECT_EQ(cube.CheckOneCanbeSelect(c.x, 3, c.z, 0), c.want) << c.x << "," << c.z;
+  for (const Case& c : before)
+    EXPECT_EQ(cube.CheckOneCanbeSelect(c.x, 3, c.z, 0), c.want) << c.x << "," << c.z;
   // A removed neighbour (Type -1) and a cell that never held a tile (Type 0) are both open.
   Cell(1, 3, 1).Type = -1;
   Cell(1, 3, 1).Idx = -1;
@@ -81,7 +84,8 @@ TEST_F(BoardTest, FreeRuleReadsOnlyTheFourSideNeighbours) {
     for (int y = 0; y < MakeCube::DefMaxY; ++y)
       for (int z = 0; z < MakeCube::DefMaxZ; ++z) marked += Cell(x, y, z).EnChk;
   EXPECT_EQ(free, marked);
-  EXPECT_EQ(free, 4 + 5) << "bottom layer: three corners and two tiles beside the gap; top: four corners";
+  EXPECT_EQ(free, 4 + 5)
+      << "bottom layer: three corners and two tiles beside the gap; top: four corners";
 }
 
 TEST_F(BoardTest, PairCountPairsByFaceAndLeavesTheLastPairAsHint) {
@@ -111,8 +115,8 @@ TEST_F(BoardTest, TileNamesReadAsCells) {
     int x, y, z;
   };
   const Case cases[] = {{"MJ:12:10:3:7", true, 10, 3, 7}, {"MJ:5:3:11:4", true, 3, 11, 4},
-                        {"MJ:0:1:2:13", true, 1, 2, 13}, {"MJ:1:2:3", false, 0, 0, 0},
-                        {"MJ:1:x:3:4", false, 0, 0, 0}, {"MainGame", false, 0, 0, 0}};
+                        {"MJ:0:1:2:13", true, 1, 2, 13},  {"MJ:1:2:3", false, 0, 0, 0},
+                        {"MJ:1:x:3:4", false, 0, 0, 0},   {"MainGame", false, 0, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(cube.GetTouchedIndexXY(c.name), c.ok) << c.name;
     if (!c.ok) continue;
@@ -140,7 +144,8 @@ class BoardPlay : public BoardTest {
     PlayScript::PlayAudioIndex = 0;
   }
   void Idle() {
-    for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i) Step(1);
+    for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i)
+      Step(1);
   }
 };
 
@@ -213,7 +218,8 @@ TEST_F(BoardPlay, ShakeSwingsAndEndsWhereItBegan) {
   int used = 0;
   for (bool e : cube_->ShakeCubeExist) used += e;
   EXPECT_EQ(used, 1);
-  EXPECT_EQ(cube_->ShakeCubeShiftPos[0], Vec3(0, 0, 0.02f)) << "blocked on both axes: shakes along z";
+  EXPECT_EQ(cube_->ShakeCubeShiftPos[0], Vec3(0, 0, 0.02f))
+      << "blocked on both axes: shakes along z";
   float furthest = 0.0f;
   for (int i = 0; i < 40; ++i) {
     Step(1);
@@ -257,8 +263,12 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   EXPECT_EQ(PlayScript::HintCount, 1);
   EXPECT_EQ(PlayScript::PlayAudioIndex, PlayScript::AudioIdHint);
   EXPECT_FLOAT_EQ(cube.ShowHintTime, 10.5f);
-  EXPECT_NEAR(glm::distance(cube.childCubeHint0->transform().position(), Tile(9, 3, 1)->transform().position()), 0.0f, 1e-5f);
-  EXPECT_NEAR(glm::distance(cube.childCubeHint1->transform().position(), Tile(3, 3, 1)->transform().position()), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(cube.childCubeHint0->transform().position(),
+                            Tile(9, 3, 1)->transform().position()),
+              0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(cube.childCubeHint1->transform().position(),
+                            Tile(3, 3, 1)->transform().position()),
+              0.0f, 1e-5f);
   cube.gameObject().SendMessage("SetHint", 0);
   EXPECT_EQ(PlayScript::HintCount, 1) << "busy, and a hint already shows";
 
@@ -327,7 +337,8 @@ TEST_F(BoardTest, StartSequenceTimelineAndFlights) {
     }
   EXPECT_FALSE(World::Get().Find("Path00"));
   EXPECT_FALSE(World::Get().Find("Path065"));
-  EXPECT_TRUE(World::Get().Find("MyBubleEffect").get() == nullptr || !World::Get().Find("MyBubleEffect")->activeSelf());
+  EXPECT_TRUE(World::Get().Find("MyBubleEffect").get() == nullptr ||
+              !World::Get().Find("MyBubleEffect")->activeSelf());
 }
 
 TEST_F(BoardTest, AquariumShowsBubblesAfterTheFirstScan) {
@@ -351,10 +362,17 @@ TEST_F(BoardTest, FaceMaterialsFollowTheTheme) {
     int style, face;
     const char* name;
   };
-  const Case cases[] = {{0, 1, "Cells/Mahjong/mjpng_w1"}, {0, 25, "Cells/Mahjong/mjpng_c9"}, {0, 55, "Cells/Mahjong/mjpng_bb"},
-                        {1, 6, "Cells/Fruit/frpng_07"},  {1, 55, "Cells/Fruit/frpng_36"},  {2, 49, "Cells/Aquarium/aqpng_28"},
-                        {3, 5, "Cells/Plant/plmat_06"},  {3, 55, "Cells/Plant/plmat_37"},  {1, 99, "Cells/Fruit/frpng_37"},
-                        {0, 99, ""},                      {7, 1, ""}};
+  const Case cases[] = {{0, 1, "Cells/Mahjong/mjpng_w1"},
+                        {0, 25, "Cells/Mahjong/mjpng_c9"},
+                        {0, 55, "Cells/Mahjong/mjpng_bb"},
+                        {1, 6, "Cells/Fruit/frpng_07"},
+                        {1, 55, "Cells/Fruit/frpng_36"},
+                        {2, 49, "Cells/Aquarium/aqpng_28"},
+                        {3, 5, "Cells/Plant/plmat_06"},
+                        {3, 55, "Cells/Plant/plmat_37"},
+                        {1, 99, "Cells/Fruit/frpng_37"},
+                        {0, 99, ""},
+                        {7, 1, ""}};
   for (const Case& c : cases) {
     cube.SelStyle = c.style;
     EXPECT_EQ(cube.FaceMaterialName(c.face), c.name) << c.style << " " << c.face;
@@ -370,7 +388,8 @@ TEST_F(BoardPlay, InnovateDropsColumnsAndKeepsGaps) {
   ToPlay();
   Seconds(1.5f);
   Idle();
-  const int low1 = Cell(1, 5, 1).Idx, top1 = Cell(1, 6, 1).Idx, mid3 = Cell(3, 4, 1).Idx, top3 = Cell(3, 5, 1).Idx;
+  const int low1 = Cell(1, 5, 1).Idx, top1 = Cell(1, 6, 1).Idx, mid3 = Cell(3, 4, 1).Idx,
+            top3 = Cell(3, 5, 1).Idx;
   Cell(1, 3, 1).Type = Cell(3, 3, 1).Type = 7;
   Cell(1, 5, 1).Type = Cell(3, 4, 1).Type = 8;
   Cell(1, 6, 1).Type = Cell(3, 5, 1).Type = 9;
@@ -386,12 +405,15 @@ TEST_F(BoardPlay, InnovateDropsColumnsAndKeepsGaps) {
   EXPECT_EQ(Cell(3, 4, 1).Idx, top3);
   EXPECT_EQ(Cell(3, 5, 1).Type, 0);
   EXPECT_EQ(Cell(3, 3, 1).Type, 8);
-  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(top1)]->name(), "MJ:" + std::to_string(top1) + ":1:5:1");
+  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(top1)]->name(),
+            "MJ:" + std::to_string(top1) + ":1:5:1");
   EXPECT_FLOAT_EQ(MakeCube::BusyTime, 0.1f);
   // The settle move brings every tile onto its new cell.
   Seconds(1.2f);
-  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(low1)]->transform().localPosition(), cube_->CellPosition(1, 3, 1));
-  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(top3)]->transform().localPosition(), cube_->CellPosition(3, 4, 1));
+  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(low1)]->transform().localPosition(),
+            cube_->CellPosition(1, 3, 1));
+  EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(top3)]->transform().localPosition(),
+            cube_->CellPosition(3, 4, 1));
   EXPECT_EQ(Cell(1, 5, 1).OrgPos, cube_->CellPosition(1, 5, 1));
 }
 
@@ -419,11 +441,14 @@ TEST_F(BoardTest, ModernSectionTurnsAboutItsPivot) {
   const Vec3 tileLocal = cube.CellPosition(1, 1, 1);
   const Vec3 pivot = tileLocal / 2.0f;  // one tile: divided by 1 + 1
   EXPECT_NEAR(glm::distance(cube.MjMastObjSecCenPos[1], pivot), 0.0f, 1e-5f);
-  EXPECT_EQ(cube.MjMastObjSecCenPos[2], Vec3(0.0f)) << "a section without tiles pivots on the origin";
+  EXPECT_EQ(cube.MjMastObjSecCenPos[2], Vec3(0.0f))
+      << "a section without tiles pivots on the origin";
   const Vec3 want = pivot + QuatFromEuler({0, 45, 0}) * (tileLocal - pivot);
   EXPECT_NEAR(glm::distance(Tile(1, 1, 1)->transform().position(), want), 0.0f, 1e-5f);
-  EXPECT_NEAR(glm::distance(Tile(3, 1, 1)->transform().position(), cube.CellPosition(3, 1, 1)), 0.0f, 1e-5f);
-  EXPECT_LT(AngleBetween(cube.MjPathObjSec[1]->transform().rotation(), QuatFromEuler({0, 45, 0})), 0.01f);
+  EXPECT_NEAR(glm::distance(Tile(3, 1, 1)->transform().position(), cube.CellPosition(3, 1, 1)),
+              0.0f, 1e-5f);
+  EXPECT_LT(AngleBetween(cube.MjPathObjSec[1]->transform().rotation(), QuatFromEuler({0, 45, 0})),
+            0.01f);
   EXPECT_FALSE(cube.PathScripts[0]) << "no flights in Modern levels";
   ToPlay();
   EXPECT_EQ(cube.RunStep, 2003);
@@ -512,7 +537,8 @@ TEST_F(BoardPlay, PairCountAgreesWithThePartnerSearchOfEveryTile) {
       for (int y = 1; y < MakeCube::DefMaxY; ++y)
         for (int x = 1; x < MakeCube::DefMaxX; ++x) {
           const CCells& c = Cell(x, y, z);
-          if (c.Idx >= 0 && c.EnChk != 0 && c.TempB != 1 && cube_->CheckGropEnPair(x, y, z)) ++reference;
+          if (c.Idx >= 0 && c.EnChk != 0 && c.TempB != 1 && cube_->CheckGropEnPair(x, y, z))
+            ++reference;
         }
     ASSERT_EQ(pairs, reference) << seed;
     const int want[6] = {cube_->enPairHitX1, cube_->enPairHitY1, cube_->enPairHitZ1,

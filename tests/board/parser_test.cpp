@@ -30,7 +30,8 @@ TEST_F(Parser, CountsAndLiveBox) {
     std::string level;
     Box want;
   };
-  const std::string seven = "#/#/#/#/#/#/#/z", eight = "#/#/#/#/#/#/#/#/z", nine = "#/#/#/#/#/#/#/#/#/z";
+  const std::string seven = "#/#/#/#/#/#/#/z", eight = "#/#/#/#/#/#/#/#/z",
+                    nine = "#/#/#/#/#/#/#/#/#/z";
   const Case cases[] = {
       {"two rows of two", false, "##-##/z", {4, 3, 5, 3, 4}},
       {"placeholder", false, "z", {0, 1, 4, 1, 0}},
@@ -40,7 +41,10 @@ TEST_F(Parser, CountsAndLiveBox) {
       {"eight layers", false, eight, {8, 1, 11, 2, 0}},
       {"nine layers", false, nine, {9, 1, 11, 2, 0}},
       {"at sign is a tile in classic", false, "#@-..@/z", {3, 3, 5, 3, 2}},
-      {"a wider row ended by a dash widens the box", false, "#########.-#########/z", {18, 11, 5, 3, 18}},
+      {"a wider row ended by a dash widens the box",
+       false,
+       "#########.-#########/z",
+       {18, 11, 5, 3, 18}},
       {"no end marker: nothing is copied", false, "##-##/", {4, 3, 1, 3, 0}},
       {"modern header and row", true, "A1090000000505050-#a/z", {2, 1, 3, 2, 0}},
       {"at sign is empty in modern", true, "#@#-##/z", {4, 4, 3, 3, 4}},
@@ -76,10 +80,12 @@ TEST_F(Parser, LayersAreLiftedByTheirCount) {
 }
 
 TEST_F(Parser, InspectionJsonMatchesTheInspectorFormat) {
-  EXPECT_EQ(InspectionJson(InspectLevel("##-##/z", false)),
-            R"({"CardDefAmount":4,"DefMaxX":3,"DefMaxY":5,"DefMaxZ":3,"tiles":[[1,3,1,"#"],[2,3,1,"#"],[1,3,2,"#"],[2,3,2,"#"]],"sections":[]})");
-  EXPECT_EQ(InspectionJson(InspectLevel("A1090000000505050-#a/z", true)),
-            R"({"CardDefAmount":2,"DefMaxX":1,"DefMaxY":3,"DefMaxZ":2,"tiles":[],"sections":[{"section":1,"faceType":1,"rot":[90,0,0],"pos":[0.0,0.0,0.0]}]})");
+  EXPECT_EQ(
+      InspectionJson(InspectLevel("##-##/z", false)),
+      R"({"CardDefAmount":4,"DefMaxX":3,"DefMaxY":5,"DefMaxZ":3,"tiles":[[1,3,1,"#"],[2,3,1,"#"],[1,3,2,"#"],[2,3,2,"#"]],"sections":[]})");
+  EXPECT_EQ(
+      InspectionJson(InspectLevel("A1090000000505050-#a/z", true)),
+      R"({"CardDefAmount":2,"DefMaxX":1,"DefMaxY":3,"DefMaxZ":2,"tiles":[],"sections":[{"section":1,"faceType":1,"rot":[90,0,0],"pos":[0.0,0.0,0.0]}]})");
 }
 
 TEST_F(Parser, ModernHeadersPlaceSections) {
@@ -123,13 +129,27 @@ TEST_F(Parser, RefusesLevelsThatCannotBe) {
   };
   const Case cases[] = {
       {"tile in column 20", false, std::string(19, '.') + "#-/z", "outside the 20 x 20 x 20"},
-      {"tile in row 20", false, [] { std::string s; for (int i = 0; i < 19; ++i) s += ".-"; return s + "#/z"; }(), "outside"},
-      {"tile in layer 20", false, [] { std::string s; for (int i = 0; i < 19; ++i) s += "./"; return s + "#/z"; }(), "outside"},
-      {"more than 500 tiles", false, [] {
+      {"tile in row 20", false,
+       [] {
+         std::string s;
+         for (int i = 0; i < 19; ++i) s += ".-";
+         return s + "#/z";
+       }(),
+       "outside"},
+      {"tile in layer 20", false,
+       [] {
+         std::string s;
+         for (int i = 0; i < 19; ++i) s += "./";
+         return s + "#/z";
+       }(),
+       "outside"},
+      {"more than 500 tiles", false,
+       [] {
          std::string layer;
          for (int i = 0; i < 19; ++i) layer += std::string(19, '#') + (i < 18 ? "-" : "/");
          return layer + layer + "z";
-       }(), "at most 500"},
+       }(),
+       "at most 500"},
       {"box wider than the grid", false, std::string(40, '.') + "-#/z", "does not fit"},
       {"modern tile in column 20", true, std::string(19, '.') + "a-/z", "outside"},
       {"short header", true, "A00004500-#/z", "shorter than 17"},

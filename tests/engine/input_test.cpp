@@ -21,7 +21,10 @@ class InputTest : public EngineTest {
 TEST_F(InputTest, ScriptedPointerPressLastsOneFrameEach) {
   InputScript s;
   std::string error;
-  ASSERT_TRUE(s.Parse("# a tap with a drag\n0 move 100 200\n1 down 100 200\n2 move 130 190\n3 up 130 190\n", &error)) << error;
+  ASSERT_TRUE(
+      s.Parse("# a tap with a drag\n0 move 100 200\n1 down 100 200\n2 move 130 190\n3 up 130 190\n",
+              &error))
+      << error;
   Frame(s, 0);
   EXPECT_FALSE(Input::GetMouseButton(0));
   Frame(s, 1);
@@ -44,9 +47,10 @@ TEST_F(InputTest, ScriptedPointerPressLastsOneFrameEach) {
 TEST_F(InputTest, KeysWheelAndTouches) {
   InputScript s;
   std::string error;
-  ASSERT_TRUE(s.Parse("0 press PageUp\n0 wheel -2\n0 touch 0 began 10 10\n0 touch 1 began 50 50\n"
-                      "1 touch 1 moved 60 50\n2 touch 0 ended 10 10\n",
-                      &error))
+  ASSERT_TRUE(
+      s.Parse("0 press PageUp\n0 wheel -2\n0 touch 0 began 10 10\n0 touch 1 began 50 50\n"
+              "1 touch 1 moved 60 50\n2 touch 0 ended 10 10\n",
+              &error))
       << error;
   Frame(s, 0);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::PageUp));

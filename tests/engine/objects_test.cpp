@@ -39,7 +39,9 @@ class Recorder : public Component {
   void OnDestroy() override { g_journal.push_back(tag_ + ".OnDestroy"); }
   void Ping() { g_journal.push_back(tag_ + ".Ping"); }
   void Count(int n) { g_journal.push_back(tag_ + ".Count " + std::to_string(n)); }
-  void Scale(float f) { g_journal.push_back(tag_ + ".Scale " + std::to_string(static_cast<int>(f * 10))); }
+  void Scale(float f) {
+    g_journal.push_back(tag_ + ".Scale " + std::to_string(static_cast<int>(f * 10)));
+  }
   void Name(const std::string& s) { g_journal.push_back(tag_ + ".Name " + s); }
 
  private:
@@ -78,8 +80,8 @@ TEST_F(Objects, LifecycleRunsInFrameOrder) {
   a->AddComponent<Recorder>("a");
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake"}));
   StepFrames(2);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.OnGUI", "a.Update",
-                                              "a.LateUpdate", "a.OnGUI"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.OnGUI",
+                                              "a.Update", "a.LateUpdate", "a.OnGUI"}));
 }
 
 TEST_F(Objects, ComponentCreatedDuringUpdateStartsNextFrame) {
@@ -87,7 +89,8 @@ TEST_F(Objects, ComponentCreatedDuringUpdateStartsNextFrame) {
   StepFrames(1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"late.Awake"}));
   StepFrames(1);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate", "late.OnGUI"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate",
+                                              "late.OnGUI"}));
 }
 
 TEST_F(Objects, InactiveObjectWakesWhenActivated) {
@@ -118,7 +121,8 @@ TEST_F(Objects, DestroyTakesEffectAtEndOfFrameAndHandlesReadAsGone) {
   StepFrames(1);
   EXPECT_FALSE(parent);
   EXPECT_FALSE(child);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnGUI", "c.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.OnGUI", "c.OnDestroy"}));
   // The freed slot is reused; the old handle must not see the new object.
   ObjectHandle fresh = w.Create("fresh");
   EXPECT_TRUE(fresh);
@@ -154,8 +158,9 @@ TEST_F(Objects, MessagesReachEveryReceiverOfTheirType) {
   o->SendMessage("Name", "MJ:3:1:2:1");
   o->SendMessage("Ping", 7);  // a receiver without argument takes any
   o->SendMessage("Nobody");   // no receiver is not an error
-  EXPECT_EQ(Take(), (std::vector<std::string>{"r1.Count 5", "r2.Count 5", "r1.Scale 5", "r2.Scale 5",
-                                              "r1.Name MJ:3:1:2:1", "r2.Name MJ:3:1:2:1", "r1.Ping", "r2.Ping"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"r1.Count 5", "r2.Count 5", "r1.Scale 5",
+                                              "r2.Scale 5", "r1.Name MJ:3:1:2:1",
+                                              "r2.Name MJ:3:1:2:1", "r1.Ping", "r2.Ping"}));
   EXPECT_EQ(Log::CountErrors(), 0);
 
   o->SendMessage("Count", "five");
@@ -245,7 +250,8 @@ TEST_F(Objects, TransformsComposeThroughParents) {
 }
 
 TEST_F(Objects, EulerAnglesRoundTrip) {
-  const Vec3 cases[] = {{0, 0, 0}, {90, 0, 0}, {0, 45, 0}, {0, 320, 0}, {30, 60, 90}, {350, 10, 200}, {89, 270, 15}};
+  const Vec3 cases[] = {{0, 0, 0},    {90, 0, 0},     {0, 45, 0},   {0, 320, 0},
+                        {30, 60, 90}, {350, 10, 200}, {89, 270, 15}};
   for (Vec3 e : cases) {
     Quat q = QuatFromEuler(e);
     Vec3 back = EulerFromQuat(q);
@@ -266,9 +272,9 @@ TEST_F(Objects, ResourcesByPath) {
   Resources::Clear();
   int builds = 0;
   Resources::Register("MjCube/Test", std::make_shared<Prefab>([&] {
-    ++builds;
-    return World::Get().Create("tile");
-  }));
+                        ++builds;
+                        return World::Get().Create("tile");
+                      }));
   Resources::Register("Other/Marker", std::make_shared<Marker>());
   EXPECT_EQ(Resources::Load<Prefab>("MjCube/Nothing"), nullptr);
   EXPECT_EQ(Resources::Load<Prefab>("Other/Marker"), nullptr) << "another kind reads as nothing";
@@ -276,7 +282,8 @@ TEST_F(Objects, ResourcesByPath) {
 
   ObjectHandle parent = World::Get().Create("parent");
   parent->transform().SetLocalPosition({10, 0, 0});
-  ObjectHandle t = Instantiate(Resources::Load<Prefab>("MjCube/Test"), {1, 2, 3}, QuatIdentity(), parent);
+  ObjectHandle t =
+      Instantiate(Resources::Load<Prefab>("MjCube/Test"), {1, 2, 3}, QuatIdentity(), parent);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(t->transform().parent(), parent);
   EXPECT_NEAR(glm::distance(t->transform().position(), Vec3(1, 2, 3)), 0.0f, 1e-5f);

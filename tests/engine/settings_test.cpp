@@ -116,7 +116,8 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
     SettingsStore s;
     s.Open(dir.path());
     s.SetInt("Counter", 0);
-    for (int i = 0; i < 40; ++i) s.SetFloat("RecordTime0_" + std::to_string(i), 10.0f + static_cast<float>(i));
+    for (int i = 0; i < 40; ++i)
+      s.SetFloat("RecordTime0_" + std::to_string(i), 10.0f + static_cast<float>(i));
   }
   int lastSeen = 0;
   for (int round = 0; round < 12; ++round) {

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = modern ? cube->ParseModern(level) : cube->ParseClassic(level);
     // A refused level holds nothing; an accepted one has at most 500 tiles inside the grid.
     if (!ok && MakeCube::CardDefAmount != 0) std::abort();
-    if (MakeCube::CardDefAmount > 500 || MakeCube::DefMaxX > 29 || MakeCube::DefMaxY > 29 || MakeCube::DefMaxZ > 29)
+    if (MakeCube::CardDefAmount > 500 || MakeCube::DefMaxX > 29 || MakeCube::DefMaxY > 29 ||
+        MakeCube::DefMaxZ > 29)
       std::abort();
     int inBox = 0;
     for (int x = 0; x < MakeCube::DefMaxX; ++x)

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         std::string str = t.levels[s].Text();
         for (char& c : str)
           if (c == '\x10') c = '.';
-        text += t.design.name + "\t" + std::to_string(s) + "\t" + (t.design.modern ? "1" : "0") + "\t" +
-                t.levels[s].shapeName + "\t" + t.levels[s].scheme + "\t" + str + "\n";
+        text += t.design.name + "\t" + std::to_string(s) + "\t" + (t.design.modern ? "1" : "0") +
+                "\t" + t.levels[s].shapeName + "\t" + t.levels[s].scheme + "\t" + str + "\n";
       }
     if (!WriteFile(dump, text)) return 1;
   }

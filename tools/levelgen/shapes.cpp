@@ -389,7 +389,8 @@ Grid FillShape(const ShapeSpec& design, int w, int rows, int layers, int n, cons
   for (int z = 0; z < rows; ++z)
     for (int x = 0; x < w; ++x) {
       double p = Priority(design, x, z, w, rows);
-      if (design.terraces > 0 && p > 0) p = std::floor(p * design.terraces + 1e-9) / design.terraces;
+      if (design.terraces > 0 && p > 0)
+        p = std::floor(p * design.terraces + 1e-9) / design.terraces;
       int col = z * w + x;
       q[size_t(col)] = p < 0 ? kForbidden / 2 : int(std::lround(p * 1000.0));
       if (mask && mask->forbidden[size_t(col)]) q[size_t(col)] = kForbidden;
