@@ -22,6 +22,10 @@
 #include "game/board/MakeCube.h"
 #include "game/play/PlayScript.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace ct {
 
 namespace {
@@ -37,25 +41,102 @@ struct FreeTile {
   bool selected;
 };
 
+// What a player sees of the play scene: the free tiles, and the screen points whose rays, as the
+// controller casts them, meet a given tile first.
+class Sight {
+ public:
+  Sight(const PlayScript& play, const MakeCube& cube) : play_(play), cube_(cube) {}
+
+  std::vector<FreeTile> FreeTiles() const {
+    std::vector<FreeTile> out;
+    const CellGrid& g = *cube_.Cells;
+    for (int z = 1; z < MakeCube::DefMaxZ; ++z)
+      for (int y = 1; y < MakeCube::DefMaxY; ++y)
+        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
+          const auto& c = g(x, y, z);
+          if (c.Idx < 0 || c.Type <= 0 || cube_.CheckOneCanbeSelect(x, y, z, 0) != 0) continue;
+          GameObject* t = cube_.childCubeObj[static_cast<size_t>(c.Idx)].get();
+          if (!t) continue;
+          const bool selected = MakeCube::SeledCount == 1 && x == cube_.TouchLocX0 &&
+                                y == cube_.TouchLocY0 && z == cube_.TouchLocZ0;
+          out.push_back({t, c.Type, selected});
+        }
+    return out;
+  }
+
+  Camera* Cam() const { return play_._camPlayer.get(); }
+
+  // The screen point whose ray, as the controller casts it, meets `tile` first.
+  bool Reaches(Vec2 p, const GameObject* tile) const {
+    Camera* cam = Cam();
+    if (!cam) return false;
+    if (p.x < 2.0f || p.y < 2.0f || p.x > static_cast<float>(Screen::width) - 2.0f ||
+        p.y > static_cast<float>(Screen::height) - 2.0f)
+      return false;
+    if (EventSystem::Raycast(p)) return false;  // a HUD element takes the press
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(p), &hit, play_._fDistance)) return tile == nullptr;
+    return hit.object().get() == tile;
+  }
+
+  // The tile's centre, then points on the faces turned towards the camera.
+  std::optional<Vec2> PointOn(const GameObject& tile) const {
+    Camera* cam = Cam();
+    const auto* box = tile.GetComponent<BoxCollider>();
+    if (!cam || !box) return std::nullopt;
+    const BoxCollider::Box b = box->WorldBox();
+    const Vec3 eye = cam->transform().position();
+    auto screen = [&](Vec3 w) -> std::optional<Vec2> {
+      Vec3 s = cam->WorldToScreenPoint(w);
+      if (s.z <= cam->nearClipPlane) return std::nullopt;
+      return Vec2(s.x, s.y);
+    };
+    if (auto p = screen(b.center); p && Reaches(*p, &tile)) return p;
+    static constexpr float kOffsets[3] = {0.0f, -0.55f, 0.55f};
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {1.0f, -1.0f}) {
+        const Vec3 n = b.axes[axis] * side;
+        const Vec3 face = b.center + n * b.half[axis];
+        if (glm::dot(n, eye - face) <= 0.0f) continue;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float du : kOffsets)
+          for (float dv : kOffsets) {
+            const Vec3 w = face + b.axes[u] * (du * b.half[u]) + b.axes[v] * (dv * b.half[v]);
+            if (auto p = screen(w); p && Reaches(*p, &tile)) return p;
+          }
+      }
+    return std::nullopt;
+  }
+
+ private:
+  const PlayScript& play_;
+  const MakeCube& cube_;
+};
+
+// Whether a press now would be examined and reach the board.
+bool TakesPresses(const PlayScript& play) {
+  return play.StartRunFlag && play.BusyTime <= 0.0f && play.CheckRayTime < 0.0f &&
+         MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
+}
+
 class Player {
  public:
-  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o) : play_(play), cube_(cube), o_(o) {}
+  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o)
+      : play_(play), sight_(play, cube), o_(o) {}
 
-  void Idle() { Step([] {}); }
-
-  // Whether a press now would be examined and reach the board.
-  bool Ready() const {
-    return play_.StartRunFlag && play_.BusyTime <= 0.0f && play_.CheckRayTime < 0.0f && MakeCube::BusyTime <= 0.0f &&
-           MakeCube::RepTime <= 0.0f;
+  void Idle() {
+    Step([] {});
   }
+
+  bool Ready() const { return TakesPresses(play_); }
 
   // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
   // there is nothing to do (no free pair: the board reshuffles by itself).
   bool Act(PlaySceneBotResult& r) {
-    std::vector<FreeTile> free = FreeTiles();
+    std::vector<FreeTile> free = sight_.FreeTiles();
     std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
     auto visible = [&](size_t i) {
-      if (!seen[i]) seen[i] = PointOn(*free[i].tile);
+      if (!seen[i]) seen[i] = sight_.PointOn(*free[i].tile);
       return *seen[i];
     };
     std::optional<size_t> sel;
@@ -112,69 +193,9 @@ class Player {
   void Note(const char* verb, Vec2 p) {
     if (!o_.recordInput) return;
     char line[96];
-    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb, p.x, p.y);
+    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb,
+                  p.x, p.y);
     *o_.recordInput += line;
-  }
-
-  std::vector<FreeTile> FreeTiles() const {
-    std::vector<FreeTile> out;
-    const CellGrid& g = *cube_.Cells;
-    for (int z = 1; z < MakeCube::DefMaxZ; ++z)
-      for (int y = 1; y < MakeCube::DefMaxY; ++y)
-        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
-          const auto& c = g(x, y, z);
-          if (c.Idx < 0 || c.Type <= 0 || cube_.CheckOneCanbeSelect(x, y, z, 0) != 0) continue;
-          GameObject* t = cube_.childCubeObj[static_cast<size_t>(c.Idx)].get();
-          if (!t) continue;
-          const bool selected = MakeCube::SeledCount == 1 && x == cube_.TouchLocX0 && y == cube_.TouchLocY0 &&
-                                z == cube_.TouchLocZ0;
-          out.push_back({t, c.Type, selected});
-        }
-    return out;
-  }
-
-  Camera* Cam() const { return play_._camPlayer.get(); }
-
-  // The screen point whose ray, as the controller casts it, meets `tile` first.
-  bool Reaches(Vec2 p, const GameObject* tile) const {
-    Camera* cam = Cam();
-    if (!cam) return false;
-    if (p.x < 2.0f || p.y < 2.0f || p.x > static_cast<float>(Screen::width) - 2.0f ||
-        p.y > static_cast<float>(Screen::height) - 2.0f)
-      return false;
-    if (EventSystem::Raycast(p)) return false;  // a HUD element takes the press
-    RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay(p), &hit, play_._fDistance)) return tile == nullptr;
-    return hit.object().get() == tile;
-  }
-
-  // The tile's centre, then points on the faces turned towards the camera.
-  std::optional<Vec2> PointOn(const GameObject& tile) const {
-    Camera* cam = Cam();
-    const auto* box = tile.GetComponent<BoxCollider>();
-    if (!cam || !box) return std::nullopt;
-    const BoxCollider::Box b = box->WorldBox();
-    const Vec3 eye = cam->transform().position();
-    auto screen = [&](Vec3 w) -> std::optional<Vec2> {
-      Vec3 s = cam->WorldToScreenPoint(w);
-      if (s.z <= cam->nearClipPlane) return std::nullopt;
-      return Vec2(s.x, s.y);
-    };
-    if (auto p = screen(b.center); p && Reaches(*p, &tile)) return p;
-    static constexpr float kOffsets[3] = {0.0f, -0.55f, 0.55f};
-    for (int axis = 0; axis < 3; ++axis)
-      for (float side : {1.0f, -1.0f}) {
-        const Vec3 n = b.axes[axis] * side;
-        const Vec3 face = b.center + n * b.half[axis];
-        if (glm::dot(n, eye - face) <= 0.0f) continue;
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        for (float du : kOffsets)
-          for (float dv : kOffsets) {
-            const Vec3 w = face + b.axes[u] * (du * b.half[u]) + b.axes[v] * (dv * b.half[v]);
-            if (auto p = screen(w); p && Reaches(*p, &tile)) return p;
-          }
-      }
-    return std::nullopt;
   }
 
   // Press and release in consecutive frames, as a quick tap.
@@ -199,9 +220,10 @@ class Player {
     std::optional<Vec2> start;
     for (int k = 0; k < 24 && !start; ++k) {
       const float f = 0.5f + ((k % 2 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2)) * 0.04f;
-      Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f, forward ? (H - span) / 2.0f : (H + span) / 2.0f)
+      Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f,
+                           forward ? (H - span) / 2.0f : (H + span) / 2.0f)
                     : Vec2(forward ? (W - span) / 2.0f : (W + span) / 2.0f, H * f);
-      if (Reaches(p, nullptr)) start = p;
+      if (sight_.Reaches(p, nullptr)) start = p;
     }
     ++r.drags;
     if (!start) {
@@ -209,7 +231,8 @@ class Player {
       return;
     }
     Vec2 p = *start;
-    const Vec2 d = (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
+    const Vec2 d =
+        (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
     Step([&] {
       Move(p);
       Button(true);
@@ -224,13 +247,44 @@ class Player {
   }
 
   PlayScript& play_;
-  MakeCube& cube_;
+  Sight sight_;
   const PlaySceneBotOptions& o_;
 };
 
 }  // namespace
 
-PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, const PlaySceneBotOptions& options) {
+PlaySceneView LookAtPlayScene() {
+  PlaySceneView v;
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  const PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  const MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (!play || !cube) return v;
+  v.scene = true;
+  v.takesPresses = TakesPresses(*play);
+  v.tilesLeft = MakeCube::CardAmount;
+  v.selected = MakeCube::SeledCount;
+  const Sight sight(*play, *cube);
+  const std::vector<FreeTile> free = sight.FreeTiles();
+  std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
+  auto visible = [&](size_t i) {
+    if (!seen[i]) seen[i] = sight.PointOn(*free[i].tile);
+    return *seen[i];
+  };
+  for (size_t i = 0; i < free.size(); ++i)
+    for (size_t j = i + 1; j < free.size(); ++j) {
+      if (free[i].type != free[j].type) continue;
+      const auto a = visible(i), b = visible(j);
+      if (a && b) {
+        v.pair = std::array<Vec2, 2>{*a, *b};
+        return v;
+      }
+    }
+  return v;
+}
+
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
+                                 const PlaySceneBotOptions& options) {
   PlaySceneBotResult r;
   BotResult& b = r.board;
   b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
@@ -258,7 +312,8 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, cons
   player.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;
   const float start = Time::time;
-  const float limit = options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
+  const float limit =
+      options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   float clearedAt = -1.0f;
   while (Time::time - start < limit && play->RunStep != 10004) {
     if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
@@ -286,5 +341,23 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   j["recordCount"] = r.recordCount;
   return j.dump();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser test's window on the running play scene, called from the page through ccall:
+// {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"pair":[[x,y],[x,y]]}, canvas
+// pixels from the bottom left, "pair" null when no free pair shows both tiles.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
+  static std::string out;
+  const PlaySceneView v = LookAtPlayScene();
+  nlohmann::ordered_json j{{"scene", v.scene},
+                           {"takesPresses", v.takesPresses},
+                           {"tilesLeft", v.tilesLeft},
+                           {"selected", v.selected}};
+  j["pair"] = nullptr;
+  if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
+  out = j.dump();
+  return out.c_str();
+}
+#endif
 
 }  // namespace ct
