@@ -1,21 +1,28 @@
 // The "MainGame" scene as a player meets it: whole levels cleared through pointer presses with
-// their records stored, the scene objects the controller and the board look up, the buttons'
-// bindings, leaving to a page that does not exist yet, and the layout on phones and desktops.
+// their records stored, the scene objects the controller and the board look up, taps, drags and
+// the wheel on the board, the buttons' bindings, leaving to a page that does not exist yet, the
+// benchmarks' largest level, and the layout on phones and desktops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
+#include "game/levels/LevelStats.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
+#include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
@@ -72,12 +79,13 @@ TEST_P(ClearLevel, ThroughPointerPressesAndStoresTheRecord) {
   EXPECT_EQ(r.hudTime, r.panelText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, ClearLevel,
-    ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
-                      LevelCase{"Innovate_4_0", {false, true, 4, 0, 0}},
-                      LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
-    [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, ClearLevel,
+                         ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
+                                           LevelCase{"Innovate_4_0", {false, true, 4, 0, 0}},
+                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(PlaySceneTest, ASecondClearCountsTwiceAndKeepsTheBetterTime) {
   const PlaySelection level{true, false, 2, 0, 0};
@@ -105,15 +113,17 @@ struct SelectCase {
 
 TEST_F(PlaySceneTest, SelectionIsCheckedAgainstTheCatalogue) {
   const SelectCase cases[] = {
-      {{false, false, 0, 0, 0}, true},   {{false, false, 4, 0, 3}, true},  {{true, false, 2, 0, 1}, true},
-      {{false, false, 5, 0, 0}, false},  {{true, false, 3, 0, 0}, false},  {{false, false, -1, 0, 0}, false},
-      {{false, false, 0, -1, 0}, false}, {{true, true, 0, 0, 0}, false},   {{false, false, 0, 0, 4}, false},
-      {{false, false, 0, 1000, 0}, false},
+      {{false, false, 0, 0, 0}, true},   {{false, false, 4, 0, 3}, true},
+      {{true, false, 2, 0, 1}, true},    {{false, false, 5, 0, 0}, false},
+      {{true, false, 3, 0, 0}, false},   {{false, false, -1, 0, 0}, false},
+      {{false, false, 0, -1, 0}, false}, {{true, true, 0, 0, 0}, false},
+      {{false, false, 0, 0, 4}, false},  {{false, false, 0, 1000, 0}, false},
   };
   for (const SelectCase& c : cases) {
     MenuScript::ResetSelection();
     std::string error;
-    EXPECT_EQ(SelectPlayLevel(c.level, &error), c.ok) << c.level.group << "/" << c.level.index << " " << error;
+    EXPECT_EQ(SelectPlayLevel(c.level, &error), c.ok)
+        << c.level.group << "/" << c.level.index << " " << error;
     EXPECT_EQ(error.empty(), c.ok);
     if (!c.ok) {
       EXPECT_EQ(MenuScript::SelThemes, 0) << "a refused selection leaves the state alone";
@@ -171,25 +181,155 @@ class OpenScene : public PlaySceneTest {
     for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
     ASSERT_TRUE(play_->StartRunFlag);
   }
+  // Until a press would reach the board (the controller's and the board's lock-outs are over).
+  void UntilPressesCount() {
+    for (int i = 0; i < 600 && !LookAtPlayScene().takesPresses; ++i) Frame();
+    ASSERT_TRUE(LookAtPlayScene().takesPresses);
+  }
+  // A quick tap: pressed in one frame, released in the next.
+  void Tap(Vec2 p) {
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+    Engine::Frame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::PointerButton(0, false);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  // The name of the object the controller's ray meets first at p, or empty.
+  std::string HitAt(Vec2 p) const {
+    RaycastHit hit;
+    if (!Physics::Raycast(play_->_camPlayer->ScreenPointToRay(p), &hit, play_->_fDistance))
+      return "";
+    GameObject* o = hit.object().get();
+    return o ? o->name() : "";
+  }
   PlayScript* play_ = nullptr;
 };
 
+// ---- The board under the pointer ----
+
+TEST_F(OpenScene, TapsOnTheTwinsTheBotFindsClearThePair) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.scene);
+  ASSERT_TRUE(v.pair) << "no free pair shows both tiles at the start";
+  EXPECT_EQ(v.tilesLeft, 66);
+  const auto [first, second] = *v.pair;
+  const std::string a = HitAt(first), b = HitAt(second);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+
+  // A tap on the empty felt meets nothing and changes nothing.
+  const Vec2 felt{10.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(felt), "");
+  Tap(felt);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  UntilPressesCount();
+
+  Tap(first);
+  EXPECT_EQ(MakeCube::SeledCount, 1);
+  EXPECT_EQ(LookAtPlayScene().selected, 1);
+  EXPECT_EQ(World::Get().Find("Scripts")->GetComponent<MakeCube>()->SeledName0, a);
+  UntilPressesCount();
+  Tap(second);
+  for (int i = 0; i < 300 && MakeCube::CardAmount == 66; ++i) Frame();
+  EXPECT_EQ(MakeCube::CardAmount, 64);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  EXPECT_EQ(LookAtPlayScene().tilesLeft, 64);
+  EXPECT_EQ(play_->TilesObjText->text.rfind("64", 0), 0u)
+      << "the HUD shows " << play_->TilesObjText->text;
+}
+
+TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const FreeLookCam* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
+  const float still = look->lookAngle();
+  Frames(30);
+  ASSERT_FLOAT_EQ(look->lookAngle(), still) << "the stack turns by itself";
+  Vec2 p{40.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(p), "");
+  Input::BeginFrame();
+  Input::PointerMove(p);
+  Input::PointerButton(0, true);
+  Engine::Frame(1.0f / 60.0f);
+  for (int i = 0; i < 40; ++i) {  // 10 pixels a frame to the right
+    p.x += 10.0f;
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  Input::BeginFrame();
+  Input::PointerButton(0, false);
+  Engine::Frame(1.0f / 60.0f);
+  Frames(30);
+  // A drag to the right turns the stack the same way, by tens of degrees.
+  EXPECT_GT(look->lookAngle() - still, 20.0f);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+}
+
+TEST_F(OpenScene, TheWheelBringsTheCameraNearerDownToItsFloor) {
+  using Zoom = ProtectCameraFromWallClip;
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const Transform& cam = World::Get().Find("Main Camera")->transform();
+  const Transform& pivot = World::Get().Find("Pivot")->transform();
+  auto distance = [&] { return glm::length(cam.position() - pivot.position()); };
+  const float before = Zoom::closestDistance1;
+  EXPECT_NEAR(distance(), before, 0.05f) << "the camera rests on the zoom floor";
+  for (int i = 0; i < 10; ++i) {
+    Input::BeginFrame();
+    Input::Scroll(1.0f);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  EXPECT_NEAR(Zoom::closestDistance1, before - 10 * 0.225f, 1e-3f);
+  Frames(60);
+  EXPECT_NEAR(distance(), Zoom::closestDistance1, 0.05f);
+  for (int i = 0; i < 200; ++i) {
+    Input::BeginFrame();
+    Input::Scroll(1.0f);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  EXPECT_LE(Zoom::closestDistance1, 8.0f);
+  EXPECT_GT(Zoom::closestDistance1, 8.0f - 0.225f - 1e-3f);
+}
+
 TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
   Open();
-  const char* paths[] = {"Scripts", "MjMastObj", "MjPathObj", "View Camera", "MyBubleEffect", "Pivot", "Main Camera",
-                         "Background", "mainmenu0",
-                         "UiGroup/Canvas/MenuPanel", "UiGroup/Canvas/MenuPanel/LevelText",
-                         "UiGroup/Canvas/MenuPanel/TilesText", "UiGroup/Canvas/MenuPanel/TimeText",
-                         "UiGroup/Canvas/MenuPanel/BestText", "UiGroup/Canvas/MenuPanel/PbHint/Text",
-                         "UiGroup/Canvas/MenuPanel/PbReshuffle/Text", "UiGroup/Canvas/MenuPanel/PbSoundOn",
-                         "UiGroup/Canvas/MenuPanel/PbSoundOff", "UiGroup/Canvas/MenuPanel/BottomImage",
-                         "UiGroup/Canvas/FinalPanel", "UiGroup/Canvas/FinalPanel/RecordText"};
+  const char* paths[] = {"Scripts",
+                         "MjMastObj",
+                         "MjPathObj",
+                         "View Camera",
+                         "MyBubleEffect",
+                         "Pivot",
+                         "Main Camera",
+                         "Background",
+                         "mainmenu0",
+                         "UiGroup/Canvas/MenuPanel",
+                         "UiGroup/Canvas/MenuPanel/LevelText",
+                         "UiGroup/Canvas/MenuPanel/TilesText",
+                         "UiGroup/Canvas/MenuPanel/TimeText",
+                         "UiGroup/Canvas/MenuPanel/BestText",
+                         "UiGroup/Canvas/MenuPanel/PbHint/Text",
+                         "UiGroup/Canvas/MenuPanel/PbReshuffle/Text",
+                         "UiGroup/Canvas/MenuPanel/PbSoundOn",
+                         "UiGroup/Canvas/MenuPanel/PbSoundOff",
+                         "UiGroup/Canvas/MenuPanel/BottomImage",
+                         "UiGroup/Canvas/FinalPanel",
+                         "UiGroup/Canvas/FinalPanel/RecordText"};
   for (const char* p : paths) EXPECT_TRUE(World::Get().Find(p)) << p;
   EXPECT_NE(World::Get().Find("Scripts")->GetComponent<MakeCube>(), nullptr);
   EXPECT_EQ(World::Get().Find("Main Camera")->tag(), "MainCamera");
   EXPECT_EQ(play_->_camPlayer.get(), Camera::main());
   EXPECT_NE(World::Get().Find("PlayController")->GetComponent<AudioSource>(), nullptr);
-  for (size_t i = 0; i < play_->AudioClips.size(); ++i) EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
+  for (size_t i = 0; i < play_->AudioClips.size(); ++i)
+    EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
   // After the first frame: the panel is hidden, the level is named and the board was started.
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
   EXPECT_EQ(play_->LevelObjText->text, "SC 1-1");
@@ -203,7 +343,8 @@ TEST_F(OpenScene, ButtonsReachTheirHandlers) {
   ObjectHandle off = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
   ASSERT_TRUE(on->activeSelf() != off->activeSelf());
   // The shown button switches to the other state.
-  Click(MenuScript::SelSoundFlag ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
+  Click(MenuScript::SelSoundFlag ? "UiGroup/Canvas/MenuPanel/PbSoundOn"
+                                 : "UiGroup/Canvas/MenuPanel/PbSoundOff");
   const bool after = MenuScript::SelSoundFlag;
   EXPECT_EQ(on->activeSelf(), after);
   Click(after ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
@@ -257,28 +398,48 @@ TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
 }
 
+TEST_F(PlaySceneTest, Demo260IsThePlaySceneOnTheLargestLevel) {
+  SceneManager::LoadScene("Demo260");
+  ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+  Input::BeginFrame();
+  Engine::Frame(1.0f / 60.0f);
+  GameObject* controller = World::Get().Find("PlayController").get();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_NE(controller->GetComponent<PlayScript>(), nullptr);
+  int largest = 0;
+  for (const LevelTableEntry& t : kLevelTables) largest = std::max(largest, StatsOf(t).tilesMax);
+  EXPECT_EQ(MakeCube::CardDefAmount, largest);
+  EXPECT_EQ(MakeCube::CardDefAmount, 260);
+}
+
 // ---- Layout ----
 
 bool Inside(const Rect& in, const Rect& out) {
-  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
+  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+         in.x + in.width <= out.x + out.width + 0.5f &&
          in.y + in.height <= out.y + out.height + 0.5f;
 }
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-Rect Lowered(Rect r, float by) { return {r.x, r.y - by, r.width, r.height}; }
+Rect Lowered(Rect r, float by) {
+  return {r.x, r.y - by, r.width, r.height};
+}
 
 TEST(PlayLayout, FitsPhonesAndDesktopWindows) {
-  const std::pair<int, int> screens[] = {{540, 960}, {1080, 2340}, {720, 1280}, {1080, 1920},
+  const std::pair<int, int> screens[] = {{540, 960},  {1080, 2340}, {720, 1280}, {1080, 1920},
                                          {1280, 800}, {1920, 1080}, {800, 600},  {390, 844}};
   for (auto [w, h] : screens) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const PlayLayout l = ComputePlayLayout(w, h);
     const Rect screen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
     // The controller lowers the HUD's pieces twice on tall screens (the panel, then each piece).
-    const float shift = static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
-    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound}) EXPECT_TRUE(Inside(Lowered(r, shift), screen));
-    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText}) EXPECT_TRUE(Inside(t, l.hud));
+    const float shift =
+        static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
+    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound})
+      EXPECT_TRUE(Inside(Lowered(r, shift), screen));
+    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText})
+      EXPECT_TRUE(Inside(t, l.hud));
     EXPECT_FALSE(Overlap(l.levelText, l.timeText));
     EXPECT_FALSE(Overlap(l.tilesText, l.bestText));
     EXPECT_FALSE(Overlap(l.hint, l.reshuffle));
@@ -310,7 +471,8 @@ TEST_F(OpenScene, TheBuiltHudMatchesItsLayout) {
   EXPECT_FLOAT_EQ(time.y, l.timeText.y);
   // The count sits on the badge of its button.
   const Rect badge = rect("UiGroup/Canvas/MenuPanel/PbHint/Text");
-  EXPECT_TRUE(Inside(badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
+  EXPECT_TRUE(Inside(
+      badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
   EXPECT_GT(badge.x, hint.x + hint.width / 2);
   EXPECT_GT(badge.y, hint.y + hint.height / 2);
 }
