@@ -22,6 +22,10 @@
 #include "game/board/MakeCube.h"
 #include "game/play/PlayScript.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace ct {
 
 namespace {
@@ -37,88 +41,11 @@ struct FreeTile {
   bool selected;
 };
 
-class Player {
+// What a player sees of the play scene: the free tiles, and the screen points whose rays, as the
+// controller casts them, meet a given tile first.
+class Sight {
  public:
-  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o)
-      : play_(play), cube_(cube), o_(o) {}
-
-  void Idle() {
-    Step([] {});
-  }
-
-  // Whether a press now would be examined and reach the board.
-  bool Ready() const {
-    return play_.StartRunFlag && play_.BusyTime <= 0.0f && play_.CheckRayTime < 0.0f &&
-           MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
-  }
-
-  // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
-  // there is nothing to do (no free pair: the board reshuffles by itself).
-  bool Act(PlaySceneBotResult& r) {
-    std::vector<FreeTile> free = FreeTiles();
-    std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
-    auto visible = [&](size_t i) {
-      if (!seen[i]) seen[i] = PointOn(*free[i].tile);
-      return *seen[i];
-    };
-    std::optional<size_t> sel;
-    for (size_t i = 0; i < free.size(); ++i)
-      if (free[i].selected) sel = i;
-    // The partner of the selected tile, when it shows.
-    bool hiddenPartner = false;
-    if (sel)
-      for (size_t i = 0; i < free.size(); ++i)
-        if (i != *sel && free[i].type == free[*sel].type) {
-          if (auto p = visible(i)) return Press(*p, r);
-          hiddenPartner = true;
-        }
-    // A pair that shows both tiles; else remember a tile of a pair that shows itself.
-    bool anyPair = false;
-    std::optional<Vec2> single;
-    for (size_t i = 0; i < free.size(); ++i)
-      for (size_t j = i + 1; j < free.size(); ++j) {
-        if (free[i].type != free[j].type) continue;
-        anyPair = true;
-        auto a = visible(i), b = visible(j);
-        if (a && b) return Press(free[i].selected ? *b : *a, r);
-        if (!single && a && !free[i].selected) single = a;
-        if (!single && b && !free[j].selected) single = b;
-      }
-    if (!anyPair) return false;
-    // Selecting another tile while the partner of this one hides would only trade one hidden
-    // partner for another: turn instead.
-    if (single && !hiddenPartner) return Press(*single, r);
-    Drag(r);
-    return true;
-  }
-
-  int64_t frames = 0;
-
- private:
-  template <class Feed>
-  void Step(Feed feed) {
-    Input::BeginFrame();
-    feed();
-    Engine::Frame(o_.frameTime);
-    ++frames;
-  }
-
-  // Pointer events, also written down as scripted input when asked for.
-  void Move(Vec2 p) {
-    Input::PointerMove(p);
-    Note("move", p);
-  }
-  void Button(bool down) {
-    Input::PointerButton(0, down);
-    Note(down ? "down" : "up", Input::mousePosition());
-  }
-  void Note(const char* verb, Vec2 p) {
-    if (!o_.recordInput) return;
-    char line[96];
-    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb,
-                  p.x, p.y);
-    *o_.recordInput += line;
-  }
+  Sight(const PlayScript& play, const MakeCube& cube) : play_(play), cube_(cube) {}
 
   std::vector<FreeTile> FreeTiles() const {
     std::vector<FreeTile> out;
@@ -181,6 +108,96 @@ class Player {
     return std::nullopt;
   }
 
+ private:
+  const PlayScript& play_;
+  const MakeCube& cube_;
+};
+
+// Whether a press now would be examined and reach the board.
+bool TakesPresses(const PlayScript& play) {
+  return play.StartRunFlag && play.BusyTime <= 0.0f && play.CheckRayTime < 0.0f &&
+         MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
+}
+
+class Player {
+ public:
+  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o)
+      : play_(play), sight_(play, cube), o_(o) {}
+
+  void Idle() {
+    Step([] {});
+  }
+
+  bool Ready() const { return TakesPresses(play_); }
+
+  // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
+  // there is nothing to do (no free pair: the board reshuffles by itself).
+  bool Act(PlaySceneBotResult& r) {
+    std::vector<FreeTile> free = sight_.FreeTiles();
+    std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
+    auto visible = [&](size_t i) {
+      if (!seen[i]) seen[i] = sight_.PointOn(*free[i].tile);
+      return *seen[i];
+    };
+    std::optional<size_t> sel;
+    for (size_t i = 0; i < free.size(); ++i)
+      if (free[i].selected) sel = i;
+    // The partner of the selected tile, when it shows.
+    bool hiddenPartner = false;
+    if (sel)
+      for (size_t i = 0; i < free.size(); ++i)
+        if (i != *sel && free[i].type == free[*sel].type) {
+          if (auto p = visible(i)) return Press(*p, r);
+          hiddenPartner = true;
+        }
+    // A pair that shows both tiles; else remember a tile of a pair that shows itself.
+    bool anyPair = false;
+    std::optional<Vec2> single;
+    for (size_t i = 0; i < free.size(); ++i)
+      for (size_t j = i + 1; j < free.size(); ++j) {
+        if (free[i].type != free[j].type) continue;
+        anyPair = true;
+        auto a = visible(i), b = visible(j);
+        if (a && b) return Press(free[i].selected ? *b : *a, r);
+        if (!single && a && !free[i].selected) single = a;
+        if (!single && b && !free[j].selected) single = b;
+      }
+    if (!anyPair) return false;
+    // Selecting another tile while the partner of this one hides would only trade one hidden
+    // partner for another: turn instead.
+    if (single && !hiddenPartner) return Press(*single, r);
+    Drag(r);
+    return true;
+  }
+
+  int64_t frames = 0;
+
+ private:
+  template <class Feed>
+  void Step(Feed feed) {
+    Input::BeginFrame();
+    feed();
+    Engine::Frame(o_.frameTime);
+    ++frames;
+  }
+
+  // Pointer events, also written down as scripted input when asked for.
+  void Move(Vec2 p) {
+    Input::PointerMove(p);
+    Note("move", p);
+  }
+  void Button(bool down) {
+    Input::PointerButton(0, down);
+    Note(down ? "down" : "up", Input::mousePosition());
+  }
+  void Note(const char* verb, Vec2 p) {
+    if (!o_.recordInput) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb,
+                  p.x, p.y);
+    *o_.recordInput += line;
+  }
+
   // Press and release in consecutive frames, as a quick tap.
   bool Press(Vec2 p, PlaySceneBotResult& r) {
     Step([&] {
@@ -206,7 +223,7 @@ class Player {
       Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f,
                            forward ? (H - span) / 2.0f : (H + span) / 2.0f)
                     : Vec2(forward ? (W - span) / 2.0f : (W + span) / 2.0f, H * f);
-      if (Reaches(p, nullptr)) start = p;
+      if (sight_.Reaches(p, nullptr)) start = p;
     }
     ++r.drags;
     if (!start) {
@@ -230,11 +247,41 @@ class Player {
   }
 
   PlayScript& play_;
-  MakeCube& cube_;
+  Sight sight_;
   const PlaySceneBotOptions& o_;
 };
 
 }  // namespace
+
+PlaySceneView LookAtPlayScene() {
+  PlaySceneView v;
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  const PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  const MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (!play || !cube) return v;
+  v.scene = true;
+  v.takesPresses = TakesPresses(*play);
+  v.tilesLeft = MakeCube::CardAmount;
+  v.selected = MakeCube::SeledCount;
+  const Sight sight(*play, *cube);
+  const std::vector<FreeTile> free = sight.FreeTiles();
+  std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
+  auto visible = [&](size_t i) {
+    if (!seen[i]) seen[i] = sight.PointOn(*free[i].tile);
+    return *seen[i];
+  };
+  for (size_t i = 0; i < free.size(); ++i)
+    for (size_t j = i + 1; j < free.size(); ++j) {
+      if (free[i].type != free[j].type) continue;
+      const auto a = visible(i), b = visible(j);
+      if (a && b) {
+        v.pair = std::array<Vec2, 2>{*a, *b};
+        return v;
+      }
+    }
+  return v;
+}
 
 PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
                                  const PlaySceneBotOptions& options) {
@@ -294,5 +341,23 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   j["recordCount"] = r.recordCount;
   return j.dump();
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser test's window on the running play scene, called from the page through ccall:
+// {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"pair":[[x,y],[x,y]]}, canvas
+// pixels from the bottom left, "pair" null when no free pair shows both tiles.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
+  static std::string out;
+  const PlaySceneView v = LookAtPlayScene();
+  nlohmann::ordered_json j{{"scene", v.scene},
+                           {"takesPresses", v.takesPresses},
+                           {"tilesLeft", v.tilesLeft},
+                           {"selected", v.selected}};
+  j["pair"] = nullptr;
+  if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
+  out = j.dump();
+  return out.c_str();
+}
+#endif
 
 }  // namespace ct

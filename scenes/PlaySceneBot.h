@@ -1,10 +1,12 @@
 // The play-scene bot: opens the real "MainGame" scene headless and clears its level the way a
 // player does, with pointer presses on the screen that the controller turns into rays, and drags
 // that turn the camera when the tile it wants shows no point to press. Used by `cubetiles bot
-// --play-scene` and the play-scene tests.
+// --play-scene` and the play-scene tests; LookAtPlayScene also serves the web build's test hook.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/board/BoardBot.h"
@@ -34,6 +36,18 @@ struct PlaySceneBotResult {
   float recordTime = 0.0f;  // the level's stored record after the run
   int recordCount = 0;
 };
+
+// The running play scene (the current world's "PlayController" and "Scripts") as the bot sees it.
+struct PlaySceneView {
+  bool scene = false;         // the play scene's controller and board are there
+  bool takesPresses = false;  // a press now would be examined and reach the board
+  int tilesLeft = 0;          // MakeCube::CardAmount
+  int selected = 0;           // MakeCube::SeledCount
+  // Screen pixels (bottom-left origin) whose rays meet each tile of a free pair first, as the bot
+  // would press them; empty when no free pair shows both tiles.
+  std::optional<std::array<Vec2, 2>> pair;
+};
+PlaySceneView LookAtPlayScene();
 
 // Resets the engine, seeds the random source and plays the level through the scene. Scenes must
 // be registered (RegisterScenes) and the settings store open; the record lands there.

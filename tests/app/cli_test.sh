@@ -82,7 +82,7 @@ check "play refuses an unknown group" 2 '' -- "$bin" --scene MainGame --group 5 
 check "play refuses an index past the group" 2 '' -- "$bin" --scene MainGame --modern --group 0 --index 100000 --headless --frames 1
 check "play refuses Modern Innovate" 2 '' -- "$bin" --scene MainGame --modern --innovate --headless --frames 1
 check "play refuses an unknown theme" 2 '' -- "$bin" --scene MainGame --style 4 --headless --frames 1
-check "level options belong to MainGame" 2 '' -- "$bin" --scene Demo --group 1 --headless --frames 1
+check "level options belong to MainGame" 2 '' -- "$bin" --scene Demo260 --group 1 --headless --frames 1
 check "bot play-scene refuses --all" 2 '' -- "$bin" bot --play-scene --all
 
 # The bot clears a level in the real scene and the record lands in the store like a player's.

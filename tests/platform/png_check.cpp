@@ -1,5 +1,6 @@
-// Checks a screenshot of the game: the right size, not blank, the felt background in a corner
-// and a good share of ivory tile pixels; or, with --differ, that two screenshots differ.
+// Checks a screenshot of the play scene: the right size, not blank, the green backdrop in the
+// top corner (above the HUD) and a share of ivory tile pixels; or, with --differ, that two
+// screenshots differ.
 //   png_check FILE WIDTH HEIGHT
 //   png_check --differ A B MIN_FRACTION
 #include <cstdio>
@@ -62,12 +63,14 @@ int main(int argc, char** argv) {
       if (Ivory(p)) ++ivory;
     }
   double share = static_cast<double>(ivory) / (static_cast<double>(img.w) * img.h);
-  const unsigned char* corner = img.at(img.w - 2, img.h - 2);
+  const unsigned char* corner = img.at(img.w - 2, 1);
   std::printf("colours: %zu, ivory share: %.3f, corner: %d %d %d\n", colours.size(), share,
               corner[0], corner[1], corner[2]);
   if (colours.size() < 100) return Fail("the picture is nearly blank");
-  if (share < 0.03) return Fail("too few tile pixels: no stack on screen");
-  // The demo's felt green: the camera's clear colour.
+  // The first level's 66 tiles cover 3 to 4 percent of a phone screen; without them the HUD's
+  // white text gives about half a percent.
+  if (share < 0.02) return Fail("too few tile pixels: no stack on screen");
+  // The backdrop picture's green.
   if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2]))
     return Fail("the corner is not the background");
   return 0;

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A real window under Xvfb (Mesa llvmpipe): the demo must draw its stack, and a scripted drag
-# must turn it. Usage: screenshot_test.sh CUBETILES PNG_CHECK OUT_DIR
+# A real window under Xvfb (Mesa llvmpipe): the game's first scene, the play scene on the first
+# Classic level, must draw its stack, and a scripted drag must turn it.
+# Usage: screenshot_test.sh CUBETILES PNG_CHECK OUT_DIR
 set -euo pipefail
 bin=$1 check=$2 out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
 cat > "$out/drag.txt" <<'INPUT'
-# after the fly-in: drag a third of the screen to the right, then wheel in two notches
+# once the run has started (frame 158): drag a third of the screen to the right on the empty
+# backdrop, then wheel in two notches
 200 move 100 500
 201 down 100 500
 INPUT

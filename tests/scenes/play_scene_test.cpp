@@ -1,21 +1,28 @@
 // The "MainGame" scene as a player meets it: whole levels cleared through pointer presses with
-// their records stored, the scene objects the controller and the board look up, the buttons'
-// bindings, leaving to a page that does not exist yet, and the layout on phones and desktops.
+// their records stored, the scene objects the controller and the board look up, taps, drags and
+// the wheel on the board, the buttons' bindings, leaving to a page that does not exist yet, the
+// benchmarks' largest level, and the layout on phones and desktops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
+#include "game/levels/LevelStats.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
+#include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
@@ -173,8 +180,124 @@ class OpenScene : public PlaySceneTest {
     for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
     ASSERT_TRUE(play_->StartRunFlag);
   }
+  // Until a press would reach the board (the controller's and the board's lock-outs are over).
+  void UntilPressesCount() {
+    for (int i = 0; i < 600 && !LookAtPlayScene().takesPresses; ++i) Frame();
+    ASSERT_TRUE(LookAtPlayScene().takesPresses);
+  }
+  // A quick tap: pressed in one frame, released in the next.
+  void Tap(Vec2 p) {
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+    Engine::Frame(1.0f / 60.0f);
+    Input::BeginFrame();
+    Input::PointerButton(0, false);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  // The name of the object the controller's ray meets first at p, or empty.
+  std::string HitAt(Vec2 p) const {
+    RaycastHit hit;
+    if (!Physics::Raycast(play_->_camPlayer->ScreenPointToRay(p), &hit, play_->_fDistance))
+      return "";
+    GameObject* o = hit.object().get();
+    return o ? o->name() : "";
+  }
   PlayScript* play_ = nullptr;
 };
+
+// ---- The board under the pointer ----
+
+TEST_F(OpenScene, TapsOnTheTwinsTheBotFindsClearThePair) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.scene);
+  ASSERT_TRUE(v.pair) << "no free pair shows both tiles at the start";
+  EXPECT_EQ(v.tilesLeft, 66);
+  const auto [first, second] = *v.pair;
+  const std::string a = HitAt(first), b = HitAt(second);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_NE(a, b);
+
+  // A tap on the empty felt meets nothing and changes nothing.
+  const Vec2 felt{10.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(felt), "");
+  Tap(felt);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  UntilPressesCount();
+
+  Tap(first);
+  EXPECT_EQ(MakeCube::SeledCount, 1);
+  EXPECT_EQ(LookAtPlayScene().selected, 1);
+  EXPECT_EQ(World::Get().Find("Scripts")->GetComponent<MakeCube>()->SeledName0, a);
+  UntilPressesCount();
+  Tap(second);
+  for (int i = 0; i < 300 && MakeCube::CardAmount == 66; ++i) Frame();
+  EXPECT_EQ(MakeCube::CardAmount, 64);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  EXPECT_EQ(LookAtPlayScene().tilesLeft, 64);
+  EXPECT_EQ(play_->TilesObjText->text.rfind("64", 0), 0u)
+      << "the HUD shows " << play_->TilesObjText->text;
+}
+
+TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const FreeLookCam* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
+  const float still = look->lookAngle();
+  Frames(30);
+  ASSERT_FLOAT_EQ(look->lookAngle(), still) << "the stack turns by itself";
+  Vec2 p{40.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(p), "");
+  Input::BeginFrame();
+  Input::PointerMove(p);
+  Input::PointerButton(0, true);
+  Engine::Frame(1.0f / 60.0f);
+  for (int i = 0; i < 40; ++i) {  // 10 pixels a frame to the right
+    p.x += 10.0f;
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  Input::BeginFrame();
+  Input::PointerButton(0, false);
+  Engine::Frame(1.0f / 60.0f);
+  Frames(30);
+  // A drag to the right turns the stack the same way, by tens of degrees.
+  EXPECT_GT(look->lookAngle() - still, 20.0f);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+}
+
+TEST_F(OpenScene, TheWheelBringsTheCameraNearerDownToItsFloor) {
+  using Zoom = ProtectCameraFromWallClip;
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const Transform& cam = World::Get().Find("Main Camera")->transform();
+  const Transform& pivot = World::Get().Find("Pivot")->transform();
+  auto distance = [&] { return glm::length(cam.position() - pivot.position()); };
+  const float before = Zoom::closestDistance1;
+  EXPECT_NEAR(distance(), before, 0.05f) << "the camera rests on the zoom floor";
+  for (int i = 0; i < 10; ++i) {
+    Input::BeginFrame();
+    Input::Scroll(1.0f);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  EXPECT_NEAR(Zoom::closestDistance1, before - 10 * 0.225f, 1e-3f);
+  Frames(60);
+  EXPECT_NEAR(distance(), Zoom::closestDistance1, 0.05f);
+  for (int i = 0; i < 200; ++i) {
+    Input::BeginFrame();
+    Input::Scroll(1.0f);
+    Engine::Frame(1.0f / 60.0f);
+  }
+  EXPECT_LE(Zoom::closestDistance1, 8.0f);
+  EXPECT_GT(Zoom::closestDistance1, 8.0f - 0.225f - 1e-3f);
+}
 
 TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
   Open();
@@ -272,6 +395,20 @@ TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->RunStep, 1001);  // started over: "Start0" sent again
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+}
+
+TEST_F(PlaySceneTest, Demo260IsThePlaySceneOnTheLargestLevel) {
+  SceneManager::LoadScene("Demo260");
+  ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+  Input::BeginFrame();
+  Engine::Frame(1.0f / 60.0f);
+  GameObject* controller = World::Get().Find("PlayController").get();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_NE(controller->GetComponent<PlayScript>(), nullptr);
+  int largest = 0;
+  for (const LevelTableEntry& t : kLevelTables) largest = std::max(largest, StatsOf(t).tilesMax);
+  EXPECT_EQ(MakeCube::CardDefAmount, largest);
+  EXPECT_EQ(MakeCube::CardDefAmount, 260);
 }
 
 // ---- Layout ----

@@ -1,6 +1,8 @@
 // Serves the web build on a free loopback port, opens it in Debian's headless Chromium (never a
-// downloaded browser), waits until the game reports that its first scene runs, taps and drags
-// with touch, and saves a screenshot for png_check.
+// downloaded browser) and plays the first level: waits until the play scene runs and takes
+// presses, asks the game (cubetiles_look_at_play_scene, the play-scene bot's view) where two free
+// twins show, taps the first with touch and the second with the mouse, and sees the pair go from
+// the board's tile count. Then a touch drag, and a screenshot for png_check.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -49,9 +51,44 @@ try {
   const status = await page.evaluate(() => window.cubetilesStatus);
   console.log('game status:', JSON.stringify(status));
   if (status.state !== 'running') throw new Error('the game did not start: ' + JSON.stringify(status));
-  // Let the tiles fly in, then a touch tap and a touch drag, as on a phone.
-  await new Promise((ok) => setTimeout(ok, 5000));
-  await page.touchscreen.tap(270, 480);
+  if (status.scene !== 'MainGame') throw new Error('the game opened ' + status.scene + ', not the play scene');
+
+  const look = () => page.evaluate(() => JSON.parse(Module.ccall('cubetiles_look_at_play_scene', 'string', [], [])));
+  const until = async (what, test, ms) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = await look();
+      if (test(v)) return v;
+      if (Date.now() > end) throw new Error('timed out waiting until ' + what + ': ' + JSON.stringify(v));
+      await new Promise((ok) => setTimeout(ok, 100));
+    }
+  };
+  // Two animation frames: the game's main loop has run a frame in between.
+  const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  // The game's canvas pixels (bottom-left origin) to page coordinates.
+  const toPage = ([x, y]) => page.evaluate((x, y) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+  }, x, y);
+
+  // The tiles fly in and the intro turns the stack; then the run starts.
+  const start = await until('the play scene takes presses and shows a free pair', (v) => v.scene && v.takesPresses && v.pair, 120000);
+  console.log('before the taps:', JSON.stringify(start));
+  const [a, b] = [await toPage(start.pair[0]), await toPage(start.pair[1])];
+  await page.touchscreen.touchStart(a[0], a[1]);
+  await nextFrame();
+  await page.touchscreen.touchEnd();
+  await until('the first twin is selected', (v) => v.selected === 1 && v.takesPresses, 15000);
+  await page.mouse.move(b[0], b[1]);
+  await page.mouse.down();
+  await nextFrame();
+  await page.mouse.up();
+  const after = await until('the pair is cleared', (v) => v.tilesLeft !== start.tilesLeft && v.selected === 0, 15000);
+  console.log('after the taps:', JSON.stringify(after));
+  if (after.tilesLeft !== start.tilesLeft - 2) throw new Error(`tiles went from ${start.tilesLeft} to ${after.tilesLeft}, not down by 2`);
+
+  // A touch drag on the backdrop, as on a phone.
   await page.touchscreen.touchStart(150, 600);
   for (let x = 150; x <= 330; x += 30) await page.touchscreen.touchMove(x, 600);
   await page.touchscreen.touchEnd();
