@@ -43,7 +43,9 @@ const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 const Vec4 kSoft{0.74f, 0.86f, 0.83f, 1.0f};
 const Vec4 kGold{0.97f, 0.78f, 0.33f, 1.0f};
 
-Rect Centred(float cx, float cy, float w, float h) { return {cx - w / 2.0f, cy - h / 2.0f, w, h}; }
+Rect Centred(float cx, float cy, float w, float h) {
+  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
+}
 
 ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r) {
   ObjectHandle o = World::Get().Create(name, parent);
@@ -97,8 +99,8 @@ void NineSlice(ObjectHandle parent, const std::string& name, const char* path, c
 }
 
 template <class Handler>
-ObjectHandle AddButton(const std::string& name, ObjectHandle parent, const Rect& r, const char* sprite,
-                       ObjectHandle controller, Handler handler) {
+ObjectHandle AddButton(const std::string& name, ObjectHandle parent, const Rect& r,
+                       const char* sprite, ObjectHandle controller, Handler handler) {
   ObjectHandle o = UiNode(name, parent, r);
   AddImage(o, sprite, true);
   auto& b = o->AddComponent<Button>();
@@ -184,8 +186,10 @@ void BuildWorld(const PlayLayout& l) {
   if (sr.sprite) {
     // Cover the view and crop the rest, as the backgrounds are drawn for.
     const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
-    const float aspect = static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
-    const float k = std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
+    const float aspect =
+        static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
+    const float k =
+        std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
     pic->transform().SetLocalScale({k, k, 1.0f});
   }
 }
@@ -207,7 +211,8 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
 
   auto badge = [&](ObjectHandle button) {
     const Vec3 c = button->transform().position();
-    ObjectHandle t = UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 60.0f * u, 50.0f * u));
+    ObjectHandle t =
+        UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 60.0f * u, 50.0f * u));
     AddText(t, 30.0f * u, TextAnchor::MiddleCenter, kWhite);
   };
   badge(AddButton("PbHint", panel, l.hint, "PlayMenu/pb_hint", controller,
@@ -225,18 +230,22 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   auto& veil = fin->AddComponent<Image>();
   veil.color = {0.02f, 0.06f, 0.08f, 0.35f};
   veil.raycastTarget = false;  // the sound button below keeps working
-  AddImage(UiNode("Card", fin, l.card), Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en", true);
-  AddText(UiNode("RecordText", fin, l.recordText), l.recordText.height * 0.66f, TextAnchor::MiddleCenter, kWhite);
+  AddImage(UiNode("Card", fin, l.card), Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en",
+           true);
+  AddText(UiNode("RecordText", fin, l.recordText), l.recordText.height * 0.66f,
+          TextAnchor::MiddleCenter, kWhite);
   AddButton("PbPlayAgain", fin, l.playAgain, "PlayMenu/pb_play_again", controller,
             [](PlayScript& p) { p.OnButtonPlay(); });
-  AddButton("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller, [](PlayScript& p) { p.OnButtonExit(); });
+  AddButton("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
+            [](PlayScript& p) { p.OnButtonExit(); });
 }
 
 }  // namespace
 
 PlayLayout ComputePlayLayout(int width, int height) {
   PlayLayout l;
-  const float W = static_cast<float>(std::max(width, 1)), H = static_cast<float>(std::max(height, 1));
+  const float W = static_cast<float>(std::max(width, 1)),
+              H = static_cast<float>(std::max(height, 1));
   // Phones scale the 1080-wide art by width; wide windows by height, so the HUD stays compact.
   const float u = std::min(W / 1080.0f, H / 1600.0f);
   l.unit = u;
@@ -262,8 +271,8 @@ PlayLayout ComputePlayLayout(int width, int height) {
   const float cx = W / 2.0f, cy = H * 0.56f;
   l.card = Centred(cx, cy, kCard[0] * k, kCard[1] * k);
   const float top = l.card.y + l.card.height;
-  l.recordText = {l.card.x + kCardText[0] * k, top - (kCardText[1] + kCardText[3]) * k, kCardText[2] * k,
-                  kCardText[3] * k};
+  l.recordText = {l.card.x + kCardText[0] * k, top - (kCardText[1] + kCardText[3]) * k,
+                  kCardText[2] * k, kCardText[3] * k};
   const float ey = l.card.y - 40.0f * u - kEndButton * u / 2.0f;
   l.playAgain = Centred(cx - 160.0f * u, ey, kEndButton * u, kEndButton * u);
   l.leave = Centred(cx + 160.0f * u, ey, kEndButton * u, kEndButton * u);
@@ -284,9 +293,9 @@ void BuildMainGame() {
   auto& play = controller->AddComponent<PlayScript>();
   controller->AddComponent<AudioSource>();
   play._camPlayer = ComponentRef<Camera>(w.Find("Main Camera"));
-  static const char* const kClips[11] = {"AudioPaired", "AudioDick",  "AudioReshuffle", "AudioCompleted",
-                                         "AudioGameOver", "AudioGood", "AudioFail",      "AudioStart",
-                                         "AudioHint",   "AudioNoPair", "AudioSiii"};
+  static const char* const kClips[11] = {
+      "AudioPaired", "AudioDick",  "AudioReshuffle", "AudioCompleted", "AudioGameOver", "AudioGood",
+      "AudioFail",   "AudioStart", "AudioHint",      "AudioNoPair",    "AudioSiii"};
   for (size_t i = 0; i < 11; ++i)
     play.AudioClips[i] = Resources::Load<AudioClip>(std::string("Audio/") + kClips[i]);
   play.skin = &Skin();
@@ -301,11 +310,12 @@ bool SelectPlayLevel(const PlaySelection& s, std::string* error) {
     return false;
   };
   if (s.modern && s.innovate) return fail("a level is Modern or Innovate, not both");
-  if (s.style < 0 || s.style > 3) return fail("no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)");
+  if (s.style < 0 || s.style > 3)
+    return fail("no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)");
   const int groups = LevelGroupCount(family);
   if (s.group < 0 || s.group >= groups)
-    return fail(std::string(name) + " levels have groups 0 to " + std::to_string(groups - 1) + ", not " +
-                std::to_string(s.group));
+    return fail(std::string(name) + " levels have groups 0 to " + std::to_string(groups - 1) +
+                ", not " + std::to_string(s.group));
   const int levels = LevelCount(family, s.group);
   if (s.index < 0 || s.index >= levels)
     return fail(std::string(name) + " group " + std::to_string(s.group) + " has levels 0 to " +

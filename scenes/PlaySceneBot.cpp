@@ -39,14 +39,17 @@ struct FreeTile {
 
 class Player {
  public:
-  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o) : play_(play), cube_(cube), o_(o) {}
+  Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o)
+      : play_(play), cube_(cube), o_(o) {}
 
-  void Idle() { Step([] {}); }
+  void Idle() {
+    Step([] {});
+  }
 
   // Whether a press now would be examined and reach the board.
   bool Ready() const {
-    return play_.StartRunFlag && play_.BusyTime <= 0.0f && play_.CheckRayTime < 0.0f && MakeCube::BusyTime <= 0.0f &&
-           MakeCube::RepTime <= 0.0f;
+    return play_.StartRunFlag && play_.BusyTime <= 0.0f && play_.CheckRayTime < 0.0f &&
+           MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
   }
 
   // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
@@ -112,7 +115,8 @@ class Player {
   void Note(const char* verb, Vec2 p) {
     if (!o_.recordInput) return;
     char line[96];
-    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb, p.x, p.y);
+    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb,
+                  p.x, p.y);
     *o_.recordInput += line;
   }
 
@@ -126,8 +130,8 @@ class Player {
           if (c.Idx < 0 || c.Type <= 0 || cube_.CheckOneCanbeSelect(x, y, z, 0) != 0) continue;
           GameObject* t = cube_.childCubeObj[static_cast<size_t>(c.Idx)].get();
           if (!t) continue;
-          const bool selected = MakeCube::SeledCount == 1 && x == cube_.TouchLocX0 && y == cube_.TouchLocY0 &&
-                                z == cube_.TouchLocZ0;
+          const bool selected = MakeCube::SeledCount == 1 && x == cube_.TouchLocX0 &&
+                                y == cube_.TouchLocY0 && z == cube_.TouchLocZ0;
           out.push_back({t, c.Type, selected});
         }
     return out;
@@ -199,7 +203,8 @@ class Player {
     std::optional<Vec2> start;
     for (int k = 0; k < 24 && !start; ++k) {
       const float f = 0.5f + ((k % 2 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2)) * 0.04f;
-      Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f, forward ? (H - span) / 2.0f : (H + span) / 2.0f)
+      Vec2 p = tilt ? Vec2(W * 0.08f + W * 0.84f * static_cast<float>(k) / 23.0f,
+                           forward ? (H - span) / 2.0f : (H + span) / 2.0f)
                     : Vec2(forward ? (W - span) / 2.0f : (W + span) / 2.0f, H * f);
       if (Reaches(p, nullptr)) start = p;
     }
@@ -209,7 +214,8 @@ class Player {
       return;
     }
     Vec2 p = *start;
-    const Vec2 d = (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
+    const Vec2 d =
+        (tilt ? Vec2(0.0f, 1.0f) : Vec2(1.0f, 0.0f)) * (forward ? kDragStep : -kDragStep);
     Step([&] {
       Move(p);
       Button(true);
@@ -230,7 +236,8 @@ class Player {
 
 }  // namespace
 
-PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, const PlaySceneBotOptions& options) {
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
+                                 const PlaySceneBotOptions& options) {
   PlaySceneBotResult r;
   BotResult& b = r.board;
   b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
@@ -258,7 +265,8 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed, cons
   player.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;
   const float start = Time::time;
-  const float limit = options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
+  const float limit =
+      options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   float clearedAt = -1.0f;
   while (Time::time - start < limit && play->RunStep != 10004) {
     if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;

@@ -39,7 +39,9 @@ void ShowSprite(GameObject* o, const char* path) {
 }
 }  // namespace
 
-ComponentRef<Text> PlayScript::FindText(const char* path) const { return ComponentRef<Text>(World::Get().Find(path)); }
+ComponentRef<Text> PlayScript::FindText(const char* path) const {
+  return ComponentRef<Text>(World::Get().Find(path));
+}
 
 void PlayScript::Start() {
   CubeManager = World::Get().Find("Scripts");
@@ -49,7 +51,9 @@ void PlayScript::Start() {
   SelModernMode = MenuScript::SelModernMode;
   SelLevel0 = SelThemes0 >= 0 && SelThemes0 < 5 ? MenuScript::SelLevel[SelThemes0] : 0;
   ReadSetting();
-  RateWH = Screen::height > 0 ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height) : 1.0f;
+  RateWH = Screen::height > 0
+               ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height)
+               : 1.0f;
   InitSprite();
   InitMenu();
   InitFinalDialog();
@@ -57,9 +61,12 @@ void PlayScript::Start() {
   const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
   LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
   ReadRecord(SelThemes0, SelLevel0);
-  if (SelLevel0 <= 9) HintCount = 5, ReshuffleCount = 3;
-  else if (SelLevel0 <= 19) HintCount = 3, ReshuffleCount = 1;
-  else HintCount = 2, ReshuffleCount = 0;
+  if (SelLevel0 <= 9)
+    HintCount = 5, ReshuffleCount = 3;
+  else if (SelLevel0 <= 19)
+    HintCount = 3, ReshuffleCount = 1;
+  else
+    HintCount = 2, ReshuffleCount = 0;
   if (SelModernMode != 0) HintCount = 1, ReshuffleCount = 1;
   StartScript::BannerViewCloseFlag = true;
   GameOverType = 0;
@@ -171,7 +178,9 @@ void PlayScript::OnApplicationFocus(bool hasFocus) {
   if (!hasFocus) WriteSetting();
 }
 
-void PlayScript::OnApplicationQuit() { WriteSetting(); }
+void PlayScript::OnApplicationQuit() {
+  WriteSetting();
+}
 
 // ---- Buttons ----
 
@@ -212,8 +221,10 @@ void PlayScript::OnButtonExit() {
 // ---- Input ----
 
 void PlayScript::CheckKeyboard() {
-  if (Input::GetKeyDown(KeyCode::PageUp) && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 -= 0.35f;
-  if (Input::GetKeyDown(KeyCode::PageDown) && Zoom::closestDistance1 < 30.0f) Zoom::closestDistance1 += 0.35f;
+  if (Input::GetKeyDown(KeyCode::PageUp) && Zoom::closestDistance1 > 8.0f)
+    Zoom::closestDistance1 -= 0.35f;
+  if (Input::GetKeyDown(KeyCode::PageDown) && Zoom::closestDistance1 < 30.0f)
+    Zoom::closestDistance1 += 0.35f;
 }
 
 void PlayScript::Checkray() {
@@ -293,7 +304,8 @@ void PlayScript::CheckTouch() {
       if (std::abs(delta) > 1.85f) {
         // Fingers apart bring the camera nearer; together, farther.
         if (delta > 0.0f && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 += delta / -40.0f;
-        if (delta < 0.0f && Zoom::closestDistance1 < 40.0f) Zoom::closestDistance1 += delta / -40.0f;
+        if (delta < 0.0f && Zoom::closestDistance1 < 40.0f)
+          Zoom::closestDistance1 += delta / -40.0f;
         ScrTouchDistanceo = d;
         initialTouch0Position = Vec3(ScrTouch0.position, 0.0f);
         initialTouch1Position = Vec3(ScrTouch1.position, 0.0f);
@@ -321,7 +333,9 @@ std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
   return {"RecordTime" + at, "RecordCount" + at};
 }
 
-void PlayScript::ReadSetting() { MenuScript::SelSoundFlag = Settings::GetInt("SelSound") == 0; }
+void PlayScript::ReadSetting() {
+  MenuScript::SelSoundFlag = Settings::GetInt("SelSound") == 0;
+}
 
 void PlayScript::WriteSetting() {
   if (!ChangedSetting) return;
@@ -358,7 +372,8 @@ void PlayScript::InitSprite() {
     ShowSprite(background, "Menu/mainmenu_garden");
   } else if (SelStyle == 2) {
     ShowSprite(background, "Menu/mainmenu_aq");
-    ShowSprite(World::Get().Find("UiGroup/Canvas/MenuPanel/BottomImage").get(), "PlayMenu/play_bottom_aq");
+    ShowSprite(World::Get().Find("UiGroup/Canvas/MenuPanel/BottomImage").get(),
+               "PlayMenu/play_bottom_aq");
   } else if (modern && (SelStyle == 0 || SelStyle == 1)) {
     ShowSprite(background, "Menu/mainmenu3");
   } else if (SelStyle == 1) {
@@ -392,7 +407,8 @@ void PlayScript::InitMenu() {
   ReshuffleObjText = FindText("UiGroup/Canvas/MenuPanel/PbReshuffle/Text");
   PbObjectSoundOn = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
   PbObjectSoundOff = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
-  for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText, &ReshuffleObjText})
+  for (auto* t :
+       {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText, &ReshuffleObjText})
     SetTextOf(*t, "");
   SetSoundStatus();
 }
@@ -462,7 +478,8 @@ void PlayScript::CreateExpFinal(int rec) {
 // ---- Sound ----
 
 float PlayScript::VolumeOf(int id) {
-  static constexpr float kVolume[12] = {0.0f, 0.5f, 1.0f, 1.1f, 0.1f, 1.0f, 1.0f, 1.0f, 1.1f, 1.0f, 0.0f, 0.08f};
+  static constexpr float kVolume[12] = {0.0f, 0.5f, 1.0f, 1.1f, 0.1f, 1.0f,
+                                        1.0f, 1.0f, 1.1f, 1.0f, 0.0f, 0.08f};
   return id >= 0 && id < 12 ? kVolume[id] : 0.0f;
 }
 

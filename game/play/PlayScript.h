@@ -78,7 +78,8 @@ class PlayScript : public Component {
   float MouseDownTime = 0.0f;
 
   // ---- HUD and final panel ----
-  ComponentRef<Text> LevelObjText, TilesObjText, TimeObjText, BestObjText, HintObjText, ReshuffleObjText;
+  ComponentRef<Text> LevelObjText, TilesObjText, TimeObjText, BestObjText, HintObjText,
+      ReshuffleObjText;
   ObjectHandle PbObjectSoundOn, PbObjectSoundOff;
   float RateWH = 0.0f;
   ObjectHandle LevelGroupObject, FinalDialogObject;

@@ -71,7 +71,8 @@ class PlayTest : public test::BoardTest {
     canvas->AddComponent<Canvas>();
     ObjectHandle panel = w.Create("MenuPanel", canvas);
     panel->transform().SetPosition({270, 900, 0});
-    for (const char* t : {"LevelText", "TilesText", "TimeText", "BestText"}) w.Create(t, panel)->AddComponent<Text>();
+    for (const char* t : {"LevelText", "TilesText", "TimeText", "BestText"})
+      w.Create(t, panel)->AddComponent<Text>();
     for (const char* b : {"PbHint", "PbReshuffle"}) {
       ObjectHandle button = w.Create(b, panel);
       button->transform().SetPosition({100, 100, 0});
@@ -90,7 +91,9 @@ class PlayTest : public test::BoardTest {
     play_ = &play;
     return play;
   }
-  std::string TextAt(const char* path) { return World::Get().Find(path)->GetComponent<Text>()->text; }
+  std::string TextAt(const char* path) {
+    return World::Get().Find(path)->GetComponent<Text>()->text;
+  }
   // Runs until the run has started.
   void ToRun(int maxFrames = 900) {
     for (int i = 0; i < maxFrames && !play_->StartRunFlag; ++i) Step(1);
@@ -108,10 +111,11 @@ TEST_F(PlayTest, AllowancesNamesAndZoomFloorFollowTheLevel) {
     int hints, reshuffles;
     float floor;
   };
-  const Case cases[] = {{0, 9, 0, 0, "SC 1-10", 5, 3, 17.0f}, {0, 10, 0, 0, "SC 1-11", 3, 1, 17.0f},
-                        {1, 19, 0, 0, "SC 2-20", 3, 1, 18.0f}, {2, 20, 0, 0, "SC 3-21", 2, 0, 19.0f},
-                        {4, 12, 0, 1, "I 5-13", 3, 1, 19.0f},  {1, 0, 1, 0, "SM 2-1", 1, 1, 18.0f},
-                        {0, 30, 1, 0, "SM 1-31", 1, 1, 17.0f}};
+  const Case cases[] = {
+      {0, 9, 0, 0, "SC 1-10", 5, 3, 17.0f},  {0, 10, 0, 0, "SC 1-11", 3, 1, 17.0f},
+      {1, 19, 0, 0, "SC 2-20", 3, 1, 18.0f}, {2, 20, 0, 0, "SC 3-21", 2, 0, 19.0f},
+      {4, 12, 0, 1, "I 5-13", 3, 1, 19.0f},  {1, 0, 1, 0, "SM 2-1", 1, 1, 18.0f},
+      {0, 30, 1, 0, "SM 1-31", 1, 1, 17.0f}};
   for (const Case& c : cases) {
     Engine::Reset();
     PlayScript& play = Scene(c.group, c.index, c.modern, c.innovate);
@@ -132,7 +136,8 @@ TEST_F(PlayTest, RecordsKeepTheBestTimeAndCountClears) {
     float bestAfter;
     int countAfter;
   };
-  const Clear clears[] = {{83.4f, 83.4f, 1}, {90.0f, 83.4f, 2}, {80.0f, 80.0f, 3}, {4.9f, 80.0f, 3}, {80.0f, 80.0f, 4}};
+  const Clear clears[] = {
+      {83.4f, 83.4f, 1}, {90.0f, 83.4f, 2}, {80.0f, 80.0f, 3}, {4.9f, 80.0f, 3}, {80.0f, 80.0f, 4}};
   for (const Clear& c : clears) {
     play.WriteRecord(0, 12, c.t);
     EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTime0_12"), c.bestAfter) << c.t;
@@ -160,8 +165,9 @@ TEST_F(PlayTest, RecordsKeepTheBestTimeAndCountClears) {
 }
 
 TEST(PlayTimeText, MinutesAndSeconds) {
-  const std::pair<float, const char*> cases[] = {{0.0f, "00:00"}, {83.4f, "01:23"}, {754.3f, "12:34"},
-                                                 {59.9996f, "01:00"}, {5999.0f, "99:59"}, {7300.0f, "121:40"}};
+  const std::pair<float, const char*> cases[] = {{0.0f, "00:00"},    {83.4f, "01:23"},
+                                                 {754.3f, "12:34"},  {59.9996f, "01:00"},
+                                                 {5999.0f, "99:59"}, {7300.0f, "121:40"}};
   for (auto [t, text] : cases) EXPECT_EQ(PlayScript::TimeText(t), text) << t;
 }
 
@@ -218,7 +224,8 @@ TEST_F(PlayTest, IntroSpinTimerAndButtonLockOut) {
   EXPECT_EQ(play.RunStep, 1001);
   EXPECT_EQ(MakeCube::CardDefAmount, 66);
   Step(40);
-  EXPECT_NEAR(FreeLookCam::RotXVal, 1.717f, 0.01f) << "the spin speeds up for 34 frames, then holds";
+  EXPECT_NEAR(FreeLookCam::RotXVal, 1.717f, 0.01f)
+      << "the spin speeds up for 34 frames, then holds";
   play.OnButtonHint();  // within the first 3 s: ignored
   EXPECT_EQ(PlayScript::HintCount, 5);
   EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), "00:00");
@@ -305,7 +312,8 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
     if (!t) continue;
     Vec3 s = cam->WorldToScreenPoint(t->transform().position());
     RaycastHit hit;
-    if (s.z > 0 && Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), &hit, 200.0f) && hit.object() == h) {
+    if (s.z > 0 && Physics::Raycast(cam->ScreenPointToRay({s.x, s.y}), &hit, 200.0f) &&
+        hit.object() == h) {
       at = {s.x, s.y};
       name = t->name();
       break;
@@ -320,7 +328,8 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
   };
   const int shakesOrSelection = MakeCube::SeledCount;
   press(true);
-  EXPECT_TRUE(MakeCube::SeledCount == 1 || cube_->ShakeCubeExist[0]) << "the tap reached the board: " << name;
+  EXPECT_TRUE(MakeCube::SeledCount == 1 || cube_->ShakeCubeExist[0])
+      << "the tap reached the board: " << name;
   EXPECT_FLOAT_EQ(play.MouseDownTime, 0.0f);
   press(false);
   EXPECT_FLOAT_EQ(play.CheckRayTime, 0.25f);
@@ -336,7 +345,8 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
 
 TEST_F(PlayTest, EndEffectsByTheme) {
   for (const char* path : {"Particles/MyFinal_Eff_Heal_1", "Particles/MyFinalBubleEffect"})
-    Resources::Register(path, std::make_shared<Prefab>([path] { return World::Get().Create(path); }));
+    Resources::Register(path,
+                        std::make_shared<Prefab>([path] { return World::Get().Create(path); }));
   struct Case {
     int style;
     const char* effect0;
@@ -344,9 +354,10 @@ TEST_F(PlayTest, EndEffectsByTheme) {
     const char* effect1;
     float z1;
   };
-  const Case cases[] = {{0, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
-                        {3, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
-                        {2, "Particles/MyFinalBubleEffect", 1.0f, nullptr, 0.0f}};
+  const Case cases[] = {
+      {0, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
+      {3, "Particles/MyFinal_Eff_Heal_1", -1.5f, "Particles/MyFinal_Eff_Heal_1", -3.75f},
+      {2, "Particles/MyFinalBubleEffect", 1.0f, nullptr, 0.0f}};
   for (const Case& c : cases) {
     Engine::Reset();
     MenuScript::SelStyle = c.style;
@@ -378,8 +389,10 @@ TEST_F(PlayTest, TallScreensLowerThePanelOncePerLevel) {
   const Vec3 label0 = w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position();
   Step(1);
   EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel")->transform().position().y, panel0.y - 42.0f);
-  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position().y, button0.y - 84.0f);
-  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position().y, label0.y - 84.0f)
+  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position().y,
+                  button0.y - 84.0f);
+  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position().y,
+                  label0.y - 84.0f)
       << "labels move only with their buttons";
 
   Engine::Reset();
@@ -460,19 +473,25 @@ TEST_F(PlayTest, UiScriptLaysOutByScreenWidth) {
   Screen::height = 1170;
   World& w = World::Get();
   ObjectHandle canvas = w.Create("Canvas");
-  for (const char* n : {"TitleImage", "ProgressBarBack", "ProgressBar"}) w.Create(n, canvas)->AddComponent<RectTransform>();
-  for (const char* n : {"TextLevel", "TextTiles", "TextTime", "TextBest"}) w.Create(n, canvas)->AddComponent<Text>();
+  for (const char* n : {"TitleImage", "ProgressBarBack", "ProgressBar"})
+    w.Create(n, canvas)->AddComponent<RectTransform>();
+  for (const char* n : {"TextLevel", "TextTiles", "TextTime", "TextBest"})
+    w.Create(n, canvas)->AddComponent<Text>();
   UI_Script::UiTextTimeStr = "left over";
   w.Create("UI")->AddComponent<UI_Script>();
   Step(1);
   const float s = 0.5f;
-  EXPECT_EQ(w.Find("Canvas/TitleImage")->transform().position(), Vec3(270.0f, 1170.0f - 72.5f * s, 0.0f));
-  EXPECT_EQ(w.Find("Canvas/ProgressBarBack")->GetComponent<RectTransform>()->sizeDelta, Vec2(450.0f, 11.0f));
-  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().position(), Vec3(17.5f, 10.0f * s - 145.0f * s + 1170.0f, 0.0f));
+  EXPECT_EQ(w.Find("Canvas/TitleImage")->transform().position(),
+            Vec3(270.0f, 1170.0f - 72.5f * s, 0.0f));
+  EXPECT_EQ(w.Find("Canvas/ProgressBarBack")->GetComponent<RectTransform>()->sizeDelta,
+            Vec2(450.0f, 11.0f));
+  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().position(),
+            Vec3(17.5f, 10.0f * s - 145.0f * s + 1170.0f, 0.0f));
   EXPECT_EQ(w.Find("Canvas/TextTime")->transform().position(), Vec3(83.5f, 1170.0f - 62.5f, 0.0f));
   EXPECT_EQ(w.Find("Canvas/TextBest")->GetComponent<Text>()->fontSize, 22);
   EXPECT_EQ(w.Find("Canvas/TextTime")->GetComponent<Text>()->text, "") << "the lines start empty";
-  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().localScale(), Vec3(0.0f, 1.0f, 1.0f)) << "no length";
+  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().localScale(), Vec3(0.0f, 1.0f, 1.0f))
+      << "no length";
   UI_Script::UiTextLevelStr = "SC 1-1";
   UI_Script::ProgressBarVal = 0.5f;
   Step(1);

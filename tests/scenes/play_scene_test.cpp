@@ -72,12 +72,13 @@ TEST_P(ClearLevel, ThroughPointerPressesAndStoresTheRecord) {
   EXPECT_EQ(r.hudTime, r.panelText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, ClearLevel,
-    ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
-                      LevelCase{"Innovate_4_0", {false, true, 4, 0, 0}},
-                      LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
-    [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, ClearLevel,
+                         ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
+                                           LevelCase{"Innovate_4_0", {false, true, 4, 0, 0}},
+                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(PlaySceneTest, ASecondClearCountsTwiceAndKeepsTheBetterTime) {
   const PlaySelection level{true, false, 2, 0, 0};
@@ -105,15 +106,17 @@ struct SelectCase {
 
 TEST_F(PlaySceneTest, SelectionIsCheckedAgainstTheCatalogue) {
   const SelectCase cases[] = {
-      {{false, false, 0, 0, 0}, true},   {{false, false, 4, 0, 3}, true},  {{true, false, 2, 0, 1}, true},
-      {{false, false, 5, 0, 0}, false},  {{true, false, 3, 0, 0}, false},  {{false, false, -1, 0, 0}, false},
-      {{false, false, 0, -1, 0}, false}, {{true, true, 0, 0, 0}, false},   {{false, false, 0, 0, 4}, false},
-      {{false, false, 0, 1000, 0}, false},
+      {{false, false, 0, 0, 0}, true},   {{false, false, 4, 0, 3}, true},
+      {{true, false, 2, 0, 1}, true},    {{false, false, 5, 0, 0}, false},
+      {{true, false, 3, 0, 0}, false},   {{false, false, -1, 0, 0}, false},
+      {{false, false, 0, -1, 0}, false}, {{true, true, 0, 0, 0}, false},
+      {{false, false, 0, 0, 4}, false},  {{false, false, 0, 1000, 0}, false},
   };
   for (const SelectCase& c : cases) {
     MenuScript::ResetSelection();
     std::string error;
-    EXPECT_EQ(SelectPlayLevel(c.level, &error), c.ok) << c.level.group << "/" << c.level.index << " " << error;
+    EXPECT_EQ(SelectPlayLevel(c.level, &error), c.ok)
+        << c.level.group << "/" << c.level.index << " " << error;
     EXPECT_EQ(error.empty(), c.ok);
     if (!c.ok) {
       EXPECT_EQ(MenuScript::SelThemes, 0) << "a refused selection leaves the state alone";
@@ -176,20 +179,34 @@ class OpenScene : public PlaySceneTest {
 
 TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
   Open();
-  const char* paths[] = {"Scripts", "MjMastObj", "MjPathObj", "View Camera", "MyBubleEffect", "Pivot", "Main Camera",
-                         "Background", "mainmenu0",
-                         "UiGroup/Canvas/MenuPanel", "UiGroup/Canvas/MenuPanel/LevelText",
-                         "UiGroup/Canvas/MenuPanel/TilesText", "UiGroup/Canvas/MenuPanel/TimeText",
-                         "UiGroup/Canvas/MenuPanel/BestText", "UiGroup/Canvas/MenuPanel/PbHint/Text",
-                         "UiGroup/Canvas/MenuPanel/PbReshuffle/Text", "UiGroup/Canvas/MenuPanel/PbSoundOn",
-                         "UiGroup/Canvas/MenuPanel/PbSoundOff", "UiGroup/Canvas/MenuPanel/BottomImage",
-                         "UiGroup/Canvas/FinalPanel", "UiGroup/Canvas/FinalPanel/RecordText"};
+  const char* paths[] = {"Scripts",
+                         "MjMastObj",
+                         "MjPathObj",
+                         "View Camera",
+                         "MyBubleEffect",
+                         "Pivot",
+                         "Main Camera",
+                         "Background",
+                         "mainmenu0",
+                         "UiGroup/Canvas/MenuPanel",
+                         "UiGroup/Canvas/MenuPanel/LevelText",
+                         "UiGroup/Canvas/MenuPanel/TilesText",
+                         "UiGroup/Canvas/MenuPanel/TimeText",
+                         "UiGroup/Canvas/MenuPanel/BestText",
+                         "UiGroup/Canvas/MenuPanel/PbHint/Text",
+                         "UiGroup/Canvas/MenuPanel/PbReshuffle/Text",
+                         "UiGroup/Canvas/MenuPanel/PbSoundOn",
+                         "UiGroup/Canvas/MenuPanel/PbSoundOff",
+                         "UiGroup/Canvas/MenuPanel/BottomImage",
+                         "UiGroup/Canvas/FinalPanel",
+                         "UiGroup/Canvas/FinalPanel/RecordText"};
   for (const char* p : paths) EXPECT_TRUE(World::Get().Find(p)) << p;
   EXPECT_NE(World::Get().Find("Scripts")->GetComponent<MakeCube>(), nullptr);
   EXPECT_EQ(World::Get().Find("Main Camera")->tag(), "MainCamera");
   EXPECT_EQ(play_->_camPlayer.get(), Camera::main());
   EXPECT_NE(World::Get().Find("PlayController")->GetComponent<AudioSource>(), nullptr);
-  for (size_t i = 0; i < play_->AudioClips.size(); ++i) EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
+  for (size_t i = 0; i < play_->AudioClips.size(); ++i)
+    EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
   // After the first frame: the panel is hidden, the level is named and the board was started.
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
   EXPECT_EQ(play_->LevelObjText->text, "SC 1-1");
@@ -203,7 +220,8 @@ TEST_F(OpenScene, ButtonsReachTheirHandlers) {
   ObjectHandle off = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
   ASSERT_TRUE(on->activeSelf() != off->activeSelf());
   // The shown button switches to the other state.
-  Click(MenuScript::SelSoundFlag ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
+  Click(MenuScript::SelSoundFlag ? "UiGroup/Canvas/MenuPanel/PbSoundOn"
+                                 : "UiGroup/Canvas/MenuPanel/PbSoundOff");
   const bool after = MenuScript::SelSoundFlag;
   EXPECT_EQ(on->activeSelf(), after);
   Click(after ? "UiGroup/Canvas/MenuPanel/PbSoundOn" : "UiGroup/Canvas/MenuPanel/PbSoundOff");
@@ -260,25 +278,31 @@ TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
 // ---- Layout ----
 
 bool Inside(const Rect& in, const Rect& out) {
-  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.width <= out.x + out.width + 0.5f &&
+  return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+         in.x + in.width <= out.x + out.width + 0.5f &&
          in.y + in.height <= out.y + out.height + 0.5f;
 }
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
-Rect Lowered(Rect r, float by) { return {r.x, r.y - by, r.width, r.height}; }
+Rect Lowered(Rect r, float by) {
+  return {r.x, r.y - by, r.width, r.height};
+}
 
 TEST(PlayLayout, FitsPhonesAndDesktopWindows) {
-  const std::pair<int, int> screens[] = {{540, 960}, {1080, 2340}, {720, 1280}, {1080, 1920},
+  const std::pair<int, int> screens[] = {{540, 960},  {1080, 2340}, {720, 1280}, {1080, 1920},
                                          {1280, 800}, {1920, 1080}, {800, 600},  {390, 844}};
   for (auto [w, h] : screens) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const PlayLayout l = ComputePlayLayout(w, h);
     const Rect screen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
     // The controller lowers the HUD's pieces twice on tall screens (the panel, then each piece).
-    const float shift = static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
-    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound}) EXPECT_TRUE(Inside(Lowered(r, shift), screen));
-    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText}) EXPECT_TRUE(Inside(t, l.hud));
+    const float shift =
+        static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
+    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound})
+      EXPECT_TRUE(Inside(Lowered(r, shift), screen));
+    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText})
+      EXPECT_TRUE(Inside(t, l.hud));
     EXPECT_FALSE(Overlap(l.levelText, l.timeText));
     EXPECT_FALSE(Overlap(l.tilesText, l.bestText));
     EXPECT_FALSE(Overlap(l.hint, l.reshuffle));
@@ -310,7 +334,8 @@ TEST_F(OpenScene, TheBuiltHudMatchesItsLayout) {
   EXPECT_FLOAT_EQ(time.y, l.timeText.y);
   // The count sits on the badge of its button.
   const Rect badge = rect("UiGroup/Canvas/MenuPanel/PbHint/Text");
-  EXPECT_TRUE(Inside(badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
+  EXPECT_TRUE(Inside(
+      badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
   EXPECT_GT(badge.x, hint.x + hint.width / 2);
   EXPECT_GT(badge.y, hint.y + hint.height / 2);
 }
