@@ -236,8 +236,9 @@ void PlayScript::Checkray() {
   if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
   if (!Input::GetMouseButtonDown(0)) return;
   if (Input::touchCount() > 1) return;
-  // A press on a HUD button is the button's, not a tap on the board behind it.
-  if (EventSystem::IsPointerOverGameObject()) return;
+  // A press on a HUD button is the button's, not a tap on the board behind it; one on the HUD's
+  // panels still turns the camera.
+  if (EventSystem::IsPointerOverButton()) return;
   MouseDownFlag = true;
   MoveEnableVal = 0.5f;
   CheckRayTime = 1.55f;
