@@ -63,6 +63,10 @@ Button* ButtonOf(ObjectHandle h) {
 }
 }  // namespace
 
+bool EventSystem::IsPointerOverButton() {
+  return ButtonOf(Raycast(Input::mousePosition())) != nullptr;
+}
+
 void EventSystem::Process() {
   Vec2 p = Input::mousePosition();
   if (Input::GetMouseButtonDown(0)) {

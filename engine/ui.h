@@ -94,6 +94,9 @@ class EventSystem {
   // Whether the primary pointer is over a UI element that takes presses (the game ignores taps
   // there).
   static bool IsPointerOverGameObject();
+  // Whether the primary pointer is over an active button (or an element inside one): a press
+  // there is the button's, while one on a panel or picture may still reach the game.
+  static bool IsPointerOverButton();
   // The topmost element under a screen point, in draw order, or an empty handle.
   static ObjectHandle Raycast(Vec2 screen);
   static void Reset();

@@ -293,11 +293,8 @@ void BuildMainGame() {
   auto& play = controller->AddComponent<PlayScript>();
   controller->AddComponent<AudioSource>();
   play._camPlayer = ComponentRef<Camera>(w.Find("Main Camera"));
-  static const char* const kClips[11] = {
-      "AudioPaired", "AudioDick",  "AudioReshuffle", "AudioCompleted", "AudioGameOver", "AudioGood",
-      "AudioFail",   "AudioStart", "AudioHint",      "AudioNoPair",    "AudioSiii"};
-  for (size_t i = 0; i < 11; ++i)
-    play.AudioClips[i] = Resources::Load<AudioClip>(std::string("Audio/") + kClips[i]);
+  for (const PlayScript::Sound& s : PlayScript::Sounds)
+    play.AudioClips[static_cast<size_t>(s.id - 1)] = Resources::Load<AudioClip>(s.clip);
   play.skin = &Skin();
   BuildHud(l, controller);
 }

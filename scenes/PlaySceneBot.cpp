@@ -315,11 +315,11 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   const float limit =
       options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   float clearedAt = -1.0f;
-  while (Time::time - start < limit && play->RunStep != 10004) {
+  while (Time::time - start < limit && play->RunStep != PlayScript::RunStepFinished) {
     if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
     if (play->GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
   }
-  r.finished = play->RunStep == 10004;
+  r.finished = play->RunStep == PlayScript::RunStepFinished;
   b.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
   b.frames = player.frames;
   b.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;

@@ -72,13 +72,13 @@ void PlayScript::Start() {
   GameOverType = 0;
   KeyBusyTime = 3.0f;
   ShowUpInfoFlag = false;
-  RunStep = 1000;
+  RunStep = RunStepStartBoard;
 }
 
 void PlayScript::Update() {
   if (GameOverType == 0 && StartRunFlag && MakeCube::FinalFlag) {
     GameOverType = 1;
-    RunStep = 10000;
+    RunStep = RunStepStoreRecord;
     return;
   }
   CheckPlaySound();
@@ -90,14 +90,14 @@ void PlayScript::Update() {
   const bool waiting = StepCount > 0.0f;
 
   switch (RunStep) {
-    case 1000:
+    case RunStepStartBoard:
       if (GameObject* board = CubeManager.get()) board->SendMessage("Start0", SelLevel0);
       RotXStepVal = 0.1f;
       StepCount = 2.5f;
       GameOverType = 0;
-      RunStep = 1001;
+      RunStep = RunStepIntroSpin;
       break;
-    case 1001:
+    case RunStepIntroSpin:
       // The intro spin: the yaw input speeds up for 34 frames, then holds until the time is up.
       FreeLookCam::RotXVal += RotXStepVal;
       RotXStepVal = std::max(RotXStepVal - 0.003f, 0.0f);
@@ -105,10 +105,10 @@ void PlayScript::Update() {
         FreeLookCam::RotXVal = 0.0f;
         GameOverType = 0;
         StepCount = 0.1f;
-        RunStep = 1006;
+        RunStep = RunStepAwaitBoard;
       }
       break;
-    case 1006:
+    case RunStepAwaitBoard:
       if (!waiting && MakeCube::RunPathFlag) {
         BusyTime = 0.1f;
         GameOverType = 0;
@@ -117,42 +117,42 @@ void PlayScript::Update() {
         StartRunFlag = true;
         StepCount = -1.0f;
         StartScript::InterstitialReloadFlag = true;
-        RunStep = 1007;
+        RunStep = RunStepPlaying;
       }
       break;
-    case 10000:
+    case RunStepStoreRecord:
       GameOverType = 1;
       StartScript::BannerViewReloadFlag = true;
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
       StepCount = 1.0f;
-      RunStep = 10001;
+      RunStep = RunStepCelebrate;
       break;
-    case 10001:
+    case RunStepCelebrate:
       if (!waiting) {
         PlayAudioIndex = AudioIdSiii;
         CreateExpFinal(0);
         StepCount = 1.75f;
         StartRunFlag = false;
-        RunStep = 10002;
+        RunStep = RunStepShowPanel;
       }
       break;
-    case 10002:
+    case RunStepShowPanel:
       if (!waiting) {
         GameOverType = 2;
         ShowFinalDialog();
         CreateExpFinal(1);
         StepCount = 0.75f;
-        RunStep = 10003;
+        RunStep = RunStepCompleted;
       }
       break;
-    case 10003:
+    case RunStepCompleted:
       if (!waiting) {
         PlayAudioIndex = AudioIdCompleted;
         StepCount = -1.0f;
-        RunStep = 10004;
+        RunStep = RunStepFinished;
       }
       break;
-    default:
+    default:  // RunStepPlaying and RunStepFinished wait for the board or a button
       break;
   }
 }
@@ -236,8 +236,9 @@ void PlayScript::Checkray() {
   if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
   if (!Input::GetMouseButtonDown(0)) return;
   if (Input::touchCount() > 1) return;
-  // A press on a HUD button is the button's, not a tap on the board behind it.
-  if (EventSystem::IsPointerOverGameObject()) return;
+  // A press on a HUD button is the button's, not a tap on the board behind it; one on the HUD's
+  // panels still turns the camera.
+  if (EventSystem::IsPointerOverButton()) return;
   MouseDownFlag = true;
   MoveEnableVal = 0.5f;
   CheckRayTime = 1.55f;
@@ -477,17 +478,26 @@ void PlayScript::CreateExpFinal(int rec) {
 
 // ---- Sound ----
 
+namespace {
+constexpr bool RowsInIdOrder() {
+  for (size_t i = 0; i < PlayScript::Sounds.size(); ++i)
+    if (PlayScript::Sounds[i].id != static_cast<int>(i) + 1) return false;
+  return true;
+}
+static_assert(RowsInIdOrder(), "Sounds[id - 1] must be the row of id");
+}  // namespace
+
 float PlayScript::VolumeOf(int id) {
-  static constexpr float kVolume[12] = {0.0f, 0.5f, 1.0f, 1.1f, 0.1f, 1.0f,
-                                        1.0f, 1.0f, 1.1f, 1.0f, 0.0f, 0.08f};
-  return id >= 0 && id < 12 ? kVolume[id] : 0.0f;
+  return id >= 1 && id <= static_cast<int>(Sounds.size())
+             ? Sounds[static_cast<size_t>(id - 1)].volume
+             : 0.0f;
 }
 
 void PlayScript::CheckPlaySound() {
   if (!MenuScript::SelSoundFlag) return;  // the request waits for sound to come back on
   const int id = PlayAudioIndex;
   PlayAudioIndex = 0;
-  if (id < 1 || id > 11 || id == AudioIdNoPair) return;
+  if (id < 1 || id > static_cast<int>(Sounds.size()) || id == AudioIdNoPair) return;
   if (auto* source = gameObject().GetComponent<AudioSource>())
     source->PlayOneShot(AudioClips[static_cast<size_t>(id - 1)], VolumeOf(id));
 }

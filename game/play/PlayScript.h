@@ -20,12 +20,45 @@ namespace ct {
 
 class PlayScript : public Component, public PlayRequests {
  public:
-  // Sound ids, the sound request and the aid allowances: see game/play/PlayRequests.h.
+  // Sound ids (AudioIdPaired ...), the sound request and the aid allowances: see
+  // game/play/PlayRequests.h.
+
+  // Every sound in one row: its id, the clip the scene loads for it and its volume scale. Row i
+  // holds id i + 1, so AudioClips[id - 1] is the clip of the row.
+  struct Sound {
+    int id;
+    const char* clip;
+    float volume;
+  };
+  static constexpr std::array<Sound, 11> Sounds{{
+      {AudioIdPaired, "Audio/AudioPaired", 0.5f},
+      {AudioIdDick, "Audio/AudioDick", 1.0f},
+      {AudioIdReshuffle, "Audio/AudioReshuffle", 1.1f},
+      {AudioIdCompleted, "Audio/AudioCompleted", 0.1f},
+      {AudioIdGameOver, "Audio/AudioGameOver", 1.0f},
+      {AudioIdGood, "Audio/AudioGood", 1.0f},
+      {AudioIdFail, "Audio/AudioFail", 1.0f},
+      {AudioIdStart, "Audio/AudioStart", 1.1f},
+      {AudioIdHint, "Audio/AudioHint", 1.0f},
+      {AudioIdNoPair, "Audio/AudioNoPair", 0.0f},  // a blocked tile stays silent
+      {AudioIdSiii, "Audio/AudioSiii", 0.08f},
+  }};
+
+  // The states of RunStep, the frame step of a level; the gaps in the numbers are unused.
+  static constexpr int RunStepStartBoard = 1000;    // tell the board which level to build
+  static constexpr int RunStepIntroSpin = 1001;     // spin the camera while the tiles arrive
+  static constexpr int RunStepAwaitBoard = 1006;    // wait until the board has laid its tiles
+  static constexpr int RunStepPlaying = 1007;       // the run: the timer runs, input is read
+  static constexpr int RunStepStoreRecord = 10000;  // cleared: freeze the time, store the record
+  static constexpr int RunStepCelebrate = 10001;    // the first end effect and its sound
+  static constexpr int RunStepShowPanel = 10002;    // the final panel and the second effect
+  static constexpr int RunStepCompleted = 10003;    // the completion sound
+  static constexpr int RunStepFinished = 10004;     // the panel waits for play again or leave
 
   // ---- Set in the scene ----
   ComponentRef<Camera> _camPlayer;  // the camera whose view turns a tap into a ray
-  // Clips of the eleven sound ids, index id - 1 (AudioPaired ... AudioSiii).
-  std::array<const AudioClip*, 11> AudioClips{};
+  // Clips of the sound ids, index id - 1, loaded from the paths of Sounds.
+  std::array<const AudioClip*, Sounds.size()> AudioClips{};
   const GUISkin* skin = nullptr;
 
   // ---- State (see the frame step) ----
@@ -44,7 +77,7 @@ class PlayScript : public Component, public PlayRequests {
   bool ChangedSetting = false;
   std::string LevelName;
   float StepCount = 0.0f;
-  int RunStep = 1000;
+  int RunStep = RunStepStartBoard;
   float RotXStepVal = 0.0f;
 
   // ---- Input ----
@@ -109,7 +142,7 @@ class PlayScript : public Component, public PlayRequests {
   void ShowFinalDialog();
   void CreateExpFinal(int rec);
   void CheckPlaySound();
-  // Volume scale of a sound id (0 when the id plays nothing).
+  // Volume scale of a sound id from Sounds (0 when the id plays nothing).
   static float VolumeOf(int id);
 
  private:

@@ -1,9 +1,10 @@
 // The play controller in a small scene of its own: allowances and names, records, the timer,
-// button and tap lock-outs, the pinch, wheel and key zoom, sound requests, the tall-screen shift
-// and the end sequence.
+// button and tap lock-outs, the drag's band, the pinch, wheel and key zoom, sound requests, the
+// tall-screen shift and the end sequence.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio.h"
@@ -87,7 +88,7 @@ class PlayTest : public test::BoardTest {
     c->AddComponent<AudioSource>();
     PlayScript& play = c->AddComponent<PlayScript>();
     play._camPlayer = ComponentRef<Camera>(w.Find("Main Camera"));
-    for (size_t i = 0; i < 11; ++i) play.AudioClips[i] = clips_[i].get();
+    for (size_t i = 0; i < clips_.size(); ++i) play.AudioClips[i] = clips_[i].get();
     play_ = &play;
     return play;
   }
@@ -100,7 +101,7 @@ class PlayTest : public test::BoardTest {
     ASSERT_TRUE(play_->StartRunFlag);
   }
 
-  std::array<std::shared_ptr<AudioClip>, 11> clips_;
+  std::array<std::shared_ptr<AudioClip>, PlayScript::Sounds.size()> clips_;
   PlayScript* play_ = nullptr;
 };
 
@@ -221,7 +222,7 @@ TEST_F(PlayTest, IntroSpinTimerAndButtonLockOut) {
   PlayScript& play = Scene(0, 0);
   Step(1);  // start
   Step(1);  // step 1000 sends "Start0"
-  EXPECT_EQ(play.RunStep, 1001);
+  EXPECT_EQ(play.RunStep, PlayScript::RunStepIntroSpin);
   EXPECT_EQ(MakeCube::CardDefAmount, 66);
   Step(40);
   EXPECT_NEAR(FreeLookCam::RotXVal, 1.717f, 0.01f)
@@ -296,6 +297,125 @@ TEST_F(PlayTest, ZoomByWheelKeysAndPinchStaysInItsBands) {
   EXPECT_FALSE(play.ScrZoom) << "lifting a finger ends the pinch";
 }
 
+// The drag in CheckMouse: a press held longer than 0.05 s turns the camera by 1.25 times the
+// pointer's motion on each axis, when that motion is past the dead zone (0.5 in the first frame of
+// a press, 0.1 after) and under the cap of 7.5, above which a jump is dropped. One axis unit is ten
+// pixels.
+TEST_F(PlayTest, DragTurnsByItsFactorBetweenTheDeadZoneAndTheCap) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(1.5f);
+  struct Case {
+    const char* what;
+    float held;    // MouseDownTime
+    float zone;    // MoveEnableVal before the frame
+    bool release;  // the button comes up in this frame
+    Vec2 motion;   // pixels in this frame
+    Vec2 before;   // the camera input left from the frame before
+    Vec2 turn;     // RotXVal, RotYVal after the frame
+    float zoneAfter;
+  };
+  const Case cases[] = {
+      {"first frame, inside 0.5", 1.0f, 0.5f, false, {4.9f, -4.9f}, {0, 0}, {0, 0}, 0.1f},
+      {"first frame, past 0.5",
+       1.0f,
+       0.5f,
+       false,
+       {5.1f, -5.1f},
+       {0, 0},
+       {0.6375f, -0.6375f},
+       0.1f},
+      {"dragging, inside 0.1", 1.0f, 0.1f, false, {0.9f, -0.9f}, {0, 0}, {0, 0}, 0.1f},
+      {"dragging, past 0.1", 1.0f, 0.1f, false, {1.1f, -1.1f}, {0, 0}, {0.1375f, -0.1375f}, 0.1f},
+      {"just under the cap", 1.0f, 0.1f, false, {-74.0f, 74.0f}, {0, 0}, {-9.25f, 9.25f}, 0.1f},
+      {"past the cap: the last turn stays",
+       1.0f,
+       0.1f,
+       false,
+       {76.0f, -76.0f},
+       {0.3f, 0.3f},
+       {0.3f, 0.3f},
+       0.1f},
+      {"each axis by itself", 1.0f, 0.1f, false, {20.0f, 0.5f}, {0, 0}, {2.5f, 0}, 0.1f},
+      {"held 0.05 s: no turn yet", 0.05f, 0.5f, false, {20.0f, 20.0f}, {0.3f, 0.3f}, {0, 0}, 0.5f},
+      {"held a little longer", 0.06f, 0.5f, false, {20.0f, 20.0f}, {0, 0}, {2.5f, 2.5f}, 0.1f},
+      {"released: the drag ends", 1.0f, 0.1f, true, {20.0f, 20.0f}, {0.3f, 0.3f}, {0, 0}, 0.5f},
+  };
+  const Vec2 from{200.0f, 400.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Input::PointerMove(from);
+    Input::PointerButton(0, true);
+    Input::BeginFrame();
+    Input::PointerMove(from + c.motion);
+    if (c.release) Input::PointerButton(0, false);
+    play.MouseDownFlag = true;
+    play.MouseDownTime = c.held;
+    play.MoveEnableVal = c.zone;
+    play.CheckTouchTime = -1.0f;
+    FreeLookCam::RotXVal = c.before.x;
+    FreeLookCam::RotYVal = c.before.y;
+    play.CheckMouse();
+    EXPECT_NEAR(FreeLookCam::RotXVal, c.turn.x, 1e-4f);
+    EXPECT_NEAR(FreeLookCam::RotYVal, c.turn.y, 1e-4f);
+    EXPECT_FLOAT_EQ(play.MoveEnableVal, c.zoneAfter);
+    EXPECT_EQ(play.MouseDownFlag, !c.release);
+  }
+  Input::PointerButton(0, false);
+}
+
+// Through whole frames: a press on empty space opens the dead zone at 0.5, so a steady drag of
+// 0.49 units a frame starts turning one frame later than one of 0.51; from then on both pass the
+// 0.1 zone and turn by 1.25 times their motion.
+TEST_F(PlayTest, APressStartsTheDragWithTheWideDeadZone) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(2.0f);
+  Camera* cam = play._camPlayer.get();
+  ASSERT_NE(cam, nullptr);
+  std::optional<Vec2> empty;
+  RaycastHit hit;
+  for (float y = 100.0f; y < 900.0f && !empty; y += 50.0f)
+    if (!Physics::Raycast(cam->ScreenPointToRay({20.0f, y}), &hit, play._fDistance))
+      empty = Vec2(20.0f, y);
+  ASSERT_TRUE(empty) << "no empty space at the left edge";
+  struct Run {
+    float pixels;   // a frame
+    int still = 0;  // frames from the press to the first turn
+  };
+  Run runs[] = {{4.9f}, {5.1f}};
+  for (Run& r : runs) {
+    for (int i = 0; i < 300 && (play.CheckRayTime >= 0.0f || MakeCube::BusyTime > 0.0f ||
+                                MakeCube::RepTime > 0.0f);
+         ++i)
+      Step(1);
+    Vec2 p = *empty;
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+    Engine::Frame(kFrame);
+    ASSERT_TRUE(play.MouseDownFlag) << "the press was not examined";
+    std::vector<float> turns;
+    for (int i = 0; i < 30; ++i) {
+      p.x += r.pixels;
+      Input::BeginFrame();
+      Input::PointerMove(p);
+      Engine::Frame(kFrame);
+      turns.push_back(FreeLookCam::RotXVal);
+    }
+    Input::BeginFrame();
+    Input::PointerButton(0, false);
+    Engine::Frame(kFrame);
+    while (r.still < 30 && turns[static_cast<size_t>(r.still)] == 0.0f) ++r.still;
+    ASSERT_LT(r.still, 20) << r.pixels;
+    for (size_t i = static_cast<size_t>(r.still); i < turns.size(); ++i)
+      EXPECT_NEAR(turns[i], r.pixels * 0.1f * 1.25f, 1e-4f) << r.pixels << " px, frame " << i;
+  }
+  EXPECT_EQ(runs[0].still, runs[1].still + 1);
+}
+
 TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
   PlayScript& play = Scene(0, 0);
   Step(2);
@@ -326,14 +446,12 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
     Input::PointerButton(0, down);
     Engine::Frame(kFrame);
   };
-  const int shakesOrSelection = MakeCube::SeledCount;
   press(true);
   EXPECT_TRUE(MakeCube::SeledCount == 1 || cube_->ShakeCubeExist[0])
       << "the tap reached the board: " << name;
   EXPECT_FLOAT_EQ(play.MouseDownTime, 0.0f);
   press(false);
   EXPECT_FLOAT_EQ(play.CheckRayTime, 0.25f);
-  (void)shakesOrSelection;
   // A second press within 0.25 s of the release is not examined.
   cube_->SeledName0.clear();
   MakeCube::SeledCount = 0;
@@ -426,7 +544,7 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   // time freezes.
   const std::string shown = TextAt("UiGroup/Canvas/MenuPanel/TimeText");
   EXPECT_EQ(play.GameOverType, 1);
-  EXPECT_EQ(play.RunStep, 10000);
+  EXPECT_EQ(play.RunStep, PlayScript::RunStepStoreRecord);
   const float frozen = play.CurrentRunTime;
   Step(1);  // the result is stored
   EXPECT_FLOAT_EQ(Settings::GetFloat("RecordTime-1_0"), frozen);
@@ -436,7 +554,7 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   EXPECT_EQ(PlayScript::HintCount, 5) << "hints are ignored after the clear";
   g_played.clear();
   Seconds(1.02f);
-  EXPECT_EQ(play.RunStep, 10002);
+  EXPECT_EQ(play.RunStep, PlayScript::RunStepShowPanel);
   EXPECT_FALSE(play.StartRunFlag);
   Step(1);
   ASSERT_FALSE(g_played.empty());
@@ -450,7 +568,7 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), PlayScript::TimeText(frozen));
   EXPECT_GE(PlayScript::TimeText(frozen), shown);
   Seconds(0.8f);
-  EXPECT_EQ(play.RunStep, 10004);
+  EXPECT_EQ(play.RunStep, PlayScript::RunStepFinished);
   EXPECT_FLOAT_EQ(g_played.back().volume, 0.1f) << "the completion sound";
 
   // Leaving to a page that does not exist yet: logged, and the play scene stays.

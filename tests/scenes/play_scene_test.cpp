@@ -1,10 +1,12 @@
 // The "MainGame" scene as a player meets it: whole levels cleared through pointer presses with
 // their records stored, the scene objects the controller and the board look up, taps, drags and
-// the wheel on the board, the buttons' bindings, leaving to a page that does not exist yet, the
-// benchmarks' largest level, and the layout on phones and desktops.
+// the wheel on the board, which presses on the HUD turn the camera, the buttons' bindings, leaving
+// to a page that does not exist yet, the benchmarks' largest level, and the layout on phones and
+// desktops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -362,6 +364,67 @@ TEST_F(OpenScene, ButtonsReachTheirHandlers) {
   EXPECT_EQ(PlayScript::ReshuffleCount, reshuffles - 1);
 }
 
+// Only a button keeps a press from the game: a drag that starts on the HUD's panel, over no tile,
+// turns the camera as one on empty space does, while a drag that starts on a button turns nothing
+// (and, released elsewhere, does not click it either).
+TEST_F(OpenScene, ADragFromTheHudPanelTurnsTheCameraOneFromAButtonDoesNot) {
+  Open();
+  UntilRun();
+  FreeLookCam* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
+  ASSERT_NE(look, nullptr);
+  struct Case {
+    const char* path;
+    bool turns;
+  };
+  const Case cases[] = {{"UiGroup/Canvas/MenuPanel/HudBack4", true},
+                        {"UiGroup/Canvas/MenuPanel/PbHint", false},
+                        {"UiGroup/Canvas/MenuPanel/HudBack3", true},
+                        {"UiGroup/Canvas/MenuPanel/PbReshuffle", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    // Past every lock-out, so the press is examined.
+    for (int i = 0; i < 600 && (play_->BusyTime > 0.0f || play_->CheckRayTime >= 0.0f ||
+                                MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f ||
+                                play_->KeyBusyTime > 0.0f);
+         ++i)
+      Frame();
+    GameObject* o = World::Get().Find(c.path).get();
+    ASSERT_NE(o, nullptr);
+    const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+    Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+    ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << "covered";
+    RaycastHit hit;
+    ASSERT_FALSE(
+        Physics::Raycast(play_->_camPlayer.get()->ScreenPointToRay(p), &hit, play_->_fDistance))
+        << "over a tile";
+    const float angle = look->lookAngle();
+    const int hints = PlayScript::HintCount, reshuffles = PlayScript::ReshuffleCount;
+    Input::BeginFrame();
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+    Engine::Frame(1.0f / 60.0f);
+    // Towards the middle of the screen, 1.2 units of "Mouse X" a frame.
+    const float step = p.x < static_cast<float>(Screen::width) / 2.0f ? 12.0f : -12.0f;
+    for (int i = 0; i < 20; ++i) {
+      p.x += step;
+      Input::BeginFrame();
+      Input::PointerMove(p);
+      Engine::Frame(1.0f / 60.0f);
+    }
+    Input::BeginFrame();
+    Input::PointerButton(0, false);
+    Engine::Frame(1.0f / 60.0f);
+    if (c.turns) {
+      EXPECT_GT(std::abs(look->lookAngle() - angle), 10.0f);
+    } else {
+      EXPECT_FLOAT_EQ(look->lookAngle(), angle);
+    }
+    EXPECT_EQ(MakeCube::SeledCount, 0) << "no tile was tapped";
+    EXPECT_EQ(PlayScript::HintCount, hints);
+    EXPECT_EQ(PlayScript::ReshuffleCount, reshuffles);
+  }
+}
+
 struct LeaveCase {
   bool modern;
   const char* page;
@@ -393,7 +456,7 @@ TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
   EXPECT_FALSE(controller) << "the old controller went with its scene";
   PlayScript* fresh = Play();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_EQ(fresh->RunStep, 1001);  // started over: "Start0" sent again
+  EXPECT_EQ(fresh->RunStep, PlayScript::RunStepIntroSpin);  // started over: "Start0" sent again
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
 }
 
