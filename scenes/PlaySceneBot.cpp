@@ -11,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -94,9 +95,7 @@ class Player {
  private:
   template <class Feed>
   void Step(Feed feed) {
-    Input::BeginFrame();
-    feed();
-    Engine::Frame(o_.frameTime);
+    StepFrame(o_.frameTime, feed);
     ++frames;
   }
 

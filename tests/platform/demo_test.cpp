@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/input_script.h"
 #include "engine/scene.h"
@@ -44,9 +45,7 @@ class DemoTest : public test::EngineTest {
     std::string error;
     ASSERT_TRUE(s.Parse(events, &error)) << error;
     for (int f = 0; f < frames; ++f) {
-      Input::BeginFrame();
-      s.Apply(f);
-      Engine::Frame(1.0f / 60.0f);
+      StepFrame(1.0f / 60.0f, [&] { s.Apply(f); });
     }
   }
   // The highest tile, farthest left: free on a stack that shrinks upwards.

@@ -8,6 +8,7 @@
 
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/frame.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -313,10 +314,10 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
   }
   ASSERT_FALSE(name.empty());
   auto press = [&](bool down) {
-    Input::BeginFrame();
-    Input::PointerMove(at);
-    Input::PointerButton(0, down);
-    Engine::Frame(kFrame);
+    StepFrame(kFrame, [&] {
+      Input::PointerMove(at);
+      Input::PointerButton(0, down);
+    });
   };
   const int shakesOrSelection = MakeCube::SeledCount;
   press(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -144,10 +145,7 @@ class OpenScene : public PlaySceneTest {
     GameObject* c = World::Get().Find("PlayController").get();
     return c ? c->GetComponent<PlayScript>() : nullptr;
   }
-  void Frame() {
-    Input::BeginFrame();
-    Engine::Frame(1.0f / 60.0f);
-  }
+  void Frame() { StepFrame(1.0f / 60.0f); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -159,13 +157,11 @@ class OpenScene : public PlaySceneTest {
     const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
     const Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
     ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << path << " is covered";
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, true);
-    Engine::Frame(1.0f / 60.0f);
-    Input::BeginFrame();
-    Input::PointerButton(0, false);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
   }
   void UntilRun() {
     for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
