@@ -15,6 +15,7 @@ void MountStorage(const std::string& dir) {
   EM_ASM(
       {
         var dir = UTF8ToString($0);
+        Module.cubetilesDataDir = dir;
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
         FS.syncfs(

@@ -1,6 +1,7 @@
 // Serves the web build on a free loopback port, opens it in Debian's headless Chromium (never a
 // downloaded browser), waits until the game reports that its first scene runs, taps and drags
-// with touch, and saves a screenshot for png_check.
+// with touch, saves a screenshot for png_check, and checks that the settings folder outlives a
+// reload.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -59,6 +60,20 @@ try {
   await page.screenshot({ path: out });
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height, devicePixelRatio]);
   console.log('canvas size:', size.join(' x '));
+  // The settings folder lives in IndexedDB: a file written there is back after a reload, read
+  // back before the game's first frame.
+  const dir = await page.evaluate(() => Module.cubetilesDataDir);
+  await page.evaluate((d) => new Promise((ok, no) => {
+    FS.writeFile(d + '/browser-test', 'kept');
+    FS.syncfs(false, (e) => (e ? no(String(e)) : ok()));
+  }), dir);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  const kept = await page.evaluate((d) => {
+    try { return FS.readFile(d + '/browser-test', { encoding: 'utf8' }); } catch (e) { return String(e); }
+  }, dir);
+  console.log('settings folder:', dir, 'after a reload:', kept);
+  if (kept !== 'kept') throw new Error('the settings folder ' + dir + ' was not kept in IndexedDB: ' + kept);
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {
