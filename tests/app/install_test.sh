@@ -21,7 +21,7 @@ bin=$tmp/prefix/bin/cubetiles
 want=$(cd / && "$build/cubetiles" assets 2>/dev/null)
 got=$(cd / && "$bin" assets 2> "$tmp/err")
 [ -n "$want" ] && [ "$got" = "$want" ] && ok "installed assets" || fail "installed assets: $(cat "$tmp/err")"
-(cd / && "$bin" --scene MainGame --group 0 --index 0 --headless --frames 5 --data-dir "$tmp/data" 2> "$tmp/err") &&
+(cd / && "$bin" --scene MainGame --group 0 --index 0 --headless --frames 5 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err") &&
   ok "installed headless frames" || fail "installed headless frames: $(cat "$tmp/err")"
 
 # A program with no assets anywhere near it says so and stops.
