@@ -11,12 +11,12 @@
 #include "app/commands.h"
 #include "app/paths.h"
 #include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/frame.h"
 #include "engine/mesh_renderer.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "platform/glfw/window.h"
+#include "platform/shared/window.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {
@@ -85,7 +85,7 @@ void AddBenchCommand(CLI::App& app) {
   render->callback([o] {
     Prepare(*o);
     std::vector<double> ms;
-    render::FrameStats last;
+    FrameCounts last;
     int tiles = 0;
     WindowRun run;
     run.width = o->width;
@@ -98,7 +98,7 @@ void AddBenchCommand(CLI::App& app) {
       SceneManager::LoadScene(scene);
       SceneManager::ApplyPendingLoad();
     };
-    run.afterFrame = [&](int frame, double seconds, const render::FrameStats& s) {
+    run.afterFrame = [&](int frame, double seconds, const FrameCounts& s) {
       // Frame warmup + 1 is the first whose period starts after the warm-up.
       if (frame > o->warmup) ms.push_back(seconds * 1000.0);
       last = s;
@@ -127,8 +127,7 @@ void AddBenchCommand(CLI::App& app) {
     std::vector<double> ms;
     for (int i = 0; i < o->warmup + o->frames; ++i) {
       auto t0 = std::chrono::steady_clock::now();
-      Input::BeginFrame();
-      Engine::Frame(1.0f / 60.0f);
+      StepFrame(1.0f / 60.0f);
       double d =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (i >= o->warmup) ms.push_back(d);

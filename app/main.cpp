@@ -9,20 +9,15 @@
 
 #include "app/commands.h"
 #include "app/paths.h"
+#include "app/play.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "platform/glfw/window.h"
-#include "platform/headless/headless.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 int main(int argc, char** argv) {
   using namespace ct;
@@ -115,53 +110,22 @@ int main(int argc, char** argv) {
     std::cerr << "cubetiles: no scene named \"" << scene << "\"\n";
     return 2;
   }
-  auto firstScene = [&common, scene] {
+  // By value: on the web main returns before the first frame runs it.
+  auto firstScene = [common, scene] {
     app::OpenSettings(common);
     SceneManager::LoadScene(scene);
     SceneManager::ApplyPendingLoad();
   };
 
-  if (headless) {
-    // The scene lays itself out for the screen it is built on.
-    Screen::width = width;
-    Screen::height = height;
-    firstScene();
-    HeadlessRun run;
-    run.frames = frames;
-    run.input = &script;
-    run.width = width;
-    run.height = height;
-    RunHeadless(run);
-    Engine::Reset();
-    return 0;
-  }
-
-  WindowRun run;
+  app::PlayRun run;
   run.width = width;
   run.height = height;
   run.fullscreen = fullscreen;
+  run.headless = headless;
   run.frames = frames;
-  run.fixedStep = frames > 0;  // scripted runs reproduce frame for frame
   run.input = inputFile.empty() ? nullptr : &script;
   run.screenshot = screenshot;
-  run.assetsRoot = app::AssetsRoot();
-  run.onReady = firstScene;
-#ifdef __EMSCRIPTEN__
-  // The settings store lives in IndexedDB; the first frame waits until it has been read back.
-  EM_ASM(
-      {
-        var dir = UTF8ToString($0);
-        FS.mkdirTree(dir);
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(
-            true, function(err) { Module.cubetilesFsReady = 1; });
-      },
-      DefaultDataDir().c_str());
-  run.input = nullptr;  // main returns at once; scripted input is for native runs
-  return RunWindow(run);
-#else
-  int rc = RunWindow(run);
-  Engine::Reset();
-  return rc;
-#endif
+  run.dataDir = common.dataDir.empty() ? DefaultDataDir().string() : common.dataDir;
+  run.firstScene = firstScene;
+  return app::Play(run);
 }

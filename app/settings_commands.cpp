@@ -68,8 +68,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
       Settings::SetInt(*key, v);
     } else {
       float v = 0;
-#ifdef __EMSCRIPTEN__
-      // Its libc++ has no float from_chars.
+#ifndef __cpp_lib_to_chars
+      // A standard library with no float from_chars (the web build's).
       char* end = nullptr;
       v = std::strtof(b, &end);
       if (end != e || !std::isfinite(v)) Fail("\"" + *value + "\" is not a number");

@@ -6,16 +6,18 @@
 # an include that points up the layers is a compile error, and ct_check_library_cycles() refuses
 # a cycle among the libraries' declared dependencies.
 #
-#   ct_library(NAME DIR folder [SOURCES file...] [HEADERS file...] [DEPS lib...])
+#   ct_library(NAME DIR folder [SOURCES file...] [HEADERS file...] [DEPS lib...] [PRIVATE_DEPS lib...])
 #
 # DIR is relative to the source root (headers are included as "DIR/file.h"); SOURCES and HEADERS
 # are relative to DIR. HEADERS exposes only those files of DIR (a leaf header shared with a lower
 # layer); without it the whole folder is exposed. Without SOURCES the library is header-only.
+# PRIVATE_DEPS are used by the library's own files only: their headers do not reach its users
+# (a runner's renderer and sound).
 
 set(CT_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include_roots)
 
 function(ct_library name)
-  cmake_parse_arguments(L "" "DIR" "SOURCES;HEADERS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "DIR" "SOURCES;HEADERS;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT L_DIR)
     message(FATAL_ERROR "ct_library(${name}): DIR is required")
   endif()
@@ -47,13 +49,16 @@ function(ct_library name)
   if(L_SOURCES)
     add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${root})
-    target_link_libraries(${name} PUBLIC ct_options ${L_DEPS})
+    target_link_libraries(${name} PUBLIC ct_options ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   else()
+    if(L_PRIVATE_DEPS)
+      message(FATAL_ERROR "ct_library(${name}): a header-only library has no private dependencies")
+    endif()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ct_options ${L_DEPS})
   endif()
-  set_property(TARGET ${name} PROPERTY CT_DEPS ${L_DEPS})
+  set_property(TARGET ${name} PROPERTY CT_DEPS ${L_DEPS} ${L_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY CT_LIBRARIES ${name})
 endfunction()
 

@@ -17,7 +17,6 @@
 namespace ct {
 
 namespace {
-std::function<void()> g_render;
 bool g_quit = false;
 bool g_focused = true;
 }  // namespace
@@ -37,14 +36,10 @@ void Engine::Frame(float dt) {
   w.RunLateUpdates();
   GUI::BeginPass();
   w.RunGUI();
-  if (g_render) g_render();
   w.EndOfFrame();
-  SceneManager::ApplyPendingLoad();
+  // The new scene starts in the frame that loads it, so it is never drawn unstarted.
+  if (SceneManager::ApplyPendingLoad()) w.RunStarts();
   if (g_quit) w.NotifyQuit();
-}
-
-void Engine::SetRenderHook(std::function<void()> hook) {
-  g_render = std::move(hook);
 }
 
 void Engine::Reset() {

@@ -1,8 +1,10 @@
-// The frame: the one place that calls the phases in order. A backend (window, browser or the
-// headless runner) feeds input, then calls Engine::Frame(dt) once per displayed frame.
+// The frame: the one place that calls the phases in order. Runners do not call it directly but
+// through StepFrame (engine/frame.h), which feeds the frame's input first. One frame:
 //
-//   Time -> starts -> Update -> LateUpdate -> GUI pass -> render hook -> end of frame
-//   (delayed and marked destroys, then a pending scene load)
+//   Time -> starts -> UI events -> Update -> LateUpdate -> GUI pass -> end of frame (delayed and
+//   marked destroys, then a pending scene load and the starts of the new scene's components)
+//
+// A window runner draws after the step, so a freshly loaded scene is first drawn started.
 #pragma once
 
 #include <functional>
@@ -13,8 +15,6 @@ class Engine {
  public:
   // One frame of `dt` real seconds (scaled by Time::timeScale for game time).
   static void Frame(float dt);
-  // Called between the GUI pass and the end of the frame; the renderer sets it.
-  static void SetRenderHook(std::function<void()> hook);
   // Back to a fresh program: no objects, no pending load, time and input at zero, and every
   // class-wide field of the game at its start value (engine/class_fields.h). Registered scenes,
   // resources, the settings store and the random source stay.

@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 std::string FormatFloat(float v) {
   if (!std::isfinite(v)) return "0";
   char buf[32];
-#ifdef __EMSCRIPTEN__
-  // Its libc++ has no float to_chars: the fewest digits that read back as the same float.
+#ifndef __cpp_lib_to_chars
+  // A standard library with no float to_chars (the web build's): the fewest digits that read
+  // back as the same float.
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
     if (std::strtof(buf, nullptr) == v) break;
@@ -195,6 +196,7 @@ bool SettingsStore::Save() {
     fs::remove(tmp, ec);
     Log::Error("settings: could not write " + file_.string());
   }
+  if (ok && afterSave_) afterSave_();
   return ok;
 }
 

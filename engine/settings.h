@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,9 @@ class SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   // Writes the file now; false (with an error line) when it could not be written.
   bool Save();
+  // Called after each write of the file: the web runner copies the folder to the browser's
+  // storage then.
+  void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
   // The stored form: {"SelSound":{"int":1},"RecordTime0_12":{"float":83.4}}.
   std::string ToJson() const;
@@ -47,6 +51,7 @@ class SettingsStore {
  private:
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path file_;  // empty: in memory only
+  std::function<void()> afterSave_;
 };
 
 // The program's store.

@@ -1,7 +1,8 @@
 // The OpenGL ES 3.0 / WebGL2 renderer: draws every camera's view of the scene (meshes with
 // their material slots, sprites, particles), then the canvases and the GUI labels on top. Tiles
 // and other repeated meshes are drawn instanced: one draw call per mesh and texture set.
-// The window backends (platform/glfw) own the GL context and call Render() once per frame.
+// The window runners (platform/glfw, platform/web) own the GL context; their shared frame loop
+// (platform/shared) calls Render() once per frame.
 #pragma once
 
 #include <cstdint>

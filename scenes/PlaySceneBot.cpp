@@ -11,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/random.h"
@@ -20,11 +21,8 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
+#include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
 
 namespace ct {
 
@@ -175,9 +173,7 @@ class Player {
  private:
   template <class Feed>
   void Step(Feed feed) {
-    Input::BeginFrame();
-    feed();
-    Engine::Frame(o_.frameTime);
+    StepFrame(o_.frameTime, feed);
     ++frames;
   }
 
@@ -264,6 +260,8 @@ PlaySceneView LookAtPlayScene() {
   v.takesPresses = TakesPresses(*play);
   v.tilesLeft = MakeCube::CardAmount;
   v.selected = MakeCube::SeledCount;
+  if (GameObject* rig = World::Get().Find("CameraRig").get())
+    if (const auto* look = rig->GetComponent<FreeLookCam>()) v.lookAngle = look->lookAngle();
   const Sight sight(*play, *cube);
   const std::vector<FreeTile> free = sight.FreeTiles();
   std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
@@ -271,13 +269,18 @@ PlaySceneView LookAtPlayScene() {
     if (!seen[i]) seen[i] = sight.PointOn(*free[i].tile);
     return *seen[i];
   };
-  for (size_t i = 0; i < free.size(); ++i)
-    for (size_t j = i + 1; j < free.size(); ++j) {
-      if (free[i].type != free[j].type) continue;
-      const auto a = visible(i), b = visible(j);
-      if (a && b) {
-        v.pair = std::array<Vec2, 2>{*a, *b};
-        return v;
+  // With a tile selected, its twins first and the selected tile first in the pair, so that a
+  // press on the second point clears the pair.
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < free.size(); ++i) {
+      if (pass == 0 && !free[i].selected) continue;
+      for (size_t j = pass == 0 ? 0 : i + 1; j < free.size(); ++j) {
+        if (j == i || free[i].type != free[j].type) continue;
+        const auto a = visible(i), b = visible(j);
+        if (a && b) {
+          v.pair = std::array<Vec2, 2>{*a, *b};
+          return v;
+        }
       }
     }
   return v;
@@ -341,23 +344,5 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   j["recordCount"] = r.recordCount;
   return j.dump();
 }
-
-#ifdef __EMSCRIPTEN__
-// The browser test's window on the running play scene, called from the page through ccall:
-// {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"pair":[[x,y],[x,y]]}, canvas
-// pixels from the bottom left, "pair" null when no free pair shows both tiles.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
-  static std::string out;
-  const PlaySceneView v = LookAtPlayScene();
-  nlohmann::ordered_json j{{"scene", v.scene},
-                           {"takesPresses", v.takesPresses},
-                           {"tilesLeft", v.tilesLeft},
-                           {"selected", v.selected}};
-  j["pair"] = nullptr;
-  if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
-  out = j.dump();
-  return out.c_str();
-}
-#endif
 
 }  // namespace ct

@@ -1,7 +1,8 @@
 // The play-scene bot: opens the real "MainGame" scene headless and clears its level the way a
 // player does, with pointer presses on the screen that the controller turns into rays, and drags
 // that turn the camera when the tile it wants shows no point to press. Used by `cubetiles bot
-// --play-scene` and the play-scene tests; LookAtPlayScene also serves the web build's test hook.
+// --play-scene` and the play-scene tests; LookAtPlayScene also serves the web build's test hook
+// (app/play_web.cpp).
 #pragma once
 
 #include <array>
@@ -43,6 +44,7 @@ struct PlaySceneView {
   bool takesPresses = false;  // a press now would be examined and reach the board
   int tilesLeft = 0;          // MakeCube::CardAmount
   int selected = 0;           // MakeCube::SeledCount
+  float lookAngle = 0.0f;     // the camera rig's yaw, degrees (FreeLookCam on "CameraRig")
   // Screen pixels (bottom-left origin) whose rays meet each tile of a free pair first, as the bot
   // would press them; empty when no free pair shows both tiles.
   std::optional<std::array<Vec2, 2>> pair;

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/frame.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -19,8 +19,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTapGap = 0.3f;
 
 void Step() {
-  Input::BeginFrame();
-  Engine::Frame(kFrame);
+  StepFrame(kFrame);
 }
 
 // The name of a tile to tap next: the partner of the selected tile when it has a free partner,

@@ -1,7 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include "engine/engine.h"
-#include "engine/input.h"
+#include "engine/frame.h"
 
 namespace ct {
 
@@ -10,11 +10,7 @@ int RunHeadless(const HeadlessRun& run) {
   Screen::height = run.height;
   int frame = 0;
   for (; frame < run.frames; ++frame) {
-    Input::BeginFrame();
-    int focus = -1;
-    if (run.input) run.input->Apply(frame, &focus);
-    if (focus >= 0) Application::SetFocus(focus == 1);
-    Engine::Frame(run.frameTime);
+    StepFrame(run.frameTime, [&] { FeedScript(run.input, frame); });
     if (Application::quitRequested()) {
       ++frame;
       break;
@@ -28,10 +24,7 @@ int RunHeadless(const HeadlessRun& run) {
 }
 
 void StepFrames(int frames, float frameTime) {
-  for (int i = 0; i < frames; ++i) {
-    Input::BeginFrame();
-    Engine::Frame(frameTime);
-  }
+  for (int i = 0; i < frames; ++i) StepFrame(frameTime);
 }
 
 }  // namespace ct

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -33,8 +34,7 @@ Largest FindLargest() {
 }
 
 void Frame() {
-  Input::BeginFrame();
-  Engine::Frame(1.0f / 60.0f);
+  StepFrame(1.0f / 60.0f);
 }
 
 // The largest level, started and played into its idle state.

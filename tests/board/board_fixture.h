@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/world.h"
 #include "game/board/BoardTestbed.h"
@@ -44,10 +45,7 @@ class BoardTest : public EngineTest {
   }
 
   void Step(int frames, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i) {
-      Input::BeginFrame();
-      Engine::Frame(dt);
-    }
+    for (int i = 0; i < frames; ++i) StepFrame(dt);
   }
   void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 

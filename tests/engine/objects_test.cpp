@@ -218,6 +218,18 @@ TEST_F(Objects, ScenesLoadAtEndOfFrameAndKeepPersistentObjects) {
   EXPECT_EQ(SceneManager::ActiveSceneName(), "TestB");
 }
 
+// A runner draws right after the frame step, so a scene loaded in a frame has started by the
+// time the step returns: a layout or a camera set up in Start is never drawn unset.
+TEST_F(Objects, ALoadedSceneStartsBeforeTheStepReturns) {
+  SceneManager::Register("Next", [] { World::Get().Create("next")->AddComponent<Recorder>("n"); });
+  SceneManager::LoadScene("Next");
+  StepFrames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"n.Awake", "n.Start"}));
+  StepFrames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"n.Update", "n.LateUpdate", "n.OnGUI"}))
+      << "and starts once";
+}
+
 TEST_F(Objects, TransformsComposeThroughParents) {
   World& w = World::Get();
   ObjectHandle root = w.Create("root");

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -24,6 +26,13 @@ using test::TempDir;
 
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 int CountAside(const fs::path& dir) {
@@ -105,6 +114,29 @@ TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
   s.SetInt("SelSound", 1);
   EXPECT_EQ(s.GetInt("SelSound"), 1);
   EXPECT_EQ(Log::CountErrors("cannot use folder"), 1);
+}
+
+// The web runner copies the folder to the browser's storage when the store says it wrote: by
+// then the file must hold the new contents, once per write, and a write that failed is not news.
+TEST_F(SettingsStoreTest, AfterSaveHookSeesEachFinishedWrite) {
+  TempDir dir;
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  std::vector<std::string> seen;
+  s.SetAfterSave([&] { seen.push_back(ReadFile(s.file())); });
+  s.SetInt("SelSound", 1);
+  s.SetFloat("RecordTime0_1", 83.4f);
+  s.DeleteKey("Absent");  // nothing changed, nothing written
+  s.DeleteKey("SelSound");
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{R"({"SelSound":{"int":1}})",
+                                      R"({"RecordTime0_1":{"float":83.4},"SelSound":{"int":1}})",
+                                      R"({"RecordTime0_1":{"float":83.4}})"}));
+  seen.clear();
+  fs::remove_all(dir.path());
+  EXPECT_FALSE(s.Save());
+  EXPECT_TRUE(seen.empty()) << "a failed write was reported as written";
+  EXPECT_EQ(Log::CountErrors("could not write"), 1);
 }
 
 // A child process rewrites the store as fast as it can; the parent kills it at a random moment.

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -34,10 +35,10 @@ class UiTest : public test::EngineTest {
   }
   // One frame with the pointer at p, pressed or released.
   void Frame(Vec2 p, bool down) {
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, down);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, down);
+    });
   }
 };
 

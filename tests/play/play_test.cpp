@@ -9,6 +9,7 @@
 
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/frame.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -392,22 +393,18 @@ TEST_F(PlayTest, APressStartsTheDragWithTheWideDeadZone) {
          ++i)
       Step(1);
     Vec2 p = *empty;
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, true);
-    Engine::Frame(kFrame);
+    StepFrame(kFrame, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
     ASSERT_TRUE(play.MouseDownFlag) << "the press was not examined";
     std::vector<float> turns;
     for (int i = 0; i < 30; ++i) {
       p.x += r.pixels;
-      Input::BeginFrame();
-      Input::PointerMove(p);
-      Engine::Frame(kFrame);
+      StepFrame(kFrame, [&] { Input::PointerMove(p); });
       turns.push_back(FreeLookCam::RotXVal);
     }
-    Input::BeginFrame();
-    Input::PointerButton(0, false);
-    Engine::Frame(kFrame);
+    StepFrame(kFrame, [&] { Input::PointerButton(0, false); });
     while (r.still < 30 && turns[static_cast<size_t>(r.still)] == 0.0f) ++r.still;
     ASSERT_LT(r.still, 20) << r.pixels;
     for (size_t i = static_cast<size_t>(r.still); i < turns.size(); ++i)
@@ -441,10 +438,10 @@ TEST_F(PlayTest, TapsGoThroughTheRayWithLockOuts) {
   }
   ASSERT_FALSE(name.empty());
   auto press = [&](bool down) {
-    Input::BeginFrame();
-    Input::PointerMove(at);
-    Input::PointerButton(0, down);
-    Engine::Frame(kFrame);
+    StepFrame(kFrame, [&] {
+      Input::PointerMove(at);
+      Input::PointerButton(0, down);
+    });
   };
   press(true);
   EXPECT_TRUE(MakeCube::SeledCount == 1 || cube_->ShakeCubeExist[0])

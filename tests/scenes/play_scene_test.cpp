@@ -12,6 +12,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -155,10 +156,7 @@ class OpenScene : public PlaySceneTest {
     GameObject* c = World::Get().Find("PlayController").get();
     return c ? c->GetComponent<PlayScript>() : nullptr;
   }
-  void Frame() {
-    Input::BeginFrame();
-    Engine::Frame(1.0f / 60.0f);
-  }
+  void Frame() { StepFrame(1.0f / 60.0f); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -170,13 +168,11 @@ class OpenScene : public PlaySceneTest {
     const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
     const Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
     ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << path << " is covered";
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, true);
-    Engine::Frame(1.0f / 60.0f);
-    Input::BeginFrame();
-    Input::PointerButton(0, false);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
   }
   void UntilRun() {
     for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
@@ -189,13 +185,11 @@ class OpenScene : public PlaySceneTest {
   }
   // A quick tap: pressed in one frame, released in the next.
   void Tap(Vec2 p) {
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, true);
-    Engine::Frame(1.0f / 60.0f);
-    Input::BeginFrame();
-    Input::PointerButton(0, false);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
   }
   // The name of the object the controller's ray meets first at p, or empty.
   std::string HitAt(Vec2 p) const {
@@ -255,19 +249,15 @@ TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
   ASSERT_FLOAT_EQ(look->lookAngle(), still) << "the stack turns by itself";
   Vec2 p{40.0f, static_cast<float>(Screen::height) / 2.0f};
   ASSERT_EQ(HitAt(p), "");
-  Input::BeginFrame();
-  Input::PointerMove(p);
-  Input::PointerButton(0, true);
-  Engine::Frame(1.0f / 60.0f);
+  StepFrame(1.0f / 60.0f, [&] {
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+  });
   for (int i = 0; i < 40; ++i) {  // 10 pixels a frame to the right
     p.x += 10.0f;
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
   }
-  Input::BeginFrame();
-  Input::PointerButton(0, false);
-  Engine::Frame(1.0f / 60.0f);
+  StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
   Frames(30);
   // A drag to the right turns the stack the same way, by tens of degrees.
   EXPECT_GT(look->lookAngle() - still, 20.0f);
@@ -285,17 +275,13 @@ TEST_F(OpenScene, TheWheelBringsTheCameraNearerDownToItsFloor) {
   const float before = Zoom::closestDistance1;
   EXPECT_NEAR(distance(), before, 0.05f) << "the camera rests on the zoom floor";
   for (int i = 0; i < 10; ++i) {
-    Input::BeginFrame();
-    Input::Scroll(1.0f);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] { Input::Scroll(1.0f); });
   }
   EXPECT_NEAR(Zoom::closestDistance1, before - 10 * 0.225f, 1e-3f);
   Frames(60);
   EXPECT_NEAR(distance(), Zoom::closestDistance1, 0.05f);
   for (int i = 0; i < 200; ++i) {
-    Input::BeginFrame();
-    Input::Scroll(1.0f);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] { Input::Scroll(1.0f); });
   }
   EXPECT_LE(Zoom::closestDistance1, 8.0f);
   EXPECT_GT(Zoom::closestDistance1, 8.0f - 0.225f - 1e-3f);
@@ -399,21 +385,17 @@ TEST_F(OpenScene, ADragFromTheHudPanelTurnsTheCameraOneFromAButtonDoesNot) {
         << "over a tile";
     const float angle = look->lookAngle();
     const int hints = PlayScript::HintCount, reshuffles = PlayScript::ReshuffleCount;
-    Input::BeginFrame();
-    Input::PointerMove(p);
-    Input::PointerButton(0, true);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
     // Towards the middle of the screen, 1.2 units of "Mouse X" a frame.
     const float step = p.x < static_cast<float>(Screen::width) / 2.0f ? 12.0f : -12.0f;
     for (int i = 0; i < 20; ++i) {
       p.x += step;
-      Input::BeginFrame();
-      Input::PointerMove(p);
-      Engine::Frame(1.0f / 60.0f);
+      StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
     }
-    Input::BeginFrame();
-    Input::PointerButton(0, false);
-    Engine::Frame(1.0f / 60.0f);
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
     if (c.turns) {
       EXPECT_GT(std::abs(look->lookAngle() - angle), 10.0f);
     } else {
@@ -463,8 +445,7 @@ TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
 TEST_F(PlaySceneTest, Demo260IsThePlaySceneOnTheLargestLevel) {
   SceneManager::LoadScene("Demo260");
   ASSERT_TRUE(SceneManager::ApplyPendingLoad());
-  Input::BeginFrame();
-  Engine::Frame(1.0f / 60.0f);
+  StepFrame(1.0f / 60.0f);
   GameObject* controller = World::Get().Find("PlayController").get();
   ASSERT_NE(controller, nullptr);
   EXPECT_NE(controller->GetComponent<PlayScript>(), nullptr);

@@ -2,7 +2,8 @@
 // downloaded browser) and plays the first level: waits until the play scene runs and takes
 // presses, asks the game (cubetiles_look_at_play_scene, the play-scene bot's view) where two free
 // twins show, taps the first with touch and the second with the mouse, and sees the pair go from
-// the board's tile count. Then a touch drag, and a screenshot for png_check.
+// the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
+// settings folder outlives a reload.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -75,11 +76,13 @@ try {
   // The tiles fly in and the intro turns the stack; then the run starts.
   const start = await until('the play scene takes presses and shows a free pair', (v) => v.scene && v.takesPresses && v.pair, 120000);
   console.log('before the taps:', JSON.stringify(start));
-  const [a, b] = [await toPage(start.pair[0]), await toPage(start.pair[1])];
+  const a = await toPage(start.pair[0]);
   await page.touchscreen.touchStart(a[0], a[1]);
   await nextFrame();
   await page.touchscreen.touchEnd();
-  await until('the first twin is selected', (v) => v.selected === 1 && v.takesPresses, 15000);
+  // Where the twin shows now: the selection's marker may hide the point seen before the tap.
+  const chosen = await until('the first twin is selected', (v) => v.selected === 1 && v.takesPresses && v.pair, 15000);
+  const b = await toPage(chosen.pair[1]);
   await page.mouse.move(b[0], b[1]);
   await page.mouse.down();
   await nextFrame();
@@ -88,14 +91,33 @@ try {
   console.log('after the taps:', JSON.stringify(after));
   if (after.tilesLeft !== start.tilesLeft - 2) throw new Error(`tiles went from ${start.tilesLeft} to ${after.tilesLeft}, not down by 2`);
 
-  // A touch drag on the backdrop, as on a phone.
-  await page.touchscreen.touchStart(150, 600);
-  for (let x = 150; x <= 330; x += 30) await page.touchscreen.touchMove(x, 600);
-  await page.touchscreen.touchEnd();
-  await new Promise((ok) => setTimeout(ok, 1000));
   await page.screenshot({ path: out });
+  // A touch drag on the backdrop, as on a phone, turns the camera rig.
+  const before = await until('the scene takes presses again', (v) => v.takesPresses, 15000);
+  await page.touchscreen.touchStart(150, 600);
+  for (let x = 150; x <= 330; x += 30) {
+    await page.touchscreen.touchMove(x, 600);
+    await nextFrame();
+  }
+  await page.touchscreen.touchEnd();
+  const turned = await until('the drag turns the camera', (v) => Math.abs(v.lookAngle - before.lookAngle) > 5, 15000);
+  console.log('drag turned the rig from', before.lookAngle, 'to', turned.lookAngle);
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height, devicePixelRatio]);
   console.log('canvas size:', size.join(' x '));
+  // The settings folder lives in IndexedDB: a file written there is back after a reload, read
+  // back before the game's first frame.
+  const dir = await page.evaluate(() => Module.cubetilesDataDir);
+  await page.evaluate((d) => new Promise((ok, no) => {
+    FS.writeFile(d + '/browser-test', 'kept');
+    FS.syncfs(false, (e) => (e ? no(String(e)) : ok()));
+  }), dir);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  const kept = await page.evaluate((d) => {
+    try { return FS.readFile(d + '/browser-test', { encoding: 'utf8' }); } catch (e) { return String(e); }
+  }, dir);
+  console.log('settings folder:', dir, 'after a reload:', kept);
+  if (kept !== 'kept') throw new Error('the settings folder ' + dir + ' was not kept in IndexedDB: ' + kept);
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {

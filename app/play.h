@@ -1,0 +1,30 @@
+// Playing the game itself, the command line without a subcommand: in a window or headless.
+// One implementation per build, chosen by app/CMakeLists.txt: play_native.cpp (a GLFW window,
+// or the headless runner) and play_web.cpp (the page's canvas).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ct {
+class InputScript;
+}
+
+namespace ct::app {
+
+struct PlayRun {
+  int width = 540, height = 960;
+  bool fullscreen = false;
+  bool headless = false;
+  int frames = 0;  // 0: until closed
+  const InputScript* input = nullptr;
+  std::string screenshot;
+  std::string dataDir;  // the settings folder
+  // Opens the settings store and loads the first scene, once the runner is ready.
+  std::function<void()> firstScene;
+};
+
+// The program's exit status.
+int Play(const PlayRun& run);
+
+}  // namespace ct::app

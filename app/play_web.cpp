@@ -1,0 +1,51 @@
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/paths.h"
+#include "app/play.h"
+#include "platform/shared/window.h"
+#include "scenes/PlaySceneBot.h"
+
+namespace ct::app {
+
+int Play(const PlayRun& p) {
+  if (p.headless) {
+    std::cerr << "cubetiles: the web build has no headless runner\n";
+    return 2;
+  }
+  WindowRun run;
+  run.width = p.width;
+  run.height = p.height;
+  run.fullscreen = p.fullscreen;
+  run.frames = p.frames;
+  run.fixedStep = p.frames > 0;
+  run.screenshot = p.screenshot;
+  run.assetsRoot = AssetsRoot();
+  run.dataDir = p.dataDir;
+  run.onReady = p.firstScene;
+  // Returns at once: the browser runs the frames, and the engine lives as long as the page.
+  return RunWindow(run);
+}
+
+}  // namespace ct::app
+
+// The browser test's window on the running play scene, called from the page through ccall:
+// {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"lookAngle":12.5,
+// "pair":[[x,y],[x,y]]}, canvas pixels from the bottom left, "pair" null when no free pair shows
+// both tiles.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
+  static std::string out;
+  const ct::PlaySceneView v = ct::LookAtPlayScene();
+  nlohmann::ordered_json j{{"scene", v.scene},
+                           {"takesPresses", v.takesPresses},
+                           {"tilesLeft", v.tilesLeft},
+                           {"selected", v.selected},
+                           {"lookAngle", v.lookAngle}};
+  j["pair"] = nullptr;
+  if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
+  out = j.dump();
+  return out.c_str();
+}

@@ -1,0 +1,36 @@
+// The frame step: the one function every runner (window, browser, headless), the bots, the
+// benchmarks and the test fixtures call once per frame, so they all run the same frame.
+//
+//   Input::BeginFrame -> feed (this frame's events) -> Engine::Frame(dt)
+//
+// A runner draws after the step, so the picture shows the frame's end state (see engine.h).
+#pragma once
+
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+namespace ct {
+
+class InputScript;
+
+// One frame of `dt` seconds. `feed` puts this frame's input in: a window polls its events, the
+// headless runner replays its script, a bot presses the pointer.
+template <class Feed>
+void StepFrame(float dt, Feed&& feed) {
+  Input::BeginFrame();
+  std::forward<Feed>(feed)();
+  Engine::Frame(dt);
+}
+
+// One frame with no input.
+inline void StepFrame(float dt) {
+  StepFrame(dt, [] {});
+}
+
+// The feed of a scripted run: the script's events of `frame` into Input, its focus events to
+// Application. A null script feeds nothing.
+void FeedScript(const InputScript* script, int frame);
+
+}  // namespace ct

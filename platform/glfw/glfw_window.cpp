@@ -1,0 +1,156 @@
+// The native window runner: a GLFW window with an OpenGL ES 3 context through EGL, mouse,
+// wheel, keys and focus fed to Input, OpenAL sound, and the shared window frames that step and
+// draw (platform/shared/window_frames.h).
+#include <cstdlib>
+#include <memory>
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+
+#include "audio/openal_audio.h"
+#include "engine/cursor.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "platform/shared/window.h"
+#include "platform/shared/window_frames.h"
+
+namespace ct {
+
+namespace {
+
+KeyCode MapKey(int k) {
+  switch (k) {
+    case GLFW_KEY_ESCAPE:
+      return KeyCode::Escape;
+    case GLFW_KEY_PAGE_UP:
+      return KeyCode::PageUp;
+    case GLFW_KEY_PAGE_DOWN:
+      return KeyCode::PageDown;
+    case GLFW_KEY_SPACE:
+      return KeyCode::Space;
+    case GLFW_KEY_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_LEFT:
+      return KeyCode::LeftArrow;
+    case GLFW_KEY_RIGHT:
+      return KeyCode::RightArrow;
+    case GLFW_KEY_UP:
+      return KeyCode::UpArrow;
+    case GLFW_KEY_DOWN:
+      return KeyCode::DownArrow;
+    case GLFW_KEY_H:
+      return KeyCode::H;
+    case GLFW_KEY_R:
+      return KeyCode::R;
+    case GLFW_KEY_S:
+      return KeyCode::S;
+    default:
+      return KeyCode::None;
+  }
+}
+
+// Window coordinates (top-left origin, screen units) to framebuffer pixels, bottom-left origin.
+Vec2 ToPixels(GLFWwindow* w, double x, double y) {
+  int ww, wh, fw, fh;
+  glfwGetWindowSize(w, &ww, &wh);
+  glfwGetFramebufferSize(w, &fw, &fh);
+  float sx = ww > 0 ? static_cast<float>(fw) / static_cast<float>(ww) : 1.0f;
+  float sy = wh > 0 ? static_cast<float>(fh) / static_cast<float>(wh) : 1.0f;
+  return {static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy};
+}
+
+GLFWwindow* Open(const WindowRun& run, int samples) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_SAMPLES, samples);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  if (run.fullscreen) {
+    GLFWmonitor* m = glfwGetPrimaryMonitor();
+    if (const GLFWvidmode* mode = m ? glfwGetVideoMode(m) : nullptr)
+      return glfwCreateWindow(mode->width, mode->height, run.title.c_str(), m, nullptr);
+  }
+  return glfwCreateWindow(run.width, run.height, run.title.c_str(), nullptr, nullptr);
+}
+
+}  // namespace
+
+int RunWindow(const WindowRun& run) {
+  glfwSetErrorCallback([](int, const char* text) { Log::Error(std::string("window: ") + text); });
+  if (!glfwInit()) {
+    Log::Error("window: no display to open a window on (try --headless, or run under xvfb-run)");
+    return 1;
+  }
+  // $CT_MSAA overrides the multisampling (0 turns it off; software GL pays for every sample).
+  const char* msaa = std::getenv("CT_MSAA");
+  GLFWwindow* win = Open(run, msaa && *msaa ? std::atoi(msaa) : 4);
+  if (!win) win = Open(run, 0);  // no multisampling here
+  if (!win) {
+    Log::Error("window: cannot create an OpenGL ES 3.0 window");
+    glfwTerminate();
+    return 1;
+  }
+  glfwMakeContextCurrent(win);
+  glfwSwapInterval(run.fixedStep ? 0 : 1);
+  auto frames = std::make_unique<WindowFrames>(run);
+  if (!frames->Init()) {
+    frames.reset();
+    glfwDestroyWindow(win);
+    glfwTerminate();
+    return 1;
+  }
+  audio::InstallDefault(run.assetsRoot);
+
+  glfwSetCursorPosCallback(
+      win, [](GLFWwindow* w, double x, double y) { Input::PointerMove(ToPixels(w, x, y)); });
+  glfwSetMouseButtonCallback(win, [](GLFWwindow*, int button, int action, int) {
+    int b = button == GLFW_MOUSE_BUTTON_LEFT ? 0 : button == GLFW_MOUSE_BUTTON_RIGHT ? 1 : 2;
+    Input::PointerButton(b, action == GLFW_PRESS);
+  });
+  glfwSetScrollCallback(
+      win, [](GLFWwindow*, double, double y) { Input::Scroll(static_cast<float>(y)); });
+  glfwSetKeyCallback(win, [](GLFWwindow*, int key, int, int action, int) {
+    if (action == GLFW_REPEAT) return;
+    Input::Key(MapKey(key), action == GLFW_PRESS);
+  });
+  glfwSetWindowFocusCallback(
+      win, [](GLFWwindow*, int focused) { Application::SetFocus(focused == GLFW_TRUE); });
+
+  CursorLockMode lock = CursorLockMode::None;
+  bool visible = true;
+  while (!frames->done() && !glfwWindowShouldClose(win)) {
+    int fw, fh;
+    glfwGetFramebufferSize(win, &fw, &fh);
+    if (fw <= 0 || fh <= 0) {  // minimised: no frames until it shows again
+      glfwWaitEventsTimeout(0.1);
+      continue;
+    }
+    frames->Frame([&](int* w, int* h) {
+      glfwPollEvents();
+      if (Cursor::lockState != lock || Cursor::visible != visible) {
+        lock = Cursor::lockState;
+        visible = Cursor::visible;
+        glfwSetInputMode(win, GLFW_CURSOR,
+                         lock == CursorLockMode::Locked ? GLFW_CURSOR_DISABLED
+                         : visible                      ? GLFW_CURSOR_NORMAL
+                                                        : GLFW_CURSOR_HIDDEN);
+      }
+      glfwGetFramebufferSize(win, w, h);
+      // Minimised during this poll: the frame keeps the size it was about to have.
+      if (*w <= 0 || *h <= 0) *w = fw, *h = fh;
+    });
+    glfwSwapBuffers(win);
+  }
+  if (glfwWindowShouldClose(win)) World::Get().NotifyQuit();
+  Audio::SetBackend(nullptr);
+  frames.reset();
+  glfwDestroyWindow(win);
+  glfwTerminate();
+  return 0;
+}
+
+}  // namespace ct

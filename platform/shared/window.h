@@ -1,0 +1,48 @@
+// The window runner's interface, the same for both window backends: platform/glfw (a native
+// GLFW window with an OpenGL ES 3 context) and platform/web (the page's canvas with WebGL2). The
+// build links one of them. A runner owns the window, the GL context, the renderer and the sound,
+// feeds the player's input and calls the frame step (engine/frame.h) once per displayed frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ct {
+
+class InputScript;
+
+// What the renderer drew in one frame.
+struct FrameCounts {
+  int drawCalls = 0;
+  int meshInstances = 0;  // meshes, sprites and particles drawn
+  int cameras = 0;
+};
+
+struct WindowRun {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  int frames = 0;  // 0: until the window closes; otherwise stop after N frames
+  // Scripted and measured runs step a fixed 1/60 s so they reproduce; play uses real time.
+  bool fixedStep = false;
+  // Replayed natively; the web runner outlives the caller's stack and ignores it.
+  const InputScript* input = nullptr;
+  std::string screenshot;  // PNG of the last frame, when set
+  std::string assetsRoot;
+  // The settings folder; the web runner keeps it in the browser's storage.
+  std::string dataDir;
+  std::string title = "cubetiles";
+  // Once the window and (on the web) the browser storage are ready, before the first frame:
+  // where the settings store opens and the first scene loads.
+  std::function<void()> onReady;
+  // After each frame: its number, the seconds from the previous frame's start to this one's
+  // (update, drawing and swap of the previous frame; 0 for the first), and what was drawn.
+  // Return false to stop.
+  std::function<bool(int frame, double seconds, const FrameCounts&)> afterFrame;
+};
+
+// Natively: runs until closed, quit or N frames, and returns 0, or 1 when no window could be
+// opened. On the web it returns at once (1 without WebGL2) and the browser runs the frames.
+int RunWindow(const WindowRun& run);
+
+}  // namespace ct

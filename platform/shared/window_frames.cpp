@@ -1,0 +1,86 @@
+#include "platform/shared/window_frames.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/frame.h"
+#include "engine/log.h"
+#include "render/renderer.h"
+
+namespace ct {
+
+using Clock = std::chrono::steady_clock;
+
+struct WindowFrames::Impl {
+  WindowRun run;
+  render::Renderer renderer;
+  int frame = 0;
+  int width = 0, height = 0;
+  Clock::time_point last = Clock::now();
+  Clock::time_point frameStart{};
+  bool done = false;
+
+  float Delta() {
+    if (run.fixedStep) return 1.0f / 60.0f;
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    return std::min(dt, 0.1f);  // a stall (a dragged window, a hidden tab) is not a time jump
+  }
+};
+
+WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>()) {
+  impl_->run = run;
+}
+WindowFrames::~WindowFrames() = default;
+
+bool WindowFrames::Init() {
+  return impl_->renderer.Init(impl_->run.assetsRoot);
+}
+bool WindowFrames::done() const {
+  return impl_->done;
+}
+int WindowFrames::frame() const {
+  return impl_->frame;
+}
+const WindowRun& WindowFrames::run() const {
+  return impl_->run;
+}
+
+void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
+  Impl& m = *impl_;
+  const WindowRun& run = m.run;
+  double seconds = 0.0;
+  StepFrame(m.Delta(), [&] {
+    poll(&m.width, &m.height);
+    Screen::width = m.width;
+    Screen::height = m.height;
+    if (m.frame == 0 && run.onReady) run.onReady();
+    FeedScript(run.input, m.frame);
+    auto t0 = Clock::now();
+    // From the start of the last frame to this one: update, drawing and the buffer swap.
+    seconds = m.frame > 0 ? std::chrono::duration<double>(t0 - m.frameStart).count() : 0.0;
+    m.frameStart = t0;
+  });
+  m.renderer.Render(m.width, m.height);
+  bool last = run.frames > 0 && m.frame + 1 >= run.frames;
+  if (last && !run.screenshot.empty()) {
+    std::vector<uint8_t> px;
+    if (m.renderer.ReadPixels(m.width, m.height, &px) &&
+        render::WritePng(run.screenshot, m.width, m.height, px))
+      Log::Info("screenshot: " + run.screenshot);
+    else
+      Log::Error("screenshot: cannot write " + run.screenshot);
+  }
+  if (run.afterFrame) {
+    const render::FrameStats& s = m.renderer.stats();
+    if (!run.afterFrame(m.frame, seconds, FrameCounts{s.drawCalls, s.meshInstances, s.cameras}))
+      m.done = true;
+  }
+  ++m.frame;
+  if (last || Application::quitRequested()) m.done = true;
+}
+
+}  // namespace ct

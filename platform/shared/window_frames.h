@@ -1,0 +1,34 @@
+// The frames of a window run, shared by platform/glfw and platform/web: the frame step with the
+// backend's input, then the drawing, the screenshot of the last frame and the run's callbacks.
+// Owns the renderer (create it with the GL context current); the backend owns the window, the
+// context and the sound.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/shared/window.h"
+
+namespace ct {
+
+class WindowFrames {
+ public:
+  explicit WindowFrames(const WindowRun& run);
+  ~WindowFrames();
+
+  // Loads the renderer's meshes, shaders and pictures. False when it cannot draw.
+  bool Init();
+  // One frame. `poll` feeds the backend's events into Input and sets *width x *height to the
+  // framebuffer size in pixels; then the frame step runs and the frame is drawn.
+  void Frame(const std::function<void(int* width, int* height)>& poll);
+  // The run is over: N frames, a quit, or afterFrame said stop.
+  bool done() const;
+  int frame() const;
+  const WindowRun& run() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ct

@@ -1,0 +1,256 @@
+// The web runner: the page's canvas with a WebGL2 context through emscripten's html5 API, mouse,
+// wheel, keys and touches fed to Input (the first finger is also the primary pointer), page
+// visibility as focus, Web Audio sound through emscripten's OpenAL, the settings folder in
+// IndexedDB (platform/web/storage.h), and the shared window frames that step and draw.
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "audio/openal_audio.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/input_script.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "platform/shared/window.h"
+#include "platform/shared/window_frames.h"
+#include "platform/web/storage.h"
+
+namespace ct {
+
+namespace {
+
+WindowFrames* g_frames = nullptr;  // lives as long as the page
+int g_primaryFinger = -1;          // the touch that drives the primary pointer
+
+// The browser's events arrive between frames; they wait here for the next frame's step, so the
+// frame sees them after its begin-of-frame input reset, as in every other runner.
+std::vector<InputEvent> g_events;
+
+InputEvent Ev(InputEvent::Type type, Vec2 position = Vec2(0.0f), int button = 0) {
+  InputEvent e;
+  e.type = type;
+  e.position = position;
+  e.button = button;
+  return e;
+}
+
+// Bounded: a page whose frames have stopped does not grow the queue for ever.
+void Queue(const InputEvent& e) {
+  if (g_events.size() < 1024) g_events.push_back(e);
+}
+
+void FeedEvents() {
+  for (const InputEvent& e : g_events) {
+    switch (e.type) {
+      case InputEvent::Type::Move:
+        Input::PointerMove(e.position);
+        break;
+      case InputEvent::Type::Down:
+        Input::PointerMove(e.position);
+        Input::PointerButton(e.button, true);
+        break;
+      case InputEvent::Type::Up:
+        Input::PointerMove(e.position);
+        Input::PointerButton(e.button, false);
+        break;
+      case InputEvent::Type::Wheel:
+        Input::Scroll(e.amount);
+        break;
+      case InputEvent::Type::KeyDown:
+        Input::Key(e.key, true);
+        break;
+      case InputEvent::Type::KeyUp:
+        Input::Key(e.key, false);
+        break;
+      case InputEvent::Type::Touch:
+        Input::TouchEvent(e.button, e.phase, e.position);
+        break;
+      case InputEvent::Type::Focus:
+        Application::SetFocus(e.on);
+        break;
+    }
+  }
+  g_events.clear();
+}
+
+double Dpr() {
+  return emscripten_get_device_pixel_ratio();
+}
+
+// CSS pixels inside the canvas (top-left origin) to canvas pixels, bottom-left origin.
+Vec2 ToPixels(double x, double y) {
+  int w, h;
+  emscripten_get_canvas_element_size("#canvas", &w, &h);
+  double cw, ch;
+  emscripten_get_element_css_size("#canvas", &cw, &ch);
+  double sx = cw > 0 ? w / cw : 1.0, sy = ch > 0 ? h / ch : 1.0;
+  return {static_cast<float>(x * sx), static_cast<float>(h - y * sy)};
+}
+
+KeyCode MapKey(const char* key) {
+  std::string k(key);
+  if (k == "Escape") return KeyCode::Escape;
+  if (k == "PageUp") return KeyCode::PageUp;
+  if (k == "PageDown") return KeyCode::PageDown;
+  if (k == " ") return KeyCode::Space;
+  if (k == "Enter") return KeyCode::Return;
+  if (k == "ArrowLeft") return KeyCode::LeftArrow;
+  if (k == "ArrowRight") return KeyCode::RightArrow;
+  if (k == "ArrowUp") return KeyCode::UpArrow;
+  if (k == "ArrowDown") return KeyCode::DownArrow;
+  if (k == "h" || k == "H") return KeyCode::H;
+  if (k == "r" || k == "R") return KeyCode::R;
+  if (k == "s" || k == "S") return KeyCode::S;
+  return KeyCode::None;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  Vec2 p = ToPixels(e->targetX, e->targetY);
+  int b = e->button == 0 ? 0 : e->button == 2 ? 1 : 2;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+    Queue(Ev(InputEvent::Type::Down, p, b));
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+    Queue(Ev(InputEvent::Type::Up, p, b));
+  else
+    Queue(Ev(InputEvent::Type::Move, p));
+  return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+  // One notch is about 100 pixels or 3 lines; wheel away from the player scrolls up (negative).
+  double per = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
+  InputEvent w = Ev(InputEvent::Type::Wheel);
+  w.amount = static_cast<float>(-e->deltaY / per);
+  Queue(w);
+  return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  KeyCode k = MapKey(e->key);
+  if (k == KeyCode::None || e->repeat) return EM_FALSE;
+  InputEvent ke =
+      Ev(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
+  ke.key = k;
+  Queue(ke);
+  return EM_TRUE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                     : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                     : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
+                                                          : TouchPhase::Canceled;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    Vec2 p = ToPixels(t.targetX, t.targetY);
+    InputEvent te = Ev(InputEvent::Type::Touch, p, static_cast<int>(t.identifier));
+    te.phase = phase;
+    Queue(te);
+    // The first finger down is also the primary pointer, so taps and drags work as with a mouse.
+    if (phase == TouchPhase::Began && g_primaryFinger < 0) {
+      g_primaryFinger = t.identifier;
+      Queue(Ev(InputEvent::Type::Down, p, 0));
+    } else if (t.identifier == g_primaryFinger) {
+      bool lifted = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+      Queue(Ev(lifted ? InputEvent::Type::Up : InputEvent::Type::Move, p, 0));
+      if (lifted) g_primaryFinger = -1;
+    }
+  }
+  return EM_TRUE;  // no emulated mouse events on top
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  InputEvent f = Ev(InputEvent::Type::Focus);
+  f.on = !e->hidden;
+  Queue(f);
+  return EM_FALSE;
+}
+
+// The canvas fills the page at the device's pixel ratio.
+void FitCanvas(int* w, int* h) {
+  double cw, ch;
+  emscripten_get_element_css_size("#canvas", &cw, &ch);
+  int pw = std::max(1, static_cast<int>(std::lround(cw * Dpr())));
+  int ph = std::max(1, static_cast<int>(std::lround(ch * Dpr())));
+  int cur_w, cur_h;
+  emscripten_get_canvas_element_size("#canvas", &cur_w, &cur_h);
+  if (cur_w != pw || cur_h != ph) emscripten_set_canvas_element_size("#canvas", pw, ph);
+  *w = pw;
+  *h = ph;
+}
+
+void Tick() {
+  WindowFrames& f = *g_frames;
+  if (f.done()) return;
+  // The settings folder is read back from the browser's storage before the first frame.
+  if (f.frame() == 0 && !web::StorageReady()) return;
+  web::FlushStorage();
+  f.Frame([](int* w, int* h) {
+    FitCanvas(w, h);
+    FeedEvents();
+  });
+  if (f.frame() == 2) {
+    EM_ASM(
+        {
+          var status = {};
+          status.state = 'running';
+          status.scene = UTF8ToString($0);
+          window.cubetilesStatus = status;
+          if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
+        },
+        SceneManager::ActiveSceneName().c_str());
+  }
+  if (f.done()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+int RunWindow(const WindowRun& given) {
+  WindowRun run = given;
+  run.input = nullptr;  // the caller's script does not outlive its return
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.antialias = EM_TRUE;
+  attrs.alpha = EM_FALSE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
+  if (ctx <= 0) {
+    Log::Error("window: this browser gives no WebGL2 context");
+    EM_ASM({
+      window.cubetilesStatus = {state : 'failed'};
+      if (Module.setStatus) Module.setStatus('WebGL2 is not available');
+    });
+    return 1;
+  }
+  emscripten_webgl_make_context_current(ctx);
+  web::MountStorage(run.dataDir);
+  g_frames = new WindowFrames(run);
+  if (!g_frames->Init()) return 1;
+  audio::InstallDefault(run.assetsRoot);
+  g_events.reserve(64);
+
+  emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, OnMouse);
+  emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, OnWheel);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, OnTouch);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+
+  emscripten_set_main_loop(Tick, 0, 0);
+  return 0;
+}
+
+}  // namespace ct
