@@ -33,9 +33,12 @@ class DemoTest : public test::EngineTest {
     controller_ = World::Get().Find("Controller")->GetComponent<DemoController>();
     board_ = World::Get().Find("Scripts")->GetComponent<MakeCube>();
     // Until the fly-in is over and the board takes taps.
-    for (int i = 0; i < 900 && !(MakeCube::RunPathFlag && board_->RunStep == 1003); ++i) Run({});
+    auto inPlay = [&] {
+      return MakeCube::RunPathFlag && board_->RunStep == MakeCube::kClassicInPlay;
+    };
+    for (int i = 0; i < 900 && !inPlay(); ++i) Run({});
     ASSERT_TRUE(MakeCube::RunPathFlag);
-    ASSERT_EQ(board_->RunStep, 1003);
+    ASSERT_EQ(board_->RunStep, MakeCube::kClassicInPlay);
     Run({}, 120);  // the last tiles are still landing when the run starts
   }
   // Frames with scripted events (frame numbers from 0 for this call).
