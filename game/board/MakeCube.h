@@ -191,7 +191,7 @@ class MakeCube : public Component {
   int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1;
   int enPairObjIdx1 = 0, enPairObjIdx2 = 0;
   float FinalDelayTime = 0.0f;
-  int RunStep = 0;
+  int RunStep = kStepNone;
   float RunTime = 0.0f;
   float MoveSpeed = 0.0f;
   std::array<int, kMaxTiles> TabDefBuf{};
