@@ -3,26 +3,30 @@
 namespace ct {
 
 namespace {
-uint64_t g_state = 0x853c49e6748fea9bULL;
 constexpr uint64_t kInc = 0xda3e39cb94b95bdbULL;
+RandomSource g_shared;
 }  // namespace
 
-void Random::InitState(uint64_t seed) {
-  g_state = 0;
+RandomSource& Random::Shared() {
+  return g_shared;
+}
+
+void RandomSource::InitState(uint64_t seed) {
+  state_ = 0;
   NextU32();
-  g_state += seed;
+  state_ += seed;
   NextU32();
 }
 
-uint32_t Random::NextU32() {
-  uint64_t old = g_state;
-  g_state = old * 6364136223846793005ULL + kInc;
+uint32_t RandomSource::NextU32() {
+  uint64_t old = state_;
+  state_ = old * 6364136223846793005ULL + kInc;
   auto xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
   auto rot = static_cast<uint32_t>(old >> 59u);
   return (xorshifted >> rot) | (xorshifted << ((-rot) & 31u));
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int RandomSource::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
   // Multiply and shift, rejecting the few low products that would favour some values; this
@@ -39,11 +43,11 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 32));
 }
 
-float Random::value() {
+float RandomSource::value() {
   return static_cast<float>(NextU32() >> 8) / static_cast<float>(0xFFFFFF);
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float RandomSource::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * value();
 }
 

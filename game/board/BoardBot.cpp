@@ -10,7 +10,6 @@
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/MenuScript.h"
-#include "game/play/PlayRequests.h"
 
 namespace ct {
 
@@ -35,7 +34,7 @@ std::string NextTap(const MakeCube& cube) {
     for (int y = 1; y < MakeCube::DefMaxY; ++y)
       for (int x = 1; x < MakeCube::DefMaxX; ++x)
         if (g(x, y, z).Idx >= 0 && g(x, y, z).Type > 0 &&
-            cube.CheckOneCanbeSelect(x, y, z, 0) == 0 && n < MakeCube::kMaxTiles)
+            cube.CheckOneCanbeSelect(x, y, z, 0) == Board::kFree && n < MakeCube::kMaxTiles)
           free[static_cast<size_t>(n++)] = {x, y, z};
   auto name = [&](const Free& f) {
     const GameObject* t = cube.childCubeObj[static_cast<size_t>(g(f.x, f.y, f.z).Idx)].get();
@@ -66,7 +65,6 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   MenuScript::SelInnoVate = level.modern ? 0 : level.innovate;
   MenuScript::SelThemes = level.group;
   MenuScript::SelStyle = level.style;
-  PlayRequests::PlayAudioIndex = 0;
 
   BotResult r;
   r.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
@@ -82,22 +80,34 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   // Generous: a tap pair every 0.6 s plus every reshuffle pause, several times over.
   const float limit = 60.0f + 3.0f * static_cast<float>(r.tiles);
   float lastTap = -1.0f;
+  uint64_t hash = Board::kFnvOffset;
+  bool playing = false;
   while (Time::time - start < limit && !MakeCube::FinalFlag) {
     Step();
     ++r.frames;
     if (!MakeCube::RunPathFlag || MakeCube::CardAmount == 0) continue;
+    if (!playing) {
+      playing = true;
+      hash = cube.board().Hash(hash);
+    }
     if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) continue;
     if (lastTap >= 0.0f && Time::time - lastTap < kTapGap - 1e-4f) continue;
     std::string tap = NextTap(cube);
     if (tap.empty()) continue;
+    const int before = MakeCube::CardAmount;
     scripts->SendMessage("SeledObject", tap);
     lastTap = Time::time;
+    if (MakeCube::CardAmount != before) hash = cube.board().Hash(hash);
   }
   r.cleared = MakeCube::FinalFlag;
   r.seconds = Time::time - start;
   r.matches = (r.tiles - MakeCube::CardAmount) / 2;
   r.autoReshuffles = cube.AutoReshuffleRuns;
   r.targetedSwaps = cube.TargetedSwaps;
+  for (int v : {r.tiles, r.cleared ? 1 : 0, static_cast<int>(r.frames), r.matches, r.autoReshuffles,
+                r.targetedSwaps})
+    hash = Board::HashInt(hash, v);
+  r.stateHash = hash;
   Engine::Reset();
   return r;
 }

@@ -26,6 +26,10 @@ struct BotResult {
   int autoReshuffles = 0;
   int targetedSwaps = 0;
   float seconds = 0.0f;  // game time from "Start0" to the clear
+  // FNV-1a of the board core (box, Loc, Type and Idx of every cell) when play begins and after
+  // every match, then of the counts above: the same seed must give the same number, and any
+  // change in what is drawn, or in which order, changes it. Not part of the JSON line.
+  uint64_t stateHash = 0;
 };
 
 // Resets the engine, seeds the random source and plays the level to its end (or gives up after

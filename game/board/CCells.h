@@ -1,5 +1,6 @@
 // One cell of the board's grid, and the grid itself (30 x 30 x 30 cells indexed [x, y, z]).
-// Owned by MakeCube; the level parser fills Loc, the building step and the rules the rest.
+// Owned by the Board core (MakeCube reads it through Cells); the level parser fills Loc, the
+// building step and the rules the rest.
 #pragma once
 
 #include <cassert>

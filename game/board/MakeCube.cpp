@@ -3,7 +3,9 @@
 #include "game/board/MakeCube.h"
 
 #include "engine/class_fields.h"
+
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
@@ -16,16 +18,14 @@ namespace {
 const bool kClassFieldsRegistered = ClassFields::Register("MakeCube", &MakeCube::ResetClassFields);
 }  // namespace
 
-MakeCube::MakeCube() {
+// The core draws from the game's one random source, so the numbers are the ones it always drew.
+MakeCube::MakeCube() : board_(Random::Shared()) {
   Receive("Start0", &MakeCube::Start0);
   Receive("SeledObject", &MakeCube::SeledObject);
   Receive("SetHint", &MakeCube::SetHint);
   Receive("SetReshuffle", &MakeCube::SetReshuffle);
 
-  static constexpr int kFaces[35] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19,
-                                     20, 21, 22, 23, 24, 25, 33, 34, 35, 36, 37, 38,
-                                     39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};
-  std::copy(std::begin(kFaces), std::end(kFaces), TabDefInit.begin());
+  TabDefInit = Board::kFaceCodes;
   for (const char* family : {"w", "c", "t"})
     for (int i = 1; i <= 9; ++i)
       TabMahjongMats.push_back("mjpng_" + std::string(family) + std::to_string(i));
@@ -45,7 +45,7 @@ MakeCube::MakeCube() {
 }
 
 void MakeCube::CreateStorage() {
-  if (!Cells) Cells = std::make_unique<CellGrid>();
+  if (!Cells) Cells = &board_.Cells();
 }
 
 void MakeCube::Start() {
@@ -88,13 +88,13 @@ void MakeCube::Start0(int rel) {
   else
     CopyLevelBuffer0(SelThemes, rel);
   SetLevel0(CardDefAmount);
-  RunStep = SelModernMode != 0 ? 2000 : 1000;
+  RunStep = SelModernMode != 0 ? kModernBuild : kClassicBuild;
 }
 
 void MakeCube::FirstScan() {
   MaskCanbeSelect();
   if (CheckAllEnPair() == 0) RepTime = 0.3f;
-  RunStep += 1;
+  RunStep = RunStep == kClassicGrow ? kClassicInPlay : kModernInPlay;
   if (MenuScript::SelStyle == 2)
     if (GameObject* b = MyBubleEffectObj.get()) b->SetActive(true);
 }
@@ -141,9 +141,9 @@ void MakeCube::Update() {
 
   GameObject* root = MjMastObj.get();
   switch (RunStep) {
-    case 1000:
-    case 2000: {
-      const bool modern = RunStep == 2000;
+    case kClassicBuild:
+    case kModernBuild: {
+      const bool modern = RunStep == kModernBuild;
       Log::Info(modern ? "Start 2000" : "Start 1000");
       CreateCube(0);
       CreateMaskCube();
@@ -156,22 +156,23 @@ void MakeCube::Update() {
       }
       if (root) root->SetActive(false);
       if (!modern && root) MjMastObjScale = root->transform().localScale();
-      RunStep += 1;
+      RunStep = modern ? kModernShowWait : kClassicShowWait;
       RunTime = modern ? 0.01f : 0.51f;
       break;
     }
-    case 1001:
-    case 2001:
+    case kClassicShowWait:
+    case kModernShowWait:
       if (RunTime <= 0.0f) {
+        const bool classic = RunStep == kClassicShowWait;
         if (root) root->SetActive(true);
-        if (RunStep == 1001 && root) root->transform().SetLocalScale(Vec3(0.001f));
+        if (classic && root) root->transform().SetLocalScale(Vec3(0.001f));
         PlayRequests::PlayAudioIndex = PlayRequests::AudioIdStart;
         RepTime = 0.01f;
-        RunTime = RunStep == 1001 ? 1.25f : 0.25f;
-        RunStep += 1;
+        RunTime = classic ? 1.25f : 0.25f;
+        RunStep = classic ? kClassicGrow : kModernScanWait;
       }
       break;
-    case 1002:
+    case kClassicGrow:
       if (root) {
         Vec3 s = root->transform().localScale();
         root->transform().SetLocalScale(s.x + 0.04f >= MjMastObjScale.x ? MjMastObjScale
@@ -182,7 +183,7 @@ void MakeCube::Update() {
         FirstScan();
       }
       break;
-    case 2002:
+    case kModernScanWait:
       if (RunTime <= 0.0f) FirstScan();
       break;
     default:

@@ -1,8 +1,9 @@
-// MakeCube, the board: everything about one level while it is played. It owns the cell grid
-// filled from a level string, the tiles built on it, the rules that decide which tiles are free,
-// the handling of taps, the animations, hints and reshuffles and the per-frame state machine.
-// The play controller drives it through named messages on "Scripts" and watches its class-wide
-// fields. One board lives for one level; only the class-wide fields outlive it.
+// MakeCube, the board: everything about one level while it is played. Its Board core holds the
+// rules (the cell grid filled from a level string, the deal, which tiles are free, the pair
+// count, the reshuffles); MakeCube builds the tiles on the grid, handles taps, runs the
+// animations, hints and the per-frame state machine, and publishes what the core finds to its
+// class-wide fields. The play controller drives it through named messages on "Scripts" and
+// watches those fields. One board lives for one level; only the class-wide fields outlive it.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "game/board/Board.h"
 #include "game/board/CCells.h"
 #include "game/board/PathFollower.h"
 
@@ -38,14 +40,27 @@ struct MakeCubeClassWide {
 
 class MakeCube : public Component {
  public:
-  static constexpr int kMaxTiles = 500;
-  static constexpr int kSections = 16;
+  static constexpr int kMaxTiles = Board::kMaxTiles;
+  static constexpr int kSections = Board::kSections;
   static constexpr int kShakeSlots = 10;
   static constexpr int kFlightSlots = 400;
-  static constexpr int kBuffer = 20;              // level buffer: 20 x 20 x 20 cells
-  static constexpr int kClassicScanLimit = 5000;  // characters a classic parse looks at
-  static constexpr int kModernPieceLimit = 9002;  // characters of one modern piece
-  static constexpr int kHeaderLength = 17;
+  static constexpr int kBuffer = Board::kBuffer;
+  static constexpr int kClassicScanLimit = Board::kClassicScanLimit;
+  static constexpr int kModernPieceLimit = Board::kModernPieceLimit;
+  static constexpr int kHeaderLength = Board::kHeaderLength;
+
+  // Values of RunStep: the start sequence of a level, Classic in the 1000s, Modern in the 2000s.
+  enum RunSteps : int {
+    kStepNone = 0,            // no level started
+    kClassicBuild = 1000,     // build the tiles and send them flying in
+    kClassicShowWait = 1001,  // wait, then show the stack at a thousandth of its size
+    kClassicGrow = 1002,      // grow the stack to its size, then the first scan
+    kClassicInPlay = 1003,    // the level is being played
+    kModernBuild = 2000,      // build the tiles and turn the sections into place
+    kModernShowWait = 2001,   // wait, then show the stack
+    kModernScanWait = 2002,   // wait, then the first scan
+    kModernInPlay = 2003,     // the level is being played
+  };
 
   // ---- Class-wide: one copy for the program, kept from one level to the next ----
   static MakeCubeClassWide classWide;  // defined with its reset in MakeCube.cpp
@@ -68,7 +83,7 @@ class MakeCube : public Component {
       classWide.CardDefAmount;  // tiles of the level as the parser counted them
   static inline int& CardAmount = classWide.CardAmount;  // tiles left
 
-  static constexpr int kReshuffleAttempts = 130;
+  static constexpr int kReshuffleAttempts = Board::kReshuffleAttempts;
 
   MakeCube();
 
@@ -92,7 +107,7 @@ class MakeCube : public Component {
   // The material path of a face code in the current theme ("" when there is none).
   std::string FaceMaterialName(int rei) const;
 
-  // ---- Rules ----
+  // ---- Rules: the core's, published to enPairAmounmt and the enPairHit / enPairObjIdx fields ----
   int CheckOneCanbeSelect(int selx, int sely, int selz, int selc) const;
   int MaskCanbeSelect();
   bool CheckGropEnPair(int selx, int sely, int selz);
@@ -154,14 +169,14 @@ class MakeCube : public Component {
   // header) is refused: one error line, no tiles, and false.
   bool ParseClassic(std::string_view level);
   bool ParseModern(std::string_view level);
-  const std::string& LastParseError() const { return parseError_; }
+  const std::string& LastParseError() const { return board_.LastParseError(); }
   // Whether a section header of the last modern parse set section i.
-  bool SectionHeaderSet(int i) const { return headerSet_[static_cast<size_t>(i)]; }
+  bool SectionHeaderSet(int i) const { return board_.SectionHeaderSet(i); }
 
   // "100 * d0 + 10 * d1 + d2" of the first three characters (digits are not checked); the
   // caller guarantees the length.
-  static int str3int(std::string_view str);
-  static int str2int(std::string_view str);
+  static int str3int(std::string_view str) { return Board::str3int(str); }
+  static int str2int(std::string_view str) { return Board::str2int(str); }
 
   // The level file "mjdef.txt": LoadData reads it into FileTabDef0.
   void LoadData();
@@ -172,8 +187,11 @@ class MakeCube : public Component {
   // The storage created before the first frame (also for tools that parse without a scene).
   void CreateStorage();
 
+  // The rules core, read-only (the bot's state hash).
+  const Board& board() const { return board_; }
+
   // ---- Instance fields ----
-  std::unique_ptr<CellGrid> Cells;
+  CellGrid* Cells = nullptr;  // the core's grid, once the storage exists
   Quat quatAng = QuatIdentity();
   std::array<ObjectHandle, kMaxTiles> childCubeObj{};
   std::array<int, kMaxTiles> childCubeSid{};
@@ -198,7 +216,7 @@ class MakeCube : public Component {
   int enPairHitX2 = -1, enPairHitY2 = -1, enPairHitZ2 = -1;
   int enPairObjIdx1 = 0, enPairObjIdx2 = 0;
   float FinalDelayTime = 0.0f;
-  int RunStep = 0;
+  int RunStep = kStepNone;
   float RunTime = 0.0f;
   float MoveSpeed = 0.0f;
   std::array<int, kMaxTiles> TabDefBuf{};
@@ -237,32 +255,17 @@ class MakeCube : public Component {
   GameObject* TileAt(int x, int y, int z) const;
   int SectionOf(int loc) const { return loc == '#' ? 0 : loc - 96; }
   void RenameTile(int idx, int x, int y, int z);
-  bool TargetedSwap();
-  struct TileCell;
-  // The pair count over free tiles listed in scan order.
-  int CountPairs(const TileCell* cells, int n);
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
-  void ClearLevelBuffer();
-  // Writes a tile character into the level buffer, or says why it does not fit.
-  bool StoreTile(int x, int y, int z, char ch, std::string* error);
-  // Copies the buffer into the live box and publishes the count, or refuses the level.
-  bool FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error);
-  int& Buffer(int x, int y, int z) {
-    return levelBuffer_[static_cast<size_t>((x * kBuffer + y) * kBuffer + z)];
-  }
+  // Publishes a parse of the core: the tile count and the box to the class-wide fields, the
+  // section headers to the section fields; logs a refused level.
+  bool PublishParse(bool ok);
+  // Publishes the core's last pair count and hint pair.
+  void PublishPairs();
+  void PublishHint();
 
-  std::array<int, kBuffer * kBuffer * kBuffer> levelBuffer_{};
-  // Live tile cells in scan order, gathered for the reshuffle attempts.
-  struct TileCell {
-    int x, y, z;
-  };
-  std::array<TileCell, kMaxTiles> liveCells_{};
-  std::array<TileCell, kMaxTiles> freeCells_{};
-  int liveCount_ = 0;
+  Board board_;
   bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
-  std::array<bool, kSections> headerSet_{};
-  std::string parseError_;
 };
 
 }  // namespace ct

@@ -1,11 +1,5 @@
-// MakeCube: the free-tile rule and the scans, taps (selection and matching), hints and
-// reshuffles.
-#include <algorithm>
-#include <tuple>
-#include <utility>
-#include <vector>
-
-#include "engine/random.h"
+// MakeCube: the core's free-tile rule, scans and reshuffles with what they publish, taps
+// (selection and matching), hints and reshuffles on request.
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
@@ -15,97 +9,36 @@
 namespace ct {
 
 int MakeCube::CheckOneCanbeSelect(int x, int y, int z, int /*selc*/) const {
-  const CellGrid& g = *Cells;
-  if (g(x, y, z - 1).Type > 0 && g(x, y, z + 1).Type > 0) return -2;
-  if (g(x - 1, y, z).Type > 0 && g(x + 1, y, z).Type > 0) return -1;
-  return 0;
+  return board_.Blocking(x, y, z);
 }
 
 int MakeCube::MaskCanbeSelect() {
-  CellGrid& g = *Cells;
-  for (int x = 0; x < DefMaxX; ++x)
-    for (int y = 0; y < DefMaxY; ++y)
-      for (int z = 0; z < DefMaxZ; ++z) {
-        g(x, y, z).EnChk = 0;
-        g(x, y, z).TempB = 0;
-      }
-  int free = 0;
-  for (int z = 1; z < DefMaxZ; ++z)
-    for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && CheckOneCanbeSelect(x, y, z, 0) == 0) {
-          g(x, y, z).EnChk = 1;
-          ++free;
-        }
-  return free;
+  return board_.MarkFree();
 }
 
 bool MakeCube::CheckGropEnPair(int sx, int sy, int sz) {
-  CellGrid& g = *Cells;
-  CCells& self = g(sx, sy, sz);
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x) {
-        if (x == sx && y == sy && z == sz) continue;
-        CCells& c = g(x, y, z);
-        if (c.TempB == 1 || c.EnChk == 0 || c.Idx < 0 || c.Type != self.Type) continue;
-        c.TempB = 1;
-        self.TempB = 1;
-        enPairObjIdx1 = c.Idx;
-        enPairObjIdx2 = self.Idx;
-        enPairHitX1 = x, enPairHitY1 = y, enPairHitZ1 = z;
-        enPairHitX2 = sx, enPairHitY2 = sy, enPairHitZ2 = sz;
-        return true;
-      }
-  return false;
+  const bool found = board_.FindPartner(sx, sy, sz);
+  PublishHint();
+  return found;
 }
 
 int MakeCube::CheckAllEnPair() {
-  CellGrid& g = *Cells;
-  int n = 0;
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && g(x, y, z).EnChk != 0 && n < kMaxTiles)
-          freeCells_[static_cast<size_t>(n++)] = {x, y, z};
-  return CountPairs(freeCells_.data(), n);
+  const int pairs = board_.CountFreePairs();
+  PublishPairs();
+  return pairs;
 }
 
-int MakeCube::CountPairs(const TileCell* cells, int n) {
-  enPairHitX1 = enPairHitY1 = enPairHitZ1 = enPairHitX2 = enPairHitY2 = enPairHitZ2 = -1;
-  // Each free tile pairs with the next unpaired free tile of its face in scan order, so one walk
-  // over the free tiles, holding the unpaired one of each face, finds what a partner search per
-  // tile would. The hint pair is the one whose earlier tile comes last in scan order.
-  CellGrid& g = *Cells;
-  std::array<int, 256> waiting;  // index into `cells` of the unpaired tile of each face, or -1
-  waiting.fill(-1);
-  int pairs = 0;
-  for (int i = 0; i < n; ++i) {
-    const TileCell& t = cells[i];
-    CCells& c = g(t.x, t.y, t.z);
-    if (c.Type < 0 || c.Type >= static_cast<int>(waiting.size()))
-      continue;  // no face: never paired
-    int& w = waiting[static_cast<size_t>(c.Type)];
-    if (w < 0) {
-      w = i;
-      continue;
-    }
-    const TileCell& f = cells[w];
-    CCells& first = g(f.x, f.y, f.z);
-    first.TempB = c.TempB = 1;
-    ++pairs;
-    // In the per-tile walk this pair formed when its earlier tile came up; keep the latest.
-    if (enPairHitX2 < 0 ||
-        std::tie(f.z, f.y, f.x) > std::tie(enPairHitZ2, enPairHitY2, enPairHitX2)) {
-      enPairObjIdx1 = c.Idx;
-      enPairObjIdx2 = first.Idx;
-      enPairHitX1 = t.x, enPairHitY1 = t.y, enPairHitZ1 = t.z;
-      enPairHitX2 = f.x, enPairHitY2 = f.y, enPairHitZ2 = f.z;
-    }
-    w = -1;
-  }
-  enPairAmounmt = pairs;
-  return pairs;
+void MakeCube::PublishHint() {
+  const Board::HintPair& h = board_.Hint();
+  enPairHitX1 = h.x1, enPairHitY1 = h.y1, enPairHitZ1 = h.z1;
+  enPairHitX2 = h.x2, enPairHitY2 = h.y2, enPairHitZ2 = h.z2;
+  enPairObjIdx1 = h.idx1;
+  enPairObjIdx2 = h.idx2;
+}
+
+void MakeCube::PublishPairs() {
+  enPairAmounmt = board_.PairCount();
+  PublishHint();
 }
 
 bool MakeCube::GetTouchedIndexXY(const std::string& s) {
@@ -262,22 +195,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
 
 void MakeCube::RandomStartup(bool showFaces) {
   if (!Cells || !tilesBuilt_) return;
-  CellGrid& g = *Cells;
-  std::array<int, kMaxTiles> faces{};
-  int n = 0;
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 0; y < DefMaxY; ++y)
-      for (int x = 0; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && n < kMaxTiles) faces[static_cast<size_t>(n++)] = g(x, y, z).Type;
-  if (n == 0) return;
-  for (int k = 0; k < 300; ++k)
-    std::swap(faces[static_cast<size_t>(Random::Range(0, n))],
-              faces[static_cast<size_t>(Random::Range(0, n))]);
-  int k = 0;
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 0; y < DefMaxY; ++y)
-      for (int x = 0; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && k < n) g(x, y, z).Type = faces[static_cast<size_t>(k++)];
+  board_.PermuteFaces();
   if (showFaces) ShowAllFaces();
 }
 
@@ -293,88 +211,21 @@ void MakeCube::ShowAllFaces() {
 
 int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
   if (!Cells || !tilesBuilt_) return 0;
-  CellGrid& g = *Cells;
-  liveCount_ = 0;
-  for (int z = 0; z < DefMaxZ; ++z)
-    for (int y = 0; y < DefMaxY; ++y)
-      for (int x = 0; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx >= 0 && liveCount_ < kMaxTiles)
-          liveCells_[static_cast<size_t>(liveCount_++)] = {x, y, z};
-  // Which tiles are free depends on where tiles stand, not on their faces, so one scan serves
-  // every attempt; only the pairing marks start afresh.
-  MaskCanbeSelect();
-  int freeCount = 0;
-  for (int k = 0; k < liveCount_; ++k) {
-    const TileCell& t = liveCells_[static_cast<size_t>(k)];
-    if (g(t.x, t.y, t.z).EnChk != 0) freeCells_[static_cast<size_t>(freeCount++)] = t;
-  }
-  std::array<int, kMaxTiles> faces{};
-  const int n = liveCount_;
-  int made = 0;
-  while (made < maxAttempts) {
-    ++made;
-    if (n > 0) {
-      // The same draws, in the same order, as RandomStartup.
-      for (int k = 0; k < n; ++k) {
-        const TileCell& t = liveCells_[static_cast<size_t>(k)];
-        faces[static_cast<size_t>(k)] = g(t.x, t.y, t.z).Type;
-      }
-      for (int k = 0; k < 300; ++k)
-        std::swap(faces[static_cast<size_t>(Random::Range(0, n))],
-                  faces[static_cast<size_t>(Random::Range(0, n))]);
-      for (int k = 0; k < n; ++k) {
-        const TileCell& t = liveCells_[static_cast<size_t>(k)];
-        g(t.x, t.y, t.z).Type = faces[static_cast<size_t>(k)];
-        g(t.x, t.y, t.z).TempB = 0;
-      }
-    }
-    if (CountPairs(freeCells_.data(), freeCount) > 0 && stopAtPair) break;
-  }
+  const int made = board_.ReshuffleAttempts(maxAttempts, stopAtPair);
+  if (made > 0) PublishPairs();
   return made;
-}
-
-bool MakeCube::TargetedSwap() {
-  // The marks of the last scan are current. Put the face of one free tile onto a second free
-  // tile by swapping that tile's face with another tile of the first one's face.
-  CellGrid& g = *Cells;
-  std::vector<CCells*> free, all;
-  for (int z = 1; z < DefMaxZ; ++z)
-    for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x) {
-        CCells& c = g(x, y, z);
-        if (c.Idx < 0) continue;
-        all.push_back(&c);
-        if (c.EnChk == 1) free.push_back(&c);
-      }
-  if (free.size() < 2) return false;
-  for (CCells* keep : free) {
-    for (CCells* other : all) {
-      if (other == keep || other->Type != keep->Type) continue;
-      CCells* change = free[0] == keep ? free[1] : free[0];
-      if (other == change) return true;
-      std::swap(change->Type, other->Type);
-      return true;
-    }
-  }
-  return false;
 }
 
 bool MakeCube::AutoReshuffle() {
   // A reshuffle left pending by the previous level finds no tiles here and does nothing.
   if (!Cells || !tilesBuilt_) return false;
   ++AutoReshuffleRuns;
+  const Board::AutoReshuffleResult r = board_.AutoReshuffle();
+  if (r.swapped) ++TargetedSwaps;
+  PublishPairs();
   // Only the last attempt is ever seen: the faces are put on the tiles once, at the end.
-  ReshuffleAttempts(kReshuffleAttempts);
-  bool paired = enPairAmounmt > 0;
-  // Random attempts can all miss (few free tiles among many faces); with no reshuffle left the
-  // player would be stuck, so make a pair on purpose.
-  if (!paired && TargetedSwap()) {
-    ++TargetedSwaps;
-    MaskCanbeSelect();
-    paired = CheckAllEnPair() > 0;
-  }
   ShowAllFaces();
-  return paired;
+  return r.paired;
 }
 
 }  // namespace ct

@@ -1,11 +1,7 @@
-// MakeCube: the deal, the building of the tiles, cell geometry, face materials, the selection
-// markers and the match effects.
-#include <algorithm>
-#include <utility>
-
+// MakeCube: the deal (the core's), the building of the tiles on the core's cells, cell geometry,
+// face materials, the selection markers and the match effects.
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
-#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
@@ -27,37 +23,7 @@ Vec3 MakeCube::CellPosition(int x, int y, int z) const {
 
 void MakeCube::SetLevel0(int amount) {
   // ChooseFlowerFlag is cleared here too; nothing reads it.
-  std::array<int, 34> list{};
-  std::copy_n(TabDefInit.begin(), 34, list.begin());
-  for (int k = 0; k < 200; ++k)
-    std::swap(list[static_cast<size_t>(Random::Range(0, 34))],
-              list[static_cast<size_t>(Random::Range(0, 34))]);
-  const int n = amount;
-  if (n < 0 || n > 272) return;  // no level comes near; the previous deal stays
-  auto put = [&](int at, int face) { TabDefBuf[static_cast<size_t>(at)] = face; };
-  if (n <= 136) {
-    for (int i = 0; i < n / 4; ++i)
-      for (int j = 0; j < 4; ++j) put(4 * i + j, list[static_cast<size_t>(i)]);
-    if (n % 4 != 0) {
-      int q = n / 4;
-      put(4 * q, list[static_cast<size_t>(q)]);
-      put(4 * q + 1, list[static_cast<size_t>(q)]);
-    }
-  } else {
-    // Every face `base` times, then the first faces of the list twice more.
-    const int base = n <= 204 ? 4 : 6;
-    for (int i = 0; i < 34; ++i)
-      for (int j = 0; j < base; ++j) put(base * i + j, list[static_cast<size_t>(i)]);
-    const int filled = 34 * base;
-    for (int i = 0; i < (n - filled) / 2; ++i) {
-      put(filled + 2 * i, list[static_cast<size_t>(i)]);
-      put(filled + 2 * i + 1, list[static_cast<size_t>(i)]);
-    }
-  }
-  for (int k = 0; k < 500; ++k) {
-    int a = Random::Range(0, n), b = Random::Range(0, n);
-    if (n > 0) std::swap(TabDefBuf[static_cast<size_t>(a)], TabDefBuf[static_cast<size_t>(b)]);
-  }
+  board_.Deal(amount, TabDefBuf);
 }
 
 std::string MakeCube::FaceMaterialName(int rei) const {
@@ -101,42 +67,32 @@ void MakeCube::ChangeCubeMaterial(ObjectHandle tile, int rei) {
 
 void MakeCube::CreateCube(int /*val*/) {
   CreateStorage();
-  CellGrid& g = *Cells;
-  for (int x = 0; x <= DefMaxX; ++x)
-    for (int y = 0; y <= DefMaxY; ++y)
-      for (int z = 0; z <= DefMaxZ; ++z) g(x, y, z).Idx = -1;
+  const int placed = board_.PlaceTiles(TabDefBuf, CardDefAmount);
   tilesBuilt_ = true;
 
   const Prefab* prefab = Resources::Load<Prefab>("MjCube/MjCubeBoxBase");
   if (!prefab) Log::Error("MjCube/MjCubeBoxBase is missing: tiles are built without a look");
   const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
-  int i = 0;
-  for (int y = 0; y < DefMaxY && i < CardDefAmount; ++y)
-    for (int z = 0; z < DefMaxZ && i < CardDefAmount; ++z)
-      for (int x = 0; x < DefMaxX && i < CardDefAmount; ++x) {
-        CCells& c = g(x, y, z);
-        if (c.Loc != '#' && (c.Loc < 'a' || c.Loc > 'n')) continue;
-        if (i >= kMaxTiles) return;
-        const int section = SectionOf(c.Loc);
-        const Vec3 p = CellPosition(x, y, z);
-        const int face = TabDefBuf[static_cast<size_t>(i)];
-        ObjectHandle tile =
-            prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
-        childCubeObj[static_cast<size_t>(i)] = tile;
-        quatAng = QuatIdentity();
-        tile->SetName("MJ:" + std::to_string(i) + ":" + std::to_string(x) + ":" +
-                      std::to_string(y) + ":" + std::to_string(z));
-        tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
-        tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
-        tile->transform().SetLocalPosition(p);
-        c.OrgPos = p;
-        c.Type = face;
-        c.Idx = i;
-        c.Dist = 0.0f;
-        childCubeSid[static_cast<size_t>(i)] = section;
-        ChangeCubeMaterial(tile, face);
-        ++i;
-      }
+  CellGrid& g = *Cells;
+  for (int i = 0; i < placed; ++i) {
+    const auto [x, y, z] = board_.BuiltCell(i);
+    CCells& c = g(x, y, z);
+    const int section = SectionOf(c.Loc);
+    const Vec3 p = CellPosition(x, y, z);
+    const int face = TabDefBuf[static_cast<size_t>(i)];
+    ObjectHandle tile =
+        prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
+    childCubeObj[static_cast<size_t>(i)] = tile;
+    quatAng = QuatIdentity();
+    tile->SetName("MJ:" + std::to_string(i) + ":" + std::to_string(x) + ":" + std::to_string(y) +
+                  ":" + std::to_string(z));
+    tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
+    tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
+    tile->transform().SetLocalPosition(p);
+    c.OrgPos = p;
+    childCubeSid[static_cast<size_t>(i)] = section;
+    ChangeCubeMaterial(tile, face);
+  }
 }
 
 void MakeCube::RenameTile(int idx, int x, int y, int z) {

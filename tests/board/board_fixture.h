@@ -37,15 +37,18 @@ class BoardTest : public EngineTest {
 
   // Runs until the start sequence is over and play may begin.
   void ToPlay(int maxFrames = 600) {
-    for (int i = 0; i < maxFrames &&
-                    !(MakeCube::RunPathFlag && (cube_->RunStep == 1003 || cube_->RunStep == 2003));
-         ++i)
-      Step(1);
+    auto inPlay = [&] {
+      return cube_->RunStep == MakeCube::kClassicInPlay ||
+             cube_->RunStep == MakeCube::kModernInPlay;
+    };
+    for (int i = 0; i < maxFrames && !(MakeCube::RunPathFlag && inPlay()); ++i) Step(1);
     ASSERT_TRUE(MakeCube::RunPathFlag);
   }
 
   void Step(int frames, float dt = kFrame) {
-    for (int i = 0; i < frames; ++i) StepFrame(dt);
+    for (int i = 0; i < frames; ++i) {
+      StepFrame(dt);
+    }
   }
   void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 

@@ -1,12 +1,19 @@
-// The board driven frame by frame: the deal, the free-tile rule and the pair count, taps and
-// matches, shakes and removals, hints and reshuffles, the start sequence and flights, and the
-// Innovate and Modern variants.
+// The board driven frame by frame through its messages: the tiles built from the deal, taps and
+// matches, shakes and removals, hints and reshuffles (on request, and when a match stalls the
+// board), the start sequence and flights, and the Innovate and Modern variants. The rules
+// themselves are tested on the Board core in board_rules_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/log.h"
+#include "engine/mesh_renderer.h"
 #include "engine/random.h"
+#include "engine/resources.h"
+#include "game/board/Board.h"
 #include "game/board/MinifyDestroyObj.h"
 #include "tests/board/board_fixture.h"
 
@@ -27,84 +34,34 @@ const std::string kSpaced = "#.#.#.#.#.#-/z";
 // A solid 4 x 3 block: only the four corners are free.
 const std::string kBlock = "####-####-####/z";
 
-TEST_F(BoardTest, DealGivesEveryFaceAnEvenCount) {
-  struct Case {
-    int n;
-    int fours, twos, sixes, eights;  // how many faces occur 4, 2, 6, 8 times
-  };
-  const Case cases[] = {{66, 16, 1, 0, 0},  {136, 34, 0, 0, 0}, {138, 33, 0, 1, 0},
-                        {204, 0, 0, 34, 0}, {206, 0, 0, 33, 1}, {2, 0, 1, 0, 0}};
-  MakeCube& cube = BuildBoardObjects();
-  for (const Case& c : cases) {
-    cube.TabDefBuf.fill(0);
-    cube.SetLevel0(c.n);
-    std::map<int, int> counts;
-    for (int i = 0; i < c.n; ++i) ++counts[cube.TabDefBuf[static_cast<size_t>(i)]];
-    std::map<int, int> byCount;
-    for (auto [face, k] : counts) {
-      EXPECT_NE(face, 0) << c.n;
-      ++byCount[k];
-    }
-    EXPECT_EQ(byCount[4], c.fours) << c.n;
-    EXPECT_EQ(byCount[2], c.twos) << c.n;
-    EXPECT_EQ(byCount[6], c.sixes) << c.n;
-    EXPECT_EQ(byCount[8], c.eights) << c.n;
-    EXPECT_EQ(cube.TabDefBuf[static_cast<size_t>(c.n)], 0)
-        << "nothing is dealt past the tile count";
+// The tiles carry the faces the core dealt, from the game's shared source, each tile on the cell
+// its name says and with its face's material.
+TEST_F(BoardTest, TilesAreBuiltWithTheDealtFaces) {
+  // The same deal from a source of its own in the state the shared one deals from.
+  RandomSource random = Random::Shared();
+  MakeCube& cube = Begin(Rows(6, 11));  // 66 tiles
+  auto core = std::make_unique<Board>(random);
+  std::array<int, Board::kMaxTiles> dealt{};
+  ASSERT_TRUE(core->Deal(66, dealt));
+  EXPECT_EQ(cube.TabDefBuf, dealt);
+
+  for (int face : Board::kFaceCodes)
+    if (const std::string name = cube.FaceMaterialName(face); !name.empty())
+      Resources::Register(name, std::make_shared<Material>());
+  Step(1);  // builds the tiles
+  ASSERT_EQ(cube.RunStep, MakeCube::kClassicShowWait);
+  for (int i = 0; i < 66; ++i) {
+    GameObject* tile = cube.childCubeObj[static_cast<size_t>(i)].get();
+    ASSERT_NE(tile, nullptr) << i;
+    ASSERT_TRUE(cube.GetTouchedIndexXY(tile->name())) << tile->name();
+    const CCells& c = Cell(cube.TouchLocXR, cube.TouchLocYR, cube.TouchLocZR);
+    EXPECT_EQ(c.Idx, i);
+    EXPECT_EQ(c.Type, cube.TabDefBuf[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(tile->GetComponent<MeshRenderer>()->material(1),
+              Resources::Load<Material>(cube.FaceMaterialName(c.Type)))
+        << i;
   }
-  // The deal is shuffled: two seeds give two orders.
-  Random::InitState(1);
-  cube.SetLevel0(66);
-  auto first = cube.TabDefBuf;
-  Random::InitState(2);
-  cube.SetLevel0(66);
-  EXPECT_NE(first, cube.TabDefBuf);
-}
-
-TEST_F(BoardTest, FreeRuleReadsOnlyTheFourSideNeighbours) {
-  // Two layers: the rule ignores the layer above.
-  MakeCube& cube = Begin("####-####-####/####-####-####/z");
-  ToPlay();
-  struct Case {
-    int x, z, want;
-  };
-  const Case before[] = {{1, 1, 0}, {4, 3, 0}, {2, 1, -1}, {1, 2, -2}, {2, 2, -2}};
-  for (const Case& c : before)
-    EXPECT_EQ(cube.CheckOneCanbeSelect(c.x, 3, c.z, 0), c.want) << c.x << "," << c.z;
-  // A removed neighbour (Type -1) and a cell that never held a tile (Type 0) are both open.
-  Cell(1, 3, 1).Type = -1;
-  Cell(1, 3, 1).Idx = -1;
-  EXPECT_EQ(cube.CheckOneCanbeSelect(2, 3, 1, 0), 0);
-  EXPECT_EQ(cube.CheckOneCanbeSelect(1, 3, 2, 0), 0);
-  EXPECT_EQ(cube.CheckOneCanbeSelect(2, 3, 2, 0), -2) << "z is tested first";
-  // The scan marks exactly the free tiles and never layer, row or column 0.
-  int free = cube.MaskCanbeSelect();
-  int marked = 0;
-  for (int x = 0; x < MakeCube::DefMaxX; ++x)
-    for (int y = 0; y < MakeCube::DefMaxY; ++y)
-      for (int z = 0; z < MakeCube::DefMaxZ; ++z) marked += Cell(x, y, z).EnChk;
-  EXPECT_EQ(free, marked);
-  EXPECT_EQ(free, 4 + 5)
-      << "bottom layer: three corners and two tiles beside the gap; top: four corners";
-}
-
-TEST_F(BoardTest, PairCountPairsByFaceAndLeavesTheLastPairAsHint) {
-  MakeCube& cube = Begin(kSpaced);
-  ToPlay();
-  const int faces[] = {1, 2, 1, 3, 2, 1};  // x = 1, 3, 5, 7, 9, 11
-  for (int i = 0; i < 6; ++i) Cell(1 + 2 * i, 3, 1).Type = faces[i];
-  ASSERT_EQ(cube.MaskCanbeSelect(), 6);
-  EXPECT_EQ(cube.CheckAllEnPair(), 2);
-  EXPECT_EQ(MakeCube::enPairAmounmt, 2);
-  EXPECT_EQ(cube.enPairHitX1, 9);
-  EXPECT_EQ(cube.enPairHitX2, 3);
-  EXPECT_EQ(cube.enPairObjIdx2, Cell(3, 3, 1).Idx);
-
-  for (int i = 0; i < 6; ++i) Cell(1 + 2 * i, 3, 1).Type = 1 + i;
-  cube.MaskCanbeSelect();
-  EXPECT_EQ(cube.CheckAllEnPair(), 0);
-  EXPECT_EQ(cube.enPairHitX1, -1);
-  EXPECT_EQ(cube.enPairHitZ2, -1);
+  EXPECT_EQ(cube.MaskCanbeSelect(), 4) << "the corners";
 }
 
 TEST_F(BoardTest, TileNamesReadAsCells) {
@@ -302,29 +259,35 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
 TEST_F(BoardTest, StartSequenceTimelineAndFlights) {
   MakeCube& cube = Begin(Rows(6, 11));  // 66 tiles
   ASSERT_EQ(MakeCube::CardDefAmount, 66);
-  Step(1);  // state 1000
-  EXPECT_EQ(cube.RunStep, 1001);
+  Step(1);  // builds the tiles
+  EXPECT_EQ(cube.RunStep, MakeCube::kClassicShowWait);
   EXPECT_FLOAT_EQ(cube.PathDivStepTime, 1.5f / 66.0f);
   EXPECT_FALSE(cube.MjMastObj->activeSelf());
   ASSERT_TRUE(cube.PathScripts[65]);
   EXPECT_NEAR(cube.PathScripts[65]->DelayTime, 1.5f / 66.0f * 65.0f + 0.01f, 1e-5f);
   int frames = 0;
-  while (cube.RunStep != 1002) {
+  while (cube.RunStep != MakeCube::kClassicGrow) {
     Step(1);
     ++frames;
   }
   EXPECT_NEAR(frames * kFrame, 0.51f, 0.02f);
   EXPECT_NEAR(cube.MjMastObj->transform().localScale().x, 0.001f, 1e-6f);
-  EXPECT_GE(cube.AutoReshuffleRuns, 0);
+  // The faces are reshuffled once the stack shows: one frame later, not before.
+  EXPECT_EQ(cube.AutoReshuffleRuns, 0);
+  EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.01f);
+  Step(1);
+  ++frames;
+  EXPECT_EQ(cube.AutoReshuffleRuns, 1);
+  EXPECT_GT(MakeCube::enPairAmounmt, 0) << "the reshuffle leaves a free pair";
   float t = 0.0f;
   while (!MakeCube::RunPathFlag && t < 5.0f) {
     Step(1);
     t += kFrame;
   }
-  EXPECT_NEAR(t + (frames + 1) * kFrame, 2.0f, 0.04f) << "RunPathFlag 2.0 s after state 1000";
-  EXPECT_EQ(cube.RunStep, 1003);
+  EXPECT_NEAR(t + (frames + 1) * kFrame, 2.0f, 0.04f) << "RunPathFlag 2.0 s after the build";
+  EXPECT_EQ(cube.RunStep, MakeCube::kClassicInPlay);
   EXPECT_EQ(cube.MjMastObj->transform().localScale(), Vec3(1.0f));
-  EXPECT_GE(cube.AutoReshuffleRuns, 1) << "the faces are reshuffled when the board is shown";
+  EXPECT_EQ(cube.AutoReshuffleRuns, 1) << "the first scan finds the pair the reshuffle left";
   // The last tiles are still in the air; give them the length of the path.
   Seconds(1.5f);
   // Every tile has landed exactly on its board position and its path is gone.
@@ -436,8 +399,8 @@ TEST_F(BoardPlay, InnovateMatchInOneColumnDropsByTwo) {
 
 TEST_F(BoardTest, ModernSectionTurnsAboutItsPivot) {
   MakeCube& cube = Begin("A0000045000505050-a.#-/z", true);
-  Step(1);  // state 2000
-  ASSERT_EQ(cube.RunStep, 2001);
+  Step(1);  // builds the tiles and turns the sections
+  ASSERT_EQ(cube.RunStep, MakeCube::kModernShowWait);
   const Vec3 tileLocal = cube.CellPosition(1, 1, 1);
   const Vec3 pivot = tileLocal / 2.0f;  // one tile: divided by 1 + 1
   EXPECT_NEAR(glm::distance(cube.MjMastObjSecCenPos[1], pivot), 0.0f, 1e-5f);
@@ -451,7 +414,7 @@ TEST_F(BoardTest, ModernSectionTurnsAboutItsPivot) {
             0.01f);
   EXPECT_FALSE(cube.PathScripts[0]) << "no flights in Modern levels";
   ToPlay();
-  EXPECT_EQ(cube.RunStep, 2003);
+  EXPECT_EQ(cube.RunStep, MakeCube::kModernInPlay);
   EXPECT_EQ(cube.MjMastObj->transform().localScale(), Vec3(1.0f)) << "Modern never scales the root";
 }
 
@@ -470,108 +433,148 @@ TEST_F(BoardTest, LevelWithoutTilesShowsNothing) {
   Seconds(2.0f);
   EXPECT_FLOAT_EQ(cube.PathDivStepTime, 0.0f);
   EXPECT_TRUE(MakeCube::RunPathFlag);
-  EXPECT_EQ(cube.RunStep, 1003);
+  EXPECT_EQ(cube.RunStep, MakeCube::kClassicInPlay);
   EXPECT_FALSE(cube.childCubeObj[0]);
   EXPECT_FALSE(std::isnan(MakeCube::RepTime));
 }
 
 // A line of 18 tiles along z: only its two ends are free. With nine faces twice each, a random
-// reshuffle pairs the ends one time in 17, so some seeds miss 130 times in a row.
-TEST_F(BoardPlay, AutomaticReshuffleAlwaysLeavesAPair) {
+// reshuffle pairs the ends one time in 17, so some seeds miss all 130 attempts; the core's own
+// tests find such a seed. Here the board must count the run and the swap, publish the pair and
+// show the faces the core left, drawing from the shared source as the core would from its own.
+TEST_F(BoardPlay, AutomaticReshuffleCountsRunsAndSwapsAndShowsTheFaces) {
   std::string line;
   for (int i = 0; i < 18; ++i) line += "#-";
-  Ready(line + "/z");
-  ASSERT_EQ(cube_->MaskCanbeSelect(), 2);
-  int fellBack = 0;
-  for (uint64_t seed = 1; seed < 20000 && fellBack == 0; ++seed) {
-    for (int z = 1; z <= 18; ++z) Cell(1, 3, z).Type = 1 + (z - 1) / 2;
-    Random::InitState(seed);
-    const int swapsBefore = cube_->TargetedSwaps;
-    ASSERT_TRUE(cube_->AutoReshuffle()) << seed;
-    EXPECT_GT(MakeCube::enPairAmounmt, 0);
-    fellBack += cube_->TargetedSwaps - swapsBefore;
-    std::map<int, int> faces = Faces();
-    ASSERT_EQ(faces.size(), 9u);
-    for (auto [face, n] : faces) ASSERT_EQ(n, 2) << "the faces only change places";
+  line += "/z";
+  auto start = [](int z) { return 1 + (z - 1) / 2; };
+  // A seed whose random attempts all miss, and a seed whose first attempt pairs.
+  RandomSource random;
+  auto core = std::make_unique<Board>(random);
+  ASSERT_TRUE(core->ParseClassic(line));
+  std::array<int, Board::kMaxTiles> faces{};
+  for (int z = 1; z <= 18; ++z) faces[static_cast<size_t>(z - 1)] = start(z);
+  uint64_t missSeed = 0, quickSeed = 0;
+  std::vector<int> missFaces;
+  for (uint64_t seed = 1; seed < 20000 && (missSeed == 0 || quickSeed == 0); ++seed) {
+    core->PlaceTiles(faces, 18);
+    random.InitState(seed);
+    const Board::AutoReshuffleResult r = core->AutoReshuffle();
+    if (r.swapped && missSeed == 0) {
+      missSeed = seed;
+      for (int z = 1; z <= 18; ++z) missFaces.push_back(core->Cells()(1, 3, z).Type);
+    }
+    if (!r.swapped && quickSeed == 0) quickSeed = seed;
   }
-  EXPECT_EQ(fellBack, 1) << "a seed where every random attempt missed";
-  EXPECT_EQ(Cell(1, 3, 1).Type, Cell(1, 3, 18).Type);
-}
+  ASSERT_NE(missSeed, 0u);
+  ASSERT_NE(quickSeed, 0u);
 
-}  // namespace
-}  // namespace ct
+  Ready(line);
+  for (int face : Board::kFaceCodes)
+    if (const std::string name = cube_->FaceMaterialName(face); !name.empty())
+      Resources::Register(name, std::make_shared<Material>());
+  MakeCube& cube = *cube_;
+  ASSERT_EQ(cube.MaskCanbeSelect(), 2);
+  const int runs = cube.AutoReshuffleRuns, swaps = cube.TargetedSwaps;
+  for (int z = 1; z <= 18; ++z) Cell(1, 3, z).Type = start(z);
+  Random::InitState(quickSeed);
+  ASSERT_TRUE(cube.AutoReshuffle());
+  EXPECT_EQ(cube.AutoReshuffleRuns, runs + 1);
+  EXPECT_EQ(cube.TargetedSwaps, swaps);
 
-namespace ct {
-namespace {
-
-// The pair count must give what a partner search per free tile in scan order gives: the same
-// number of pairs, the same marks and the same hint pair.
-TEST_F(BoardPlay, PairCountAgreesWithThePartnerSearchOfEveryTile) {
-  Ready(Rows(7, 9));
-  for (uint64_t seed = 1; seed <= 200; ++seed) {
-    Random::InitState(seed);
-    for (int z = 1; z <= 7; ++z)
-      for (int x = 1; x <= 9; ++x) {
-        CCells& c = Cell(x, 3, z);
-        if (Random::Range(0, 5) == 0) {  // some removed tiles open up the block
-          c.Idx = -1;
-          c.Type = -1;
-        } else if (c.Idx >= 0) {
-          c.Type = 1 + Random::Range(0, 6);
-        }
-      }
-    cube_->MaskCanbeSelect();
-    cube_->CheckAllEnPair();
-    const int pairs = MakeCube::enPairAmounmt;
-    const int hint[6] = {cube_->enPairHitX1, cube_->enPairHitY1, cube_->enPairHitZ1,
-                         cube_->enPairHitX2, cube_->enPairHitY2, cube_->enPairHitZ2};
-    std::vector<int> marks;
-    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
-      for (int x = 0; x < MakeCube::DefMaxX; ++x) marks.push_back(Cell(x, 3, z).TempB);
-
-    cube_->MaskCanbeSelect();
-    int reference = 0;
-    cube_->enPairHitX1 = cube_->enPairHitY1 = cube_->enPairHitZ1 = -1;
-    cube_->enPairHitX2 = cube_->enPairHitY2 = cube_->enPairHitZ2 = -1;
-    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
-      for (int y = 1; y < MakeCube::DefMaxY; ++y)
-        for (int x = 1; x < MakeCube::DefMaxX; ++x) {
-          const CCells& c = Cell(x, y, z);
-          if (c.Idx >= 0 && c.EnChk != 0 && c.TempB != 1 && cube_->CheckGropEnPair(x, y, z))
-            ++reference;
-        }
-    ASSERT_EQ(pairs, reference) << seed;
-    const int want[6] = {cube_->enPairHitX1, cube_->enPairHitY1, cube_->enPairHitZ1,
-                         cube_->enPairHitX2, cube_->enPairHitY2, cube_->enPairHitZ2};
-    for (int i = 0; i < 6; ++i) ASSERT_EQ(hint[i], want[i]) << seed;
-    std::vector<int> wantMarks;
-    for (int z = 0; z < MakeCube::DefMaxZ; ++z)
-      for (int x = 0; x < MakeCube::DefMaxX; ++x) wantMarks.push_back(Cell(x, 3, z).TempB);
-    ASSERT_EQ(marks, wantMarks) << seed;
+  for (int z = 1; z <= 18; ++z) Cell(1, 3, z).Type = start(z);
+  Random::InitState(missSeed);
+  ASSERT_TRUE(cube.AutoReshuffle());
+  EXPECT_EQ(cube.AutoReshuffleRuns, runs + 2);
+  EXPECT_EQ(cube.TargetedSwaps, swaps + 1);
+  EXPECT_EQ(MakeCube::enPairAmounmt, 1);
+  EXPECT_EQ(cube.enPairHitZ1, 18);
+  EXPECT_EQ(cube.enPairHitZ2, 1);
+  EXPECT_EQ(cube.enPairObjIdx1, Cell(1, 3, 18).Idx);
+  for (int z = 1; z <= 18; ++z) {
+    EXPECT_EQ(Cell(1, 3, z).Type, missFaces[static_cast<size_t>(z - 1)]) << z;
+    EXPECT_EQ(Tile(1, 3, z)->GetComponent<MeshRenderer>()->material(1),
+              Resources::Load<Material>(cube.FaceMaterialName(Cell(1, 3, z).Type)))
+        << "the faces the core left are shown: " << z;
   }
 }
 
-// The automatic reshuffle's attempts permute exactly as the face reshuffle does.
-TEST_F(BoardPlay, ReshuffleAttemptsDrawLikeTheFaceReshuffle) {
-  Ready(Rows(5, 6));
-  auto faces = [&] {
-    std::vector<int> out;
-    for (int z = 1; z <= 5; ++z)
-      for (int x = 1; x <= 6; ++x) out.push_back(Cell(x, 3, z).Type);
-    return out;
-  };
-  const std::vector<int> start = faces();
-  Random::InitState(42);
-  cube_->RandomStartup();
-  const std::vector<int> byStartup = faces();
-  int k = 0;
-  for (int z = 1; z <= 5; ++z)
-    for (int x = 1; x <= 6; ++x) Cell(x, 3, z).Type = start[static_cast<size_t>(k++)];
-  Random::InitState(42);
-  EXPECT_EQ(cube_->ReshuffleAttempts(1, false), 1);
-  EXPECT_EQ(faces(), byStartup);
-  EXPECT_NE(byStartup, start);
+// A match that leaves free tiles but no free pair stalls the board. Every stalled board takes
+// this path: one free tile alone cannot happen (a layer of two or more tiles has two free), so
+// the scan a frame after the match counts, finds no pair, cuts a showing hint to 0.1 s, keeps the
+// player out for 2 s and reshuffles after 1.5 s.
+class BoardStall : public BoardPlay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoardStall, MatchThatLeavesNoFreePairReshufflesAfterAPause) {
+  // Six tiles in a row: only the ends are free. Matching the ends (face 1) leaves 2 and 3 free.
+  Begin("######-/z", false, GetParam());
+  ToPlay();
+  Seconds(1.5f);
+  Idle();
+  const int faces[] = {1, 2, 3, 2, 3, 1};
+  for (int x = 1; x <= 6; ++x) Cell(x, 3, 1).Type = faces[x - 1];
+  MakeCube& cube = *cube_;
+  cube.MaskCanbeSelect();
+  ASSERT_EQ(cube.CheckAllEnPair(), 1);
+  PlayScript::HintCount = 2;
+  cube.gameObject().SendMessage("SetHint", 0);
+  ASSERT_TRUE(cube.childCubeHint0);
+  const ObjectHandle marker = cube.childCubeHint0;
+  Idle();
+  const int runs = cube.AutoReshuffleRuns;
+
+  Tap(1, 3, 1);
+  Tap(6, 3, 1);
+  ASSERT_EQ(MakeCube::CardAmount, 4);
+  EXPECT_FLOAT_EQ(cube.ShowHintTime, 0.3f) << "a tap shortens the hint";
+  EXPECT_LE(MakeCube::RepTime, 0.0f);
+  Step(1);  // the scan
+  EXPECT_EQ(MakeCube::enPairAmounmt, 0);
+  EXPECT_EQ(cube.enPairHitX1, -1);
+  EXPECT_FLOAT_EQ(MakeCube::RepTime, 1.5f);
+  EXPECT_FLOAT_EQ(MakeCube::BusyTime, 2.0f);
+  EXPECT_FLOAT_EQ(cube.ShowHintTime, 0.1f) << "cut from the 0.28 s left";
+  EXPECT_EQ(cube.AutoReshuffleRuns, runs);
+
+  // Frame by frame: the hint goes within 0.1 s, taps and hints are refused, then the reshuffle.
+  int frames = 0;
+  while (cube.AutoReshuffleRuns == runs && frames < 200) {
+    ASSERT_GT(MakeCube::RepTime, 0.0f) << frames;
+    ASSERT_EQ(MakeCube::enPairAmounmt, 0) << frames;
+    Step(1);
+    ++frames;
+    if (frames == 5) {
+      EXPECT_TRUE(marker) << "0.1 s is not over";
+    }
+    if (frames == 8) {
+      EXPECT_FALSE(marker) << "the cut hint is gone";
+    }
+    if (frames == 20) {
+      Tap(2, 3, 1);
+      EXPECT_EQ(MakeCube::SeledCount, 0) << "busy: the tap is ignored";
+      cube.gameObject().SendMessage("SetHint", 0);
+      EXPECT_EQ(PlayScript::HintCount, 1) << "busy: no hint";
+    }
+  }
+  EXPECT_NEAR(frames, 90, 1) << "the reshuffle comes 1.5 s after the scan";
+  EXPECT_EQ(cube.AutoReshuffleRuns, runs + 1);
+  EXPECT_EQ(MakeCube::enPairAmounmt, 1);
+  EXPECT_EQ(Cell(2, 3, 1).Type, Cell(5, 3, 1).Type) << "the two free ends pair";
+  EXPECT_EQ(Faces(), (std::map<int, int>{{2, 2}, {3, 2}})) << "the faces only change places";
+  EXPECT_GT(MakeCube::BusyTime, 0.0f) << "the pause lasts 2 s";
+
+  while (MakeCube::BusyTime > 0.0f && frames < 300) {
+    Step(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 120, 1) << "taps come back 2 s after the scan";
+  Tap(2, 3, 1);
+  EXPECT_EQ(MakeCube::SeledCount, 1) << "play goes on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, BoardStall, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "Innovate" : "Classic";
+                         });
 
 }  // namespace
 }  // namespace ct

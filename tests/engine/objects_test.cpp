@@ -343,5 +343,20 @@ TEST_F(Objects, RandomReproducesFromSeedAndStaysInRange) {
   }
 }
 
+// A source of its own draws what the shared one draws from the same seed, and neither moves the
+// other: the board's rules can take either without changing a single number.
+TEST_F(Objects, RandomSourceDrawsLikeTheSharedOneAndApart) {
+  RandomSource own(99);
+  Random::InitState(99);
+  for (int i = 0; i < 200; ++i) {
+    const int span = 1 + i % 37;
+    ASSERT_EQ(own.Range(0, span), Random::Range(0, span)) << i;
+  }
+  ASSERT_EQ(own.value(), Random::value());
+  const uint32_t next = RandomSource(own).NextU32();
+  for (int i = 0; i < 10; ++i) Random::NextU32();
+  EXPECT_EQ(own.NextU32(), next) << "draws from the shared source leave this one alone";
+}
+
 }  // namespace
 }  // namespace ct

@@ -1,0 +1,449 @@
+// Board: the level parsers, the deal, the free rule, the pair count and the reshuffles.
+#include "game/board/Board.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace ct {
+
+// ---- Level strings ----
+
+int Board::str3int(std::string_view s) {
+  return 100 * (s[0] - '0') + 10 * (s[1] - '0') + (s[2] - '0');
+}
+
+int Board::str2int(std::string_view s) {
+  return 10 * (s[0] - '0') + (s[1] - '0');
+}
+
+void Board::ClearLevelBuffer() {
+  levelBuffer_.fill(0);
+  headerRead_.fill(false);
+  parseError_.clear();
+}
+
+bool Board::StoreTile(int x, int y, int z, char ch, std::string* error) {
+  if (x >= kBuffer || y >= kBuffer || z >= kBuffer) {
+    *error = "a tile at (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+             std::to_string(z) + ") lies outside the 20 x 20 x 20 level buffer";
+    return false;
+  }
+  Buffer(x, y, z) = static_cast<unsigned char>(ch);
+  return true;
+}
+
+bool Board::ParseClassic(std::string_view level) {
+  ClearLevelBuffer();
+  // The end of the string counts as the end of the scan, like the 5000-character limit.
+  const size_t limit = std::min(level.size(), static_cast<size_t>(kClassicScanLimit));
+
+  int layers = 0;
+  bool marked = false;
+  for (size_t i = 0; i < limit && !marked; ++i) {
+    if (level[i] == 'z')
+      marked = true;
+    else if (level[i] == '/')
+      ++layers;
+  }
+  if (!marked) layers = 0;
+  // Levels with few layers are lifted.
+  int y = layers <= 7 ? 3 : layers == 8 ? 2 : 1;
+
+  int c = 1, r = 1, n = 0, widest = 0, deepest = 0;
+  bool ended = false;
+  std::string error;
+  for (size_t i = 0; i < limit && error.empty(); ++i) {
+    char ch = level[i];
+    if (ch == '#' || ch == '@') {
+      if (!StoreTile(c, y, r, ch, &error)) break;
+      ++n;
+      ++c;
+    } else if (ch == '-') {
+      widest = std::max(widest, c - 1);
+      ++r;
+      c = 1;
+    } else if (ch == '/') {
+      deepest = std::max(deepest, r);
+      ++y;
+      r = 1;
+      c = 1;
+    } else if (ch == 'z') {
+      ended = true;
+      break;
+    } else {
+      ++c;
+    }
+  }
+  if (!ended) y = 0;
+  return FinishParse(n, widest + 1, y + 1, deepest + 1, std::move(error));
+}
+
+bool Board::ParseModern(std::string_view level) {
+  ClearLevelBuffer();
+  int y = 1, r = 1, n = 0, widest = 0, deepest = 0, finalLayer = 0;
+  std::string error;
+
+  size_t start = 0;
+  while (error.empty()) {
+    size_t cut = level.find('-', start);
+    std::string_view piece =
+        level.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    if (!piece.empty() && piece[0] >= 'A' && piece[0] <= 'N') {
+      if (piece.size() < static_cast<size_t>(kHeaderLength)) {
+        error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
+        break;
+      }
+      auto sec = static_cast<size_t>(piece[0] - '@');
+      SectionHeader& h = headers_[sec];
+      h.faceType = piece[1] - '0';
+      h.rot = {str3int(piece.substr(2)), str3int(piece.substr(5)), str3int(piece.substr(8))};
+      h.offset = {str2int(piece.substr(11)), str2int(piece.substr(13)), str2int(piece.substr(15))};
+      headerRead_[sec] = true;
+    } else {
+      int c = 1;
+      const size_t len = std::min(piece.size(), static_cast<size_t>(kModernPieceLimit));
+      for (size_t i = 0; i < len; ++i) {
+        char ch = piece[i];
+        if (ch == '#' || (ch >= 'a' && ch <= 'n')) {
+          if (!StoreTile(c, y, r, ch, &error)) break;
+          ++n;
+          ++c;
+        } else if (ch == '/') {
+          deepest = std::max(deepest, r);
+          ++y;
+          r = 1;
+          c = 1;
+        } else if (ch == 'z') {
+          finalLayer = y;
+          break;
+        } else {
+          ++c;
+        }
+      }
+      widest = std::max(widest, c - 1);
+      ++r;
+    }
+    if (cut == std::string_view::npos) break;
+    start = cut + 1;
+  }
+  return FinishParse(n, widest + 1, finalLayer + 1, deepest + 1, std::move(error));
+}
+
+bool Board::FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error) {
+  if (error.empty() && tiles > kMaxTiles)
+    error = "the level has " + std::to_string(tiles) + " tiles; the board holds at most 500";
+  // The rules read one cell past the live box on each side.
+  constexpr int kMaxBox = CellGrid::kSize - 1;
+  if (error.empty() && (maxX > kMaxBox || maxY > kMaxBox || maxZ > kMaxBox))
+    error = "the level's box of " + std::to_string(maxX) + " x " + std::to_string(maxY) + " x " +
+            std::to_string(maxZ) + " cells does not fit the board's grid";
+  if (!error.empty()) {
+    parseError_ = error;
+    levelBuffer_.fill(0);
+    tiles = 0;
+    maxX = maxY = maxZ = 1;
+  }
+  tileCount_ = tiles;
+  maxX_ = maxX;
+  maxY_ = maxY;
+  maxZ_ = maxZ;
+  for (int x = 0; x < maxX_; ++x)
+    for (int yy = 0; yy < maxY_; ++yy)
+      for (int z = 0; z < maxZ_; ++z)
+        grid_(x, yy, z).Loc = x < kBuffer && yy < kBuffer && z < kBuffer ? Buffer(x, yy, z) : 0;
+  return error.empty();
+}
+
+// ---- The deal ----
+
+bool Board::Deal(int amount, std::array<int, kMaxTiles>& faces) {
+  std::array<int, kFaceKinds> list{};
+  std::copy_n(kFaceCodes.begin(), kFaceKinds, list.begin());
+  for (int k = 0; k < 200; ++k)
+    std::swap(list[static_cast<size_t>(random_.Range(0, kFaceKinds))],
+              list[static_cast<size_t>(random_.Range(0, kFaceKinds))]);
+  const int n = amount;
+  if (n < 0 || n > kMaxDeal) return false;  // no level comes near; the previous deal stays
+  auto put = [&](int at, int face) { faces[static_cast<size_t>(at)] = face; };
+  if (n <= 136) {
+    for (int i = 0; i < n / 4; ++i)
+      for (int j = 0; j < 4; ++j) put(4 * i + j, list[static_cast<size_t>(i)]);
+    if (n % 4 != 0) {
+      int q = n / 4;
+      put(4 * q, list[static_cast<size_t>(q)]);
+      put(4 * q + 1, list[static_cast<size_t>(q)]);
+    }
+  } else {
+    // Every face `base` times, then the first faces of the list twice more.
+    const int base = n <= 204 ? 4 : 6;
+    for (int i = 0; i < kFaceKinds; ++i)
+      for (int j = 0; j < base; ++j) put(base * i + j, list[static_cast<size_t>(i)]);
+    const int filled = kFaceKinds * base;
+    for (int i = 0; i < (n - filled) / 2; ++i) {
+      put(filled + 2 * i, list[static_cast<size_t>(i)]);
+      put(filled + 2 * i + 1, list[static_cast<size_t>(i)]);
+    }
+  }
+  for (int k = 0; k < 500; ++k) {
+    int a = random_.Range(0, n), b = random_.Range(0, n);
+    if (n > 0) std::swap(faces[static_cast<size_t>(a)], faces[static_cast<size_t>(b)]);
+  }
+  return true;
+}
+
+// ---- Tiles ----
+
+int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
+  for (int x = 0; x <= maxX_; ++x)
+    for (int y = 0; y <= maxY_; ++y)
+      for (int z = 0; z <= maxZ_; ++z) grid_(x, y, z).Idx = -1;
+  tilesPlaced_ = true;
+  int i = 0;
+  for (int y = 0; y < maxY_ && i < count; ++y)
+    for (int z = 0; z < maxZ_ && i < count; ++z)
+      for (int x = 0; x < maxX_ && i < count; ++x) {
+        CCells& c = grid_(x, y, z);
+        if (!IsTileChar(c.Loc)) continue;
+        if (i >= kMaxTiles) return i;
+        c.Type = faces[static_cast<size_t>(i)];
+        c.Idx = i;
+        c.Dist = 0.0f;
+        builtAt_[static_cast<size_t>(i)] = {x, y, z};
+        ++i;
+      }
+  return i;
+}
+
+// ---- The free rule and the scans ----
+
+int Board::Blocking(int x, int y, int z) const {
+  const CellGrid& g = grid_;
+  if (g(x, y, z - 1).Type > 0 && g(x, y, z + 1).Type > 0) return kBlockedZ;
+  if (g(x - 1, y, z).Type > 0 && g(x + 1, y, z).Type > 0) return kBlockedX;
+  return kFree;
+}
+
+int Board::MarkFree() {
+  CellGrid& g = grid_;
+  for (int x = 0; x < maxX_; ++x)
+    for (int y = 0; y < maxY_; ++y)
+      for (int z = 0; z < maxZ_; ++z) {
+        g(x, y, z).EnChk = 0;
+        g(x, y, z).TempB = 0;
+      }
+  int free = 0;
+  for (int z = 1; z < maxZ_; ++z)
+    for (int y = 1; y < maxY_; ++y)
+      for (int x = 1; x < maxX_; ++x)
+        if (g(x, y, z).Idx >= 0 && Blocking(x, y, z) == kFree) {
+          g(x, y, z).EnChk = 1;
+          ++free;
+        }
+  return free;
+}
+
+bool Board::FindPartner(int sx, int sy, int sz) {
+  CellGrid& g = grid_;
+  CCells& self = g(sx, sy, sz);
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 1; y < maxY_; ++y)
+      for (int x = 1; x < maxX_; ++x) {
+        if (x == sx && y == sy && z == sz) continue;
+        CCells& c = g(x, y, z);
+        if (c.TempB == 1 || c.EnChk == 0 || c.Idx < 0 || c.Type != self.Type) continue;
+        c.TempB = 1;
+        self.TempB = 1;
+        hint_.idx1 = c.Idx;
+        hint_.idx2 = self.Idx;
+        hint_.x1 = x, hint_.y1 = y, hint_.z1 = z;
+        hint_.x2 = sx, hint_.y2 = sy, hint_.z2 = sz;
+        return true;
+      }
+  return false;
+}
+
+int Board::CountFreePairs() {
+  CellGrid& g = grid_;
+  int n = 0;
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 1; y < maxY_; ++y)
+      for (int x = 1; x < maxX_; ++x)
+        if (g(x, y, z).Idx >= 0 && g(x, y, z).EnChk != 0 && n < kMaxTiles)
+          freeCells_[static_cast<size_t>(n++)] = {x, y, z};
+  return CountPairs(freeCells_.data(), n);
+}
+
+int Board::CountPairs(const CellPos* cells, int n) {
+  hint_.x1 = hint_.y1 = hint_.z1 = hint_.x2 = hint_.y2 = hint_.z2 = -1;
+  // Each free tile pairs with the next unpaired free tile of its face in scan order, so one walk
+  // over the free tiles, holding the unpaired one of each face, finds what a partner search per
+  // tile would. The hint pair is the one whose earlier tile comes last in scan order.
+  CellGrid& g = grid_;
+  std::array<int, 256> waiting;  // index into `cells` of the unpaired tile of each face, or -1
+  waiting.fill(-1);
+  int pairs = 0;
+  for (int i = 0; i < n; ++i) {
+    const CellPos& t = cells[i];
+    CCells& c = g(t.x, t.y, t.z);
+    if (c.Type < 0 || c.Type >= static_cast<int>(waiting.size()))
+      continue;  // no face: never paired
+    int& w = waiting[static_cast<size_t>(c.Type)];
+    if (w < 0) {
+      w = i;
+      continue;
+    }
+    const CellPos& f = cells[w];
+    CCells& first = g(f.x, f.y, f.z);
+    first.TempB = c.TempB = 1;
+    ++pairs;
+    // In the per-tile walk this pair formed when its earlier tile came up; keep the latest.
+    if (hint_.x2 < 0 || std::tie(f.z, f.y, f.x) > std::tie(hint_.z2, hint_.y2, hint_.x2)) {
+      hint_.idx1 = c.Idx;
+      hint_.idx2 = first.Idx;
+      hint_.x1 = t.x, hint_.y1 = t.y, hint_.z1 = t.z;
+      hint_.x2 = f.x, hint_.y2 = f.y, hint_.z2 = f.z;
+    }
+    w = -1;
+  }
+  pairCount_ = pairs;
+  return pairs;
+}
+
+// ---- Reshuffles ----
+
+void Board::Swap300(std::array<int, kMaxTiles>& faces, int n) {
+  for (int k = 0; k < 300; ++k)
+    std::swap(faces[static_cast<size_t>(random_.Range(0, n))],
+              faces[static_cast<size_t>(random_.Range(0, n))]);
+}
+
+void Board::PermuteFaces() {
+  if (!tilesPlaced_) return;
+  CellGrid& g = grid_;
+  int n = 0;
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 0; y < maxY_; ++y)
+      for (int x = 0; x < maxX_; ++x)
+        if (g(x, y, z).Idx >= 0 && n < kMaxTiles)
+          faces_[static_cast<size_t>(n++)] = g(x, y, z).Type;
+  if (n == 0) return;
+  Swap300(faces_, n);
+  int k = 0;
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 0; y < maxY_; ++y)
+      for (int x = 0; x < maxX_; ++x)
+        if (g(x, y, z).Idx >= 0 && k < n) g(x, y, z).Type = faces_[static_cast<size_t>(k++)];
+}
+
+int Board::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
+  if (!tilesPlaced_) return 0;
+  CellGrid& g = grid_;
+  int live = 0;
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 0; y < maxY_; ++y)
+      for (int x = 0; x < maxX_; ++x)
+        if (g(x, y, z).Idx >= 0 && live < kMaxTiles)
+          liveCells_[static_cast<size_t>(live++)] = {x, y, z};
+  // Which tiles are free depends on where tiles stand, not on their faces, so one scan serves
+  // every attempt; only the pairing marks start afresh.
+  MarkFree();
+  int freeCount = 0;
+  for (int k = 0; k < live; ++k) {
+    const CellPos& t = liveCells_[static_cast<size_t>(k)];
+    if (g(t.x, t.y, t.z).EnChk != 0) freeCells_[static_cast<size_t>(freeCount++)] = t;
+  }
+  const int n = live;
+  int made = 0;
+  while (made < maxAttempts) {
+    ++made;
+    if (n > 0) {
+      // The same draws, in the same order, as PermuteFaces.
+      for (int k = 0; k < n; ++k) {
+        const CellPos& t = liveCells_[static_cast<size_t>(k)];
+        faces_[static_cast<size_t>(k)] = g(t.x, t.y, t.z).Type;
+      }
+      Swap300(faces_, n);
+      for (int k = 0; k < n; ++k) {
+        const CellPos& t = liveCells_[static_cast<size_t>(k)];
+        g(t.x, t.y, t.z).Type = faces_[static_cast<size_t>(k)];
+        g(t.x, t.y, t.z).TempB = 0;
+      }
+    }
+    if (CountPairs(freeCells_.data(), freeCount) > 0 && stopAtPair) break;
+  }
+  return made;
+}
+
+bool Board::TargetedSwap() {
+  // The marks of the last scan are current. Put the face of one free tile onto a second free
+  // tile by swapping that tile's face with another tile of the first one's face.
+  CellGrid& g = grid_;
+  int nFree = 0, nAll = 0;
+  for (int z = 1; z < maxZ_; ++z)
+    for (int y = 1; y < maxY_; ++y)
+      for (int x = 1; x < maxX_; ++x) {
+        CCells& c = g(x, y, z);
+        if (c.Idx < 0 || nAll >= kMaxTiles) continue;
+        swapAll_[static_cast<size_t>(nAll++)] = &c;
+        if (c.EnChk == 1) swapFree_[static_cast<size_t>(nFree++)] = &c;
+      }
+  if (nFree < 2) return false;
+  for (int i = 0; i < nFree; ++i) {
+    CCells* keep = swapFree_[static_cast<size_t>(i)];
+    for (int j = 0; j < nAll; ++j) {
+      CCells* other = swapAll_[static_cast<size_t>(j)];
+      if (other == keep || other->Type != keep->Type) continue;
+      CCells* change = swapFree_[0] == keep ? swapFree_[1] : swapFree_[0];
+      if (other == change) return true;
+      std::swap(change->Type, other->Type);
+      return true;
+    }
+  }
+  return false;
+}
+
+Board::AutoReshuffleResult Board::AutoReshuffle() {
+  AutoReshuffleResult r;
+  if (!tilesPlaced_) return r;
+  r.ran = true;
+  ReshuffleAttempts(kReshuffleAttempts);
+  r.paired = pairCount_ > 0;
+  // Random attempts can all miss (few free tiles among many faces); with no reshuffle left the
+  // player would be stuck, so make a pair on purpose.
+  if (!r.paired && TargetedSwap()) {
+    r.swapped = true;
+    MarkFree();
+    r.paired = CountFreePairs() > 0;
+  }
+  return r;
+}
+
+// ---- Hash ----
+
+uint64_t Board::HashInt(uint64_t h, int v) {
+  auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) {
+    h ^= (u >> (8 * i)) & 0xffu;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+uint64_t Board::Hash(uint64_t h) const {
+  h = HashInt(h, maxX_);
+  h = HashInt(h, maxY_);
+  h = HashInt(h, maxZ_);
+  h = HashInt(h, tileCount_);
+  for (int z = 0; z < maxZ_; ++z)
+    for (int y = 0; y < maxY_; ++y)
+      for (int x = 0; x < maxX_; ++x) {
+        const CCells& c = grid_(x, y, z);
+        h = HashInt(h, c.Loc);
+        h = HashInt(h, c.Type);
+        h = HashInt(h, c.Idx);
+      }
+  return h;
+}
+
+}  // namespace ct
