@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
@@ -33,7 +34,7 @@ void DemoController::Start() {
   FreeLookCam::RotXVal = StartYaw / 1.5f;
   FreeLookCam::RotYVal = -StartTilt / 1.5f;
   ProtectCameraFromWallClip::closestDistance1 = StartZoom;
-  if (GameObject* b = board_.get()) b->SendMessage("Start0", 0);
+  if (GameObject* b = board_.get()) b->SendMessage(BoardMessages::Start0, 0);
 }
 
 void DemoController::Update() {
@@ -86,7 +87,7 @@ void DemoController::Tap(Vec2 screen) {
   GameObject* o = hit.object().get();
   if (!o) return;
   lastHit_ = o->name();
-  if (GameObject* b = board_.get()) b->SendMessage("SeledObject", lastHit_);
+  if (GameObject* b = board_.get()) b->SendMessage(BoardMessages::SeledObject, lastHit_);
 }
 
 void DemoController::ServeSound() {

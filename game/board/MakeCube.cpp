@@ -5,16 +5,17 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/PlayScript.h"
 
 namespace ct {
 
 MakeCube::MakeCube() {
-  Receive("Start0", &MakeCube::Start0);
-  Receive("SeledObject", &MakeCube::SeledObject);
-  Receive("SetHint", &MakeCube::SetHint);
-  Receive("SetReshuffle", &MakeCube::SetReshuffle);
+  Receive(BoardMessages::Start0, &MakeCube::Start0);
+  Receive(BoardMessages::SeledObject, &MakeCube::SeledObject);
+  Receive(BoardMessages::SetHint, &MakeCube::SetHint);
+  Receive(BoardMessages::SetReshuffle, &MakeCube::SetReshuffle);
 
   static constexpr int kFaces[35] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 19, 20, 21, 22, 23, 24, 25,
                                      33, 34, 35, 36, 37, 38, 39, 40, 41, 49, 50, 51, 52, 53, 54, 55, 0};

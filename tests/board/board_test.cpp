@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/MinifyDestroyObj.h"
 #include "tests/board/board_fixture.h"
 
@@ -177,7 +178,7 @@ TEST_F(BoardPlay, TapsSelectAndMatch) {
   EXPECT_TRUE(cube.SeledExp);
   EXPECT_TRUE(cube.SeledExp1);
   // A tap on a removed tile is ignored.
-  cube.gameObject().SendMessage("SeledObject", std::string("Dead0"));
+  cube.gameObject().SendMessage(BoardMessages::SeledObject, std::string("Dead0"));
   EXPECT_EQ(MakeCube::SeledCount, 0);
   // The scan follows one frame later: (3,3,1) lost its right neighbour and is free now.
   Step(1);
@@ -248,10 +249,10 @@ TEST_F(BoardPlay, ShakeSwingsAndEndsWhereItBegan) {
 TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   Ready(kSpaced, {1, 2, 1, 3, 2, 1});
   MakeCube& cube = *cube_;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_FALSE(cube.childCubeHint0) << "no allowance: nothing";
   PlayScript::HintCount = 2;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   ASSERT_TRUE(cube.childCubeHint0);
   ASSERT_TRUE(cube.childCubeHint1);
   EXPECT_EQ(PlayScript::HintCount, 1);
@@ -259,7 +260,7 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   EXPECT_FLOAT_EQ(cube.ShowHintTime, 10.5f);
   EXPECT_NEAR(glm::distance(cube.childCubeHint0->transform().position(), Tile(9, 3, 1)->transform().position()), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::distance(cube.childCubeHint1->transform().position(), Tile(3, 3, 1)->transform().position()), 0.0f, 1e-5f);
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_EQ(PlayScript::HintCount, 1) << "busy, and a hint already shows";
 
   Idle();
@@ -272,11 +273,11 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   // A reshuffle on request drops the markers at once but the old hint's time still runs.
   Idle();
   cube.ShowHintTime = 0.0f;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   ASSERT_TRUE(cube.childCubeHint0);
   Idle();
   PlayScript::ReshuffleCount = 1;
-  cube.gameObject().SendMessage("SetReshuffle", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetReshuffle, 0);
   EXPECT_EQ(PlayScript::ReshuffleCount, 0);
   EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.5f);
   EXPECT_FLOAT_EQ(MakeCube::BusyTime, 1.2f);
@@ -285,7 +286,7 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   EXPECT_FALSE(cube.childCubeHint0);
   Idle();
   PlayScript::HintCount = 5;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_EQ(PlayScript::HintCount, 5) << "refused until the old hint's 10.5 s are over";
 }
 
@@ -339,7 +340,7 @@ TEST_F(BoardTest, AquariumShowsBubblesAfterTheFirstScan) {
   MenuScript::SelThemes = -1;
   ObjectHandle bubbles = World::Get().Find("MyBubleEffect");
   EXPECT_FALSE(bubbles->activeSelf());
-  cube.gameObject().SendMessage("Start0", 0);
+  cube.gameObject().SendMessage(BoardMessages::Start0, 0);
   EXPECT_EQ(cube.FaceMaterialName(1), "Cells/Aquarium/aqpng_01");
   ToPlay();
   EXPECT_TRUE(bubbles->activeSelf());
