@@ -36,8 +36,7 @@ class Prefab : public Resource {
 class TextureRef {
  public:
   TextureRef() = default;
-  TextureRef(std::string path) : path_(std::move(path)) {}
-  TextureRef(const char* path) : path_(path) {}
+  explicit TextureRef(std::string path) : path_(std::move(path)) {}
   TextureRef& operator=(std::string path) {
     path_ = std::move(path);
     cache_ = {};

@@ -338,6 +338,18 @@ TEST_F(Objects, ResourcesByPath) {
   Resources::Clear();
 }
 
+TEST_F(Objects, ATextureKeptOnAMaterialBelongsToOneRendererAndOnePicture) {
+  Material m;
+  m.texture = "Cells/mj.png";
+  EXPECT_EQ(m.texture.Cached(1), 0u);
+  m.texture.Cache(1, 7);
+  EXPECT_EQ(m.texture.Cached(1), 7u);
+  EXPECT_EQ(m.texture.Cached(2), 0u) << "another renderer's texture was handed out";
+  m.texture = "Cells/fruit.png";
+  EXPECT_EQ(m.texture.Cached(1), 0u) << "the old picture's texture outlived a change of name";
+  EXPECT_EQ(m.texture.path(), "Cells/fruit.png");
+}
+
 TEST_F(Objects, TimeFollowsFrameTimeAndScale) {
   StepFrames(60);
   EXPECT_NEAR(Time::time, 1.0f, 1e-4f);
