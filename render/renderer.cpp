@@ -220,11 +220,11 @@ struct Font {
   float ascent = 0, descent = 0;
 };
 
-}  // namespace
-
 // Each renderer's serial marks the textures it kept on materials and sprites (engine TextureRef),
 // so a second renderer (a new GL context) never uses the first one's.
 uint32_t g_lastSerial = 0;
+
+}  // namespace
 
 struct Renderer::Impl {
   uint32_t serial = ++g_lastSerial;

@@ -437,7 +437,8 @@ void PlayScript::ShowUI() {
   if (ShowUpInfoFlag) {
     const int n =
         std::snprintf(buf, sizeof buf, "%d(%d)", MakeCube::CardAmount, MakeCube::enPairAmounmt);
-    SetTextOf(TilesObjText, std::string_view(buf, static_cast<size_t>(std::clamp(n, 0, 31))));
+    const int shown = std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+    SetTextOf(TilesObjText, std::string_view(buf, static_cast<size_t>(shown)));
   } else {
     SetTextOf(TilesObjText, {});
   }
