@@ -40,7 +40,7 @@ double Percentile(std::vector<double> v, double q) {
 int CountTiles() {
   int n = 0;
   MeshRenderer::ForEach([&](MeshRenderer& r) {
-    if (r.isActiveAndEnabled() && r.mesh == "tile") ++n;
+    if (r.isActiveAndEnabled() && r.mesh == BuiltinMesh::Tile) ++n;
   });
   return n;
 }

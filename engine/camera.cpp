@@ -90,12 +90,17 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  ForEach([&](Camera& c) {
-    if (c.isActiveAndEnabled()) out.push_back(&c);
-  });
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  allCameras(&out);
   return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>* out) {
+  out->clear();
+  ForEach([&](Camera& c) {
+    if (c.isActiveAndEnabled()) out->push_back(&c);
+  });
+  // A stable insertion sort: a handful of cameras, and std::stable_sort would allocate.
+  InsertionSort(*out, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 }  // namespace ct

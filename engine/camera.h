@@ -57,6 +57,8 @@ class Camera : public Component, public Registered<Camera> {
   static Camera* main();
   // Enabled cameras on active objects, in drawing order (depth, then creation order).
   static std::vector<Camera*> allCameras();
+  // The same into *out, reusing its storage (the renderer's per-frame call).
+  static void allCameras(std::vector<Camera*>* out);
 };
 
 }  // namespace ct

@@ -2,12 +2,10 @@
 // created (or when its object first becomes active), Start() once before its first frame,
 // Update() and LateUpdate() every frame, OnGUI() in each GUI pass, OnDestroy() when it goes, and
 // the focus, pause and quit notifications. Named-message receivers are declared in the
-// constructor with Receive("Name", &Class::Method).
+// constructor with Receive(SomeMessages::Name, &Class::Method) (see engine/message.h).
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/message.h"
@@ -41,42 +39,54 @@ class Component {
   bool started() const { return started_; }
 
   // True when a receiver of that name was declared. Deliver returns false when there is none.
-  bool Receives(std::string_view message) const;
-  bool Deliver(std::string_view message, const MessageArg& arg);
+  bool Receives(Message message) const;
+  bool Deliver(Message message, const MessageArg& arg);
 
  protected:
+  // Declares a receiver. The method is kept as a plain member pointer: a delivery calls it
+  // directly, copying and allocating nothing.
   template <class C>
-  void Receive(std::string name, void (C::*fn)()) {
-    Add(std::move(name), Kind::None,
-        [this, fn](const MessageArg&) { (static_cast<C*>(this)->*fn)(); });
+  void Receive(Message name, void (C::*fn)()) {
+    Method m;
+    m.none = static_cast<void (Component::*)()>(fn);
+    Add(name, MessageArg::Kind::None, m);
   }
   template <class C>
-  void Receive(std::string name, void (C::*fn)(int)) {
-    Add(std::move(name), Kind::Int,
-        [this, fn](const MessageArg& a) { (static_cast<C*>(this)->*fn)(std::get<int>(a)); });
+  void Receive(Message name, void (C::*fn)(int)) {
+    Method m;
+    m.withInt = static_cast<void (Component::*)(int)>(fn);
+    Add(name, MessageArg::Kind::Int, m);
   }
   template <class C>
-  void Receive(std::string name, void (C::*fn)(float)) {
-    Add(std::move(name), Kind::Float,
-        [this, fn](const MessageArg& a) { (static_cast<C*>(this)->*fn)(std::get<float>(a)); });
+  void Receive(Message name, void (C::*fn)(float)) {
+    Method m;
+    m.withFloat = static_cast<void (Component::*)(float)>(fn);
+    Add(name, MessageArg::Kind::Float, m);
   }
   template <class C>
-  void Receive(std::string name, void (C::*fn)(const std::string&)) {
-    Add(std::move(name), Kind::String, [this, fn](const MessageArg& a) {
-      (static_cast<C*>(this)->*fn)(std::get<std::string>(a));
-    });
+  void Receive(Message name, void (C::*fn)(const std::string&)) {
+    Method m;
+    m.withString = static_cast<void (Component::*)(const std::string&)>(fn);
+    Add(name, MessageArg::Kind::String, m);
   }
 
  private:
   friend class GameObject;
   friend class World;
-  enum class Kind { None = 0, Int = 1, Float = 2, String = 3 };  // the MessageArg index
-  struct Receiver {
-    std::string name;
-    Kind kind;
-    std::function<void(const MessageArg&)> fn;
+  // A receiver's method as a member of Component (the derived class's method converted); the
+  // receiver's kind says which member is set.
+  union Method {
+    void (Component::*none)();
+    void (Component::*withInt)(int);
+    void (Component::*withFloat)(float);
+    void (Component::*withString)(const std::string&);
   };
-  void Add(std::string name, Kind kind, std::function<void(const MessageArg&)> fn);
+  struct Receiver {
+    Message name;
+    MessageArg::Kind kind;
+    Method fn;
+  };
+  void Add(Message name, MessageArg::Kind kind, Method fn);
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;

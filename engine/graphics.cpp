@@ -57,9 +57,16 @@ float ParticleSystem::Next() {
   return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-const Mesh* Mesh::Builtin(std::string_view name) {
-  if (name == "tile") return TileCube();
-  if (name == "quad") return Quad();
+const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
+  switch (mesh) {
+    case BuiltinMesh::Tile:
+      return TileCube();
+    case BuiltinMesh::Quad:
+      return Quad();
+    case BuiltinMesh::Cube:
+    case BuiltinMesh::Marker:
+      break;
+  }
   return Cube();
 }
 

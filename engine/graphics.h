@@ -34,15 +34,14 @@ class Mesh : public Resource {
   static const Mesh* Cube();
   static const Mesh* TileCube();
   static const Mesh* Quad();
-  // The mesh a MeshRenderer names: "tile", "quad", and "cube" or "marker" (the cube); unknown
-  // names draw the cube.
-  static const Mesh* Builtin(std::string_view name);
+  // The geometry of a MeshRenderer's mesh: the tile cube, the quad, or the cube (cube, marker).
+  static const Mesh* Builtin(BuiltinMesh mesh);
 };
 
 // A picture for sprites and UI images: a texture file (or a region of one) and its size.
 class Sprite : public Resource {
  public:
-  std::string texture;
+  TextureRef texture;
   Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
   Vec2 pixelSize{100.0f, 100.0f};
   float pixelsPerUnit = 100.0f;

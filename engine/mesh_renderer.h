@@ -1,10 +1,10 @@
-// MeshRenderer: draws one mesh of the renderer's built-in set ("cube", "tile", "marker", "quad")
-// with a material per slot (a tile: body in slot 0, face in slot 1, laid on every side).
+// MeshRenderer: draws one mesh of the renderer's built-in set (BuiltinMesh: cube, tile, marker,
+// quad) with a material per slot (a tile: body in slot 0, face in slot 1, laid on every side).
 // Switching the component off hides the object. Plain data the renderer reads; BoxCollider, the
 // box that physics queries hit, lives in engine/physics.h and is included here for the board.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -15,9 +15,12 @@
 
 namespace ct {
 
+// The meshes a MeshRenderer can draw; Mesh::Builtin gives the geometry (the marker is the cube).
+enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad };
+
 class MeshRenderer : public Component, public Registered<MeshRenderer> {
  public:
-  std::string mesh = "cube";
+  BuiltinMesh mesh = BuiltinMesh::Cube;
   std::vector<const Material*> materials;
   // Draw after the opaque pass, blended (markers, overlays).
   bool translucent = false;

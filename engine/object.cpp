@@ -174,7 +174,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   }
 }
 
-void GameObject::SendMessage(std::string_view message, const MessageArg& arg) const {
+void GameObject::SendMessage(Message message, const MessageArg& arg) const {
   if (!activeInHierarchy()) return;
   // Index loop: a receiver may add components to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -185,28 +185,48 @@ void GameObject::SendMessage(std::string_view message, const MessageArg& arg) co
 
 // ---- Component ----
 
-void Component::Add(std::string name, Kind kind, std::function<void(const MessageArg&)> fn) {
-  receivers_.push_back({std::move(name), kind, std::move(fn)});
+void Component::Add(Message name, MessageArg::Kind kind, Method fn) {
+  receivers_.push_back({name, kind, fn});
 }
 
-bool Component::Receives(std::string_view message) const {
+bool Component::Receives(Message message) const {
   return std::any_of(receivers_.begin(), receivers_.end(),
                      [&](const Receiver& r) { return r.name == message; });
 }
 
-bool Component::Deliver(std::string_view message, const MessageArg& arg) {
+bool Component::Deliver(Message message, const MessageArg& arg) {
+  using Kind = MessageArg::Kind;
   bool any = false;
   for (size_t i = 0; i < receivers_.size(); ++i) {
-    const Receiver& r = receivers_[i];
-    if (r.name != message) continue;
+    const Receiver r = receivers_[i];  // a copy: the receiver may declare more receivers
+    if (!(r.name == message)) continue;
     any = true;
-    if (r.kind == Kind::None || static_cast<size_t>(r.kind) == arg.index()) {
-      auto fn = r.fn;  // the receiver may declare more receivers
-      fn(arg);
-    } else {
+    if (r.kind != Kind::None && r.kind != arg.kind()) {
       static const char* kNames[] = {"nothing", "an int", "a float", "a string"};
-      Log::Error("message " + std::string(message) + " to " + owner_->name() + ": receiver takes " +
-                 kNames[static_cast<int>(r.kind)] + ", was sent " + kNames[arg.index()]);
+      Log::Error("message " + std::string(message.name()) + " to " + owner_->name() +
+                 ": receiver takes " + kNames[static_cast<int>(r.kind)] + ", was sent " +
+                 kNames[static_cast<int>(arg.kind())]);
+      continue;
+    }
+    switch (r.kind) {
+      case Kind::None:
+        (this->*r.fn.none)();
+        break;
+      case Kind::Int:
+        (this->*r.fn.withInt)(arg.asInt());
+        break;
+      case Kind::Float:
+        (this->*r.fn.withFloat)(arg.asFloat());
+        break;
+      case Kind::String: {
+        auto fn = r.fn.withString;
+        // Only characters without a std::string behind them need one made.
+        if (const std::string* s = arg.string())
+          (this->*fn)(*s);
+        else
+          (this->*fn)(std::string(arg.text()));
+        break;
+      }
     }
   }
   return any;

@@ -134,7 +134,7 @@ class GameObject {
 
   // Delivers a named message to every component of this object that receives it. No receiver is
   // not an error; an inactive object receives nothing.
-  void SendMessage(std::string_view message, const MessageArg& arg = {}) const;
+  void SendMessage(Message message, const MessageArg& arg = {}) const;
 
  private:
   friend class World;

@@ -92,17 +92,31 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
   std::vector<RaycastHit> out;
+  RaycastAll(ray, maxDistance, &out);
+  return out;
+}
+
+void Physics::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>* hits) {
+  std::vector<RaycastHit>& out = *hits;
+  out.clear();
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
     float t;
     Vec3 n;
     if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n)) out.push_back({ray.GetPoint(t), n, t, &c});
   });
-  return out;
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance) {
   std::vector<RaycastHit> out;
+  SphereCastAll(ray, radius, maxDistance, &out);
+  return out;
+}
+
+void Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
+                            std::vector<RaycastHit>* hits) {
+  std::vector<RaycastHit>& out = *hits;
+  out.clear();
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
     BoxCollider::Box b = c.WorldBox();
@@ -134,17 +148,22 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
       t += d;
     }
   });
-  return out;
 }
 
 std::vector<BoxCollider*> Physics::OverlapSphere(Vec3 center, float radius) {
   std::vector<BoxCollider*> out;
+  OverlapSphere(center, radius, &out);
+  return out;
+}
+
+void Physics::OverlapSphere(Vec3 center, float radius, std::vector<BoxCollider*>* found) {
+  std::vector<BoxCollider*>& out = *found;
+  out.clear();
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
     Vec3 p = ClosestPoint(c.WorldBox(), center);
     if (glm::length(p - center) <= radius) out.push_back(&c);
   });
-  return out;
 }
 
 }  // namespace ct

@@ -51,6 +51,11 @@ class Physics {
                                                float maxDistance = kInfinity);
   // Colliders within `radius` of the point (touching counts).
   static std::vector<BoxCollider*> OverlapSphere(Vec3 center, float radius);
+  // The same three into *out (cleared first), reusing its storage: for queries made every frame.
+  static void RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>* out);
+  static void SphereCastAll(const Ray& ray, float radius, float maxDistance,
+                            std::vector<RaycastHit>* out);
+  static void OverlapSphere(Vec3 center, float radius, std::vector<BoxCollider*>* out);
 };
 
 }  // namespace ct

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace ct {
@@ -39,5 +41,13 @@ class Registered {
     return list;
   }
 };
+
+// A stable sort for the short lists queries build from these (cameras, canvases): insertion,
+// in place, where std::stable_sort would allocate a buffer on every call.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
 
 }  // namespace ct

@@ -3,6 +3,7 @@
 // of a path holding another kind of resource, gives null, as the game expects.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +30,40 @@ class Prefab : public Resource {
   std::function<ObjectHandle()> build_;
 };
 
+// A picture for the renderer: a file under assets/ or a "generated:" name (render/renderer.h).
+// The renderer keeps the texture it made on first use here, so a frame draws without looking the
+// name up; the kept texture belongs to one renderer (by its serial) and goes when the name changes.
+class TextureRef {
+ public:
+  TextureRef() = default;
+  explicit TextureRef(std::string path) : path_(std::move(path)) {}
+  TextureRef& operator=(std::string path) {
+    path_ = std::move(path);
+    cache_ = {};
+    return *this;
+  }
+  const std::string& path() const { return path_; }
+  bool empty() const { return path_.empty(); }
+  bool operator==(std::string_view path) const { return path_ == path; }
+
+  // Renderer side: the texture renderer `owner` kept here (0: none yet).
+  uint32_t Cached(uint32_t owner) const { return cache_.owner == owner ? cache_.texture : 0; }
+  void Cache(uint32_t owner, uint32_t texture) const { cache_ = {owner, texture}; }
+
+ private:
+  std::string path_;
+  struct Kept {
+    uint32_t owner = 0, texture = 0;
+  };
+  mutable Kept cache_;
+};
+
 // Surface look: a colour and, optionally, a texture (a file under assets/, with a sub-rectangle
 // in normalised texture coordinates for pictures packed into an atlas).
 class Material : public Resource {
  public:
   Vec4 color{1.0f};
-  std::string texture;
+  TextureRef texture;
   Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height
 };
 

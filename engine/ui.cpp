@@ -30,21 +30,27 @@ void Collect(GameObject* o, std::vector<Graphic*>& out) {
 ObjectHandle g_pressed;
 }  // namespace
 
-std::vector<Graphic*> CanvasDrawList() {
-  std::vector<Canvas*> canvases;
+void CanvasDrawList(std::vector<Graphic*>* out) {
+  static std::vector<Canvas*> canvases;  // kept: the list is asked for every frame
+  canvases.clear();
   Canvas::ForEach([&](Canvas& c) {
     if (c.isActiveAndEnabled()) canvases.push_back(&c);
   });
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  InsertionSort(canvases,
+                [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  out->clear();
+  for (Canvas* c : canvases) Collect(&c->gameObject(), *out);
+}
+
+std::vector<Graphic*> CanvasDrawList() {
   std::vector<Graphic*> out;
-  for (Canvas* c : canvases) Collect(&c->gameObject(), out);
+  CanvasDrawList(&out);
   return out;
 }
 
 ObjectHandle EventSystem::Raycast(Vec2 screen) {
-  std::vector<Graphic*> list = CanvasDrawList();
+  static std::vector<Graphic*> list;  // kept: a press asks once or twice a frame
+  CanvasDrawList(&list);
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if ((*it)->raycastTarget && (*it)->ScreenRect().Contains(screen)) return (*it)->handle();
   return {};
@@ -93,23 +99,31 @@ void EventSystem::Reset() {
 }
 
 namespace {
+// Every label slot ever used; the first `g_labelCount` are this pass's. Slots are overwritten,
+// not freed, so their strings keep their storage.
 std::vector<GUI::LabelCommand>& Labels() {
   static std::vector<GUI::LabelCommand> l;
   return l;
 }
+size_t g_labelCount = 0;
 }  // namespace
 
-void GUI::Label(Rect position, std::string text) {
-  Label(position, std::move(text), skin.label);
+void GUI::Label(Rect position, std::string_view text) {
+  Label(position, text, skin.label);
 }
-void GUI::Label(Rect position, std::string text, const GUIStyle& style) {
-  Labels().push_back({position, std::move(text), style});
+void GUI::Label(Rect position, std::string_view text, const GUIStyle& style) {
+  auto& labels = Labels();
+  if (g_labelCount == labels.size()) labels.emplace_back();
+  GUI::LabelCommand& l = labels[g_labelCount++];
+  l.rect = position;
+  l.text.assign(text);
+  l.style = style;
 }
-const std::vector<GUI::LabelCommand>& GUI::Commands() {
-  return Labels();
+std::span<const GUI::LabelCommand> GUI::Commands() {
+  return {Labels().data(), g_labelCount};
 }
 void GUI::BeginPass() {
-  Labels().clear();
+  g_labelCount = 0;
 }
 
 }  // namespace ct

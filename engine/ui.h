@@ -6,7 +6,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera.h"
@@ -105,6 +107,8 @@ class EventSystem {
 // Canvases and their drawable elements in draw order (parents before children, siblings in
 // order), for the renderer and for hit testing.
 std::vector<Graphic*> CanvasDrawList();
+// The same into *out, reusing its storage (the renderer and the pointer test call it each frame).
+void CanvasDrawList(std::vector<Graphic*>* out);
 
 struct GUIStyle {
   Vec4 textColor{1.0f};
@@ -116,7 +120,8 @@ struct GUISkin {
   GUIStyle label;
 };
 
-// Immediate-mode labels, valid during OnGUI. Each GUI pass starts with an empty list.
+// Immediate-mode labels, valid during OnGUI. Each GUI pass starts with an empty list; the labels'
+// storage is kept from pass to pass, so a steady pass of the same labels allocates nothing.
 class GUI {
  public:
   struct LabelCommand {
@@ -125,9 +130,10 @@ class GUI {
     GUIStyle style;
   };
   static inline GUISkin skin;
-  static void Label(Rect position, std::string text);
-  static void Label(Rect position, std::string text, const GUIStyle& style);
-  static const std::vector<LabelCommand>& Commands();
+  static void Label(Rect position, std::string_view text);
+  static void Label(Rect position, std::string_view text, const GUIStyle& style);
+  // This pass's labels, in submission order.
+  static std::span<const LabelCommand> Commands();
   // Engine side: before the GUI pass.
   static void BeginPass();
 };

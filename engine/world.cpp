@@ -13,6 +13,13 @@ World& World::Get() {
   return world;
 }
 
+// Room for the destroys of a busy frame (a cleared pair with its markers and effects), so marking
+// them does not grow the lists in the middle of play.
+World::World() {
+  pending_.reserve(kMarksKept);
+  due_.reserve(kMarksKept);
+}
+
 GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
   if (slot >= slots_.size()) return nullptr;
   const Slot& s = slots_[slot];
@@ -136,25 +143,34 @@ ObjectHandle World::FindPath(std::string_view path) const {
   return inactive;
 }
 
+namespace {
+// Depth first, parents before children, siblings in order: true with *found at the first active
+// object of that name; the first inactive one seen goes to *inactive. Recursion instead of a
+// stack of handles, so a look-up allocates nothing.
+bool FindByName(const std::vector<ObjectHandle>& list, std::string_view name, ObjectHandle* found,
+                ObjectHandle* inactive) {
+  for (const ObjectHandle& h : list) {
+    GameObject* o = h.get();
+    if (!o) continue;
+    if (o->name() == name) {
+      if (o->activeInHierarchy()) {
+        *found = h;
+        return true;
+      }
+      if (!*inactive) *inactive = h;
+    }
+    if (FindByName(o->transform().children(), name, found, inactive)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 ObjectHandle World::Find(std::string_view nameOrPath) const {
   // "/Canvas/Title" names a path from a root, like "Canvas/Title".
   if (nameOrPath.size() > 1 && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   if (nameOrPath.find('/') != std::string_view::npos) return FindPath(nameOrPath);
-  ObjectHandle inactive;
-  std::vector<ObjectHandle> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    ObjectHandle h = stack.back();
-    stack.pop_back();
-    GameObject* o = h.get();
-    if (!o) continue;
-    if (o->name() == nameOrPath) {
-      if (o->activeInHierarchy()) return h;
-      if (!inactive) inactive = h;
-    }
-    const auto& kids = o->transform().children();
-    stack.insert(stack.end(), kids.rbegin(), kids.rend());
-  }
-  return inactive;
+  ObjectHandle found, inactive;
+  return FindByName(roots_, nameOrPath, &found, &inactive) ? found : inactive;
 }
 
 std::vector<ObjectHandle> World::Roots() const {
@@ -221,10 +237,12 @@ void World::EndOfFrame() {
       ++i;
     }
   }
-  std::vector<ObjectHandle> due;
-  due.swap(pending_);
-  for (const auto& h : due)
+  // Destroys marked while these go wait for the next frame. Both lists keep their storage, so a
+  // frame that destroys something does not allocate for the next one's marks.
+  due_.swap(pending_);
+  for (const auto& h : due_)
     if (GameObject* o = h.get()) FreeTree(o);
+  due_.clear();
   if (compact_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                       components_.end());

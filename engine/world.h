@@ -17,6 +17,7 @@ namespace ct {
 class World {
  public:
   static World& Get();
+  World();
 
   // A new active object at the origin; a child of `parent` when that is given.
   ObjectHandle Create(std::string name, ObjectHandle parent = {});
@@ -62,6 +63,7 @@ class World {
   void Attach(GameObject* o);
 
  private:
+  static constexpr size_t kMarksKept = 64;
   struct Slot {
     uint32_t gen = 1;
     std::unique_ptr<GameObject> obj;
@@ -81,6 +83,7 @@ class World {
   std::vector<ObjectHandle> roots_;
   std::vector<Component*> components_;  // woken components in wake order; null once destroyed
   std::vector<ObjectHandle> pending_;
+  std::vector<ObjectHandle> due_;  // the marks EndOfFrame is freeing
   std::vector<Delayed> delayed_;
   size_t live_ = 0;
   bool compact_ = false;

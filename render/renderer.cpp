@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include <GLES3/gl3.h>
@@ -219,18 +220,28 @@ struct Font {
   float ascent = 0, descent = 0;
 };
 
+// Each renderer's serial marks the textures it kept on materials and sprites (engine TextureRef),
+// so a second renderer (a new GL context) never uses the first one's.
+uint32_t g_lastSerial = 0;
+
 }  // namespace
 
 struct Renderer::Impl {
+  uint32_t serial = ++g_lastSerial;
   std::string root;
   GLuint meshProgram = 0, uiProgram = 0;
   GLuint instanceVbo = 0, uiVao = 0, uiQuadVbo = 0, uiInstanceVbo = 0;
   std::map<const Mesh*, std::pair<GLuint, GLsizei>> meshVaos;  // vao, index count
   std::map<std::string, Texture> textures;
   Texture white;
+  GLuint disc = 0;  // the particles' picture, made on first use
   Font font;
   FrameStats stats;
+  // Kept across frames so that a steady frame reuses their storage.
+  std::vector<Camera*> cameras;
+  std::vector<Graphic*> graphics;
   std::vector<Item> items;
+  std::vector<Item*> opaque, translucent;
   std::vector<MeshInstance> batch;
   std::vector<UiInstance> uiBatch;
   struct {
@@ -280,6 +291,15 @@ struct Renderer::Impl {
       }
     }
     return textures.emplace(name, t).first->second;
+  }
+
+  // The texture of a material's or sprite's picture: looked up by name once, then kept on it.
+  GLuint TextureOf(const TextureRef& ref) {
+    if (ref.empty()) return white.id;
+    if (GLuint kept = ref.Cached(serial)) return kept;
+    GLuint id = GetTexture(ref.path()).id;
+    ref.Cache(serial, id);
+    return id;
   }
 
   std::pair<GLuint, GLsizei> GetMesh(const Mesh* m) {
@@ -371,11 +391,11 @@ struct Renderer::Impl {
       it.inst.model = model;
       it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
       it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
-      it.tex0 = m0 ? GetTexture(m0->texture).id : white.id;
+      it.tex0 = m0 ? TextureOf(m0->texture) : white.id;
       it.hasFace = m1 != nullptr;
       it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
       it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
-      it.tex1 = m1 ? GetTexture(m1->texture).id : white.id;
+      it.tex1 = m1 ? TextureOf(m1->texture) : white.id;
       it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
       it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
       items.push_back(it);
@@ -387,7 +407,7 @@ struct Renderer::Impl {
       Vec2 size = s.sprite->pixelSize / std::max(s.sprite->pixelsPerUnit, 1e-3f);
       Mat4 model = s.transform().localToWorldMatrix() * glm::scale(Mat4(1.0f), Vec3(size, 1.0f));
       it.inst = {model, s.color, Vec4(0.0f), s.sprite->uvRect, Vec4(0, 0, 1, 1)};
-      it.tex0 = GetTexture(s.sprite->texture).id;
+      it.tex0 = TextureOf(s.sprite->texture);
       it.tex1 = white.id;
       it.unlit = true;
       it.blend = Blend::Alpha;
@@ -399,7 +419,7 @@ struct Renderer::Impl {
     Quat face = cam.transform().rotation();
     ParticleSystem::ForEach([&](ParticleSystem& ps) {
       if (!ps.isActiveAndEnabled()) return;
-      GLuint disc = GetTexture("generated:disc").id;
+      if (!disc) disc = GetTexture("generated:disc").id;
       for (const auto& p : ps.particles()) {
         float k = p.life > 0.0f ? glm::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
         Item it{};
@@ -522,13 +542,17 @@ struct Renderer::Impl {
     // The world is left-handed and the view flips z, so front faces wind clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    std::vector<Item*> opaque, translucent;
+    opaque.clear();
+    translucent.clear();
     for (auto& it : items) (it.blend == Blend::Opaque ? opaque : translucent).push_back(&it);
     std::sort(opaque.begin(), opaque.end(),
               [](const Item* a, const Item* b) { return Key(*a) < Key(*b); });
-    std::stable_sort(translucent.begin(), translucent.end(), [](const Item* a, const Item* b) {
+    // Ties keep the collection order (the items' order in memory): a stable sort without the
+    // buffer std::stable_sort would allocate every frame.
+    std::sort(translucent.begin(), translucent.end(), [](const Item* a, const Item* b) {
       if (a->order != b->order) return a->order < b->order;
-      return a->depth > b->depth;
+      if (a->depth != b->depth) return a->depth > b->depth;
+      return a < b;
     });
     DrawItems(opaque);
     DrawItems(translucent);
@@ -560,7 +584,7 @@ struct Renderer::Impl {
     uiBatch.clear();
   }
 
-  float TextWidth(const std::string& s, float scale) const {
+  float TextWidth(std::string_view s, float scale) const {
     float w = 0;
     for (unsigned char ch : s)
       if (ch >= 32 && ch < 128) w += font.chars[ch - 32].xadvance * scale;
@@ -568,27 +592,24 @@ struct Renderer::Impl {
   }
 
   // Lays the text out in rect r (bottom-left origin) by its anchor, one line per '\n'.
-  void Text(const std::string& text, Rect r, int size, TextAnchor a, Vec4 color, GLuint* tex,
+  void Text(std::string_view text, Rect r, int size, TextAnchor a, Vec4 color, GLuint* tex,
             bool* alpha) {
     if (!font.ok || text.empty()) return;
     float scale = static_cast<float>(size) / Font::kBakeSize;
     float lineH = (font.ascent - font.descent) * scale;
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-      size_t e = text.find('\n', start);
-      lines.push_back(text.substr(start, e == std::string::npos ? std::string::npos : e - start));
-      if (e == std::string::npos) break;
-      start = e + 1;
-    }
+    const std::string_view all = text;
+    const size_t lineCount = static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1;
     int ai = static_cast<int>(a);
     int col = ai % 3, row = ai / 3;
-    float blockH = lineH * static_cast<float>(lines.size());
+    float blockH = lineH * static_cast<float>(lineCount);
     float top = row == 0   ? r.y + r.height
                 : row == 1 ? r.y + (r.height + blockH) * 0.5f
                            : r.y + blockH;
-    for (size_t li = 0; li < lines.size(); ++li) {
-      const std::string& line = lines[li];
+    size_t start = 0;
+    for (size_t li = 0; li < lineCount; ++li) {
+      const size_t end = std::min(all.find('\n', start), all.size());
+      const std::string_view line = all.substr(start, end - start);
+      start = end + 1;
       float w = TextWidth(line, scale);
       float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
       float baseline = top - static_cast<float>(li) * lineH - font.ascent * scale;
@@ -619,14 +640,15 @@ struct Renderer::Impl {
     glUniform1i(uu.tex, 0);
     GLuint tex = 0;
     bool alpha = false;
-    for (Graphic* g : CanvasDrawList()) {
+    CanvasDrawList(&graphics);
+    for (Graphic* g : graphics) {
       Rect r = g->ScreenRect();
       if (auto* img = dynamic_cast<Image*>(g)) {
         Vec4 c = img->color;
         if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed())
           c *= b->pressedTint;
         if (img->sprite) {
-          UiQuad(GetTexture(img->sprite->texture).id, false, &tex, &alpha,
+          UiQuad(TextureOf(img->sprite->texture), false, &tex, &alpha,
                  {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
         } else {
           UiQuad(white.id, false, &tex, &alpha,
@@ -695,7 +717,8 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* c : Camera::allCameras()) m.DrawCamera(*c, fbWidth, fbHeight);
+  Camera::allCameras(&m.cameras);
+  for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
   m.DrawUi(fbWidth, fbHeight);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/MenuScript.h"
@@ -74,7 +75,7 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   MakeCube& cube = BuildBoardObjects();
   ObjectHandle scripts = cube.handle();
   Step();
-  scripts->SendMessage("Start0", level.index);
+  scripts->SendMessage(BoardMessages::Start0, level.index);
   r.tiles = MakeCube::CardDefAmount;
   const float start = Time::time;
   // Generous: a tap pair every 0.6 s plus every reshuffle pause, several times over.
@@ -95,7 +96,7 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
     std::string tap = NextTap(cube);
     if (tap.empty()) continue;
     const int before = MakeCube::CardAmount;
-    scripts->SendMessage("SeledObject", tap);
+    scripts->SendMessage(BoardMessages::SeledObject, tap);
     lastTap = Time::time;
     if (MakeCube::CardAmount != before) hash = cube.board().Hash(hash);
   }

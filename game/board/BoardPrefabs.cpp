@@ -23,7 +23,7 @@ std::shared_ptr<Prefab> TilePrefab(const std::string& path) {
   return std::make_shared<Prefab>([path, name, ivory] {
     ObjectHandle o = World::Get().Create(name);
     auto& r = o->AddComponent<MeshRenderer>();
-    r.mesh = "tile";
+    r.mesh = BuiltinMesh::Tile;
     const Material* look = Resources::Load<Material>(path + "/Look");
     r.materials = {look ? look : ivory.get(), nullptr};
     o->AddComponent<BoxCollider>().size = Vec3(kTileSize);
@@ -39,7 +39,7 @@ void RegisterBoardPrefabs() {
     return std::make_shared<Prefab>([name, plain, scale] {
       ObjectHandle o = World::Get().Create(name);
       auto& r = o->AddComponent<MeshRenderer>();
-      r.mesh = "marker";
+      r.mesh = BuiltinMesh::Marker;
       r.translucent = true;
       const Material* look = Resources::Load<Material>(std::string("MjCube/") + name + "/Look");
       r.materials = {look ? look : plain.get()};

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/PlayRequests.h"
 
@@ -20,10 +21,10 @@ const bool kClassFieldsRegistered = ClassFields::Register("MakeCube", &MakeCube:
 
 // The core draws from the game's one random source, so the numbers are the ones it always drew.
 MakeCube::MakeCube() : board_(Random::Shared()) {
-  Receive("Start0", &MakeCube::Start0);
-  Receive("SeledObject", &MakeCube::SeledObject);
-  Receive("SetHint", &MakeCube::SetHint);
-  Receive("SetReshuffle", &MakeCube::SetReshuffle);
+  Receive(BoardMessages::Start0, &MakeCube::Start0);
+  Receive(BoardMessages::SeledObject, &MakeCube::SeledObject);
+  Receive(BoardMessages::SetHint, &MakeCube::SetHint);
+  Receive(BoardMessages::SetReshuffle, &MakeCube::SetReshuffle);
 
   TabDefInit = Board::kFaceCodes;
   for (const char* family : {"w", "c", "t"})

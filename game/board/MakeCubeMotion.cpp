@@ -1,6 +1,8 @@
 // MakeCube: tile motion. The shake of a blocked tile, the Modern section placement, the Innovate
 // shift-down with its settle move, and the board's side of the start flights.
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/mesh_renderer.h"
 #include "engine/path.h"
@@ -17,6 +19,21 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
   float len = glm::length(d);
   if (len <= maxStep || len < 1e-12f) return to;
   return from + d / len * maxStep;
+}
+
+// The turn every settled tile takes: the same each frame, so worked out once.
+const Quat& SettleRotation() {
+  static const Quat q = QuatFromEuler({270.0f, 0.0f, 0.0f});
+  return q;
+}
+
+// Whether the tile already bears the name RenameTile gives it at (x, y, z), checked without
+// building the name: a settled tile is passed again on every frame of the move.
+bool NamedFor(const GameObject& tile, int idx, int x, int y, int z) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "MJ:%d:%d:%d:%d", idx, x, y, z);
+  return n > 0 && n < static_cast<int>(sizeof buf) &&
+         tile.name() == std::string_view(buf, static_cast<size_t>(n));
 }
 }  // namespace
 
@@ -173,14 +190,14 @@ void MakeCube::MoveRandom() {
             MjMastObjSec[static_cast<size_t>(childCubeSid[static_cast<size_t>(c.Idx)])];
         if (t.parent() != section) t.SetParent(section, true);
         t.SetLocalPosition(MoveTowards(t.localPosition(), target, step));
-        quatAng = QuatFromEuler({270.0f, 0.0f, 0.0f});
+        quatAng = SettleRotation();
         t.SetLocalRotation(quatAng);
         Vec3 d = t.localPosition() - target;
         if (MoveTime <= 0.0f || glm::dot(d, d) < 1e-10f) {
           InitPathObject(tile->handle(), c.Idx, childCubeSid[static_cast<size_t>(c.Idx)]);
           t.SetLocalPosition(target);
           c.OrgPos = target;
-          RenameTile(c.Idx, x, y, z);
+          if (!NamedFor(*tile, c.Idx, x, y, z)) RenameTile(c.Idx, x, y, z);
         }
       }
 }

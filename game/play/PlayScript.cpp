@@ -1,8 +1,10 @@
 #include "game/play/PlayScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
@@ -11,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
@@ -26,8 +29,24 @@ void CountDown(float& t, float dt) {
   if (t >= 0.0f) t -= dt;
 }
 
-void SetTextOf(const ComponentRef<Text>& t, const std::string& s) {
-  if (Text* text = t.get()) text->text = s;
+// Writes a HUD text only when it reads differently, so a frame whose values did not change
+// touches no string.
+void SetTextOf(const ComponentRef<Text>& t, std::string_view s) {
+  if (Text* text = t.get(); text && text->text != s) text->text.assign(s);
+}
+
+// "mm:ss" of a time in seconds into buf (no allocation): the HUD's clock, formatted every frame.
+std::string_view FormatTime(float seconds, char (&buf)[32]) {
+  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
+  const long long whole = ms / 1000;
+  const int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
+  return {buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1))};
+}
+
+// The decimal digits of n into buf, as std::to_string writes them.
+std::string_view FormatInt(int n, char (&buf)[32]) {
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return {buf, static_cast<size_t>(r.ptr - buf)};
 }
 
 // Shows a sprite on a picture object, whichever way it draws.
@@ -91,7 +110,8 @@ void PlayScript::Update() {
 
   switch (RunStep) {
     case RunStepStartBoard:
-      if (GameObject* board = CubeManager.get()) board->SendMessage("Start0", SelLevel0);
+      if (GameObject* board = CubeManager.get())
+        board->SendMessage(BoardMessages::Start0, SelLevel0);
       RotXStepVal = 0.1f;
       StepCount = 2.5f;
       GameOverType = 0;
@@ -187,12 +207,12 @@ void PlayScript::OnApplicationQuit() {
 void PlayScript::OnButtonHint() {
   if (KeyBusyTime > 0.0f || GameOverType != 0) return;
   KeyBusyTime = 0.5f;
-  if (GameObject* board = CubeManager.get()) board->SendMessage("SetHint", 0);
+  if (GameObject* board = CubeManager.get()) board->SendMessage(BoardMessages::SetHint, 0);
 }
 
 void PlayScript::OnButtonReshuffle() {
   if (KeyBusyTime > 0.0f || GameOverType != 0) return;
-  if (GameObject* board = CubeManager.get()) board->SendMessage("SetReshuffle", 0);
+  if (GameObject* board = CubeManager.get()) board->SendMessage(BoardMessages::SetReshuffle, 0);
   KeyBusyTime = 0.5f;
 }
 
@@ -249,7 +269,8 @@ void PlayScript::Checkray() {
   _ray = cam->ScreenPointToRay(Input::mousePosition());
   if (Physics::Raycast(_ray, &_rayhit, _fDistance)) {
     if (GameObject* hit = _rayhit.object().get())
-      if (GameObject* board = CubeManager.get()) board->SendMessage("SeledObject", hit->name());
+      if (GameObject* board = CubeManager.get())
+        board->SendMessage(BoardMessages::SeledObject, hit->name());
     MouseDownTime = 0.0f;
   }
 }
@@ -320,11 +341,8 @@ void PlayScript::CheckTouch() {
 // ---- Records and settings ----
 
 std::string PlayScript::TimeText(float seconds) {
-  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
-  const long long whole = ms / 1000;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
-  return buf;
+  return std::string(FormatTime(seconds, buf));
 }
 
 std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
@@ -423,19 +441,29 @@ void PlayScript::UpdateRunTimer() {
   if (GameOverType != 0) return;  // frozen at the clear
   const float t = Time::time - StartRunTime;
   if (t < 6000.0f) CurrentRunTime = t;
-  FinalTimeFormatted = TimeText(CurrentRunTime);
+  // Changes once a second; the other frames leave the string alone.
+  char buf[32];
+  const std::string_view shown = FormatTime(CurrentRunTime, buf);
+  if (FinalTimeFormatted != shown) FinalTimeFormatted.assign(shown);
 }
 
 void PlayScript::ShowUI() {
   UpdateRunTimer();
+  char buf[32];
   SetTextOf(LevelObjText, LevelName);
-  SetTextOf(TilesObjText, ShowUpInfoFlag ? std::to_string(MakeCube::CardAmount) + "(" +
-                                               std::to_string(MakeCube::enPairAmounmt) + ")"
-                                         : std::string());
+  if (ShowUpInfoFlag) {
+    const int n =
+        std::snprintf(buf, sizeof buf, "%d(%d)", MakeCube::CardAmount, MakeCube::enPairAmounmt);
+    const int shown = std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+    SetTextOf(TilesObjText, std::string_view(buf, static_cast<size_t>(shown)));
+  } else {
+    SetTextOf(TilesObjText, {});
+  }
   SetTextOf(TimeObjText, FinalTimeFormatted);
-  SetTextOf(BestObjText, RecordTime >= 5.0f ? RecordTimeFormatted : std::string());
-  SetTextOf(HintObjText, std::to_string(HintCount));
-  SetTextOf(ReshuffleObjText, std::to_string(ReshuffleCount));
+  SetTextOf(BestObjText,
+            RecordTime >= 5.0f ? std::string_view(RecordTimeFormatted) : std::string_view());
+  SetTextOf(HintObjText, FormatInt(HintCount, buf));
+  SetTextOf(ReshuffleObjText, FormatInt(ReshuffleCount, buf));
 }
 
 // ---- End of level ----

@@ -37,16 +37,17 @@ void ProtectCameraFromWallClip::LateUpdate() {
   ray_.direction = -pt.forward();
 
   bool initialIntersect = false;
-  for (BoxCollider* c : Physics::OverlapSphere(ray_.origin, sphereCastRadius))
+  Physics::OverlapSphere(ray_.origin, sphereCastRadius, &overlaps_);
+  for (BoxCollider* c : overlaps_)
     if (!Ignored(*c)) {
       initialIntersect = true;
       break;
     }
   if (initialIntersect) {
     ray_.origin += pt.forward() * sphereCastRadius;
-    hits_ = Physics::RaycastAll(ray_, originalDist_ - sphereCastRadius);
+    Physics::RaycastAll(ray_, originalDist_ - sphereCastRadius, &hits_);
   } else {
-    hits_ = Physics::SphereCastAll(ray_, sphereCastRadius, originalDist_ + sphereCastRadius);
+    Physics::SphereCastAll(ray_, sphereCastRadius, originalDist_ + sphereCastRadius, &hits_);
   }
   std::sort(hits_.begin(), hits_.end(),
             [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

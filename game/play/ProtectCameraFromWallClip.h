@@ -47,6 +47,7 @@ class ProtectCameraFromWallClip : public Component {
   float moveVelocity_ = 0.0f;
   Ray ray_;
   std::vector<RaycastHit> hits_;
+  std::vector<BoxCollider*> overlaps_;  // kept across frames, as hits_, so a frame reuses them
   bool protecting_ = false;
 };
 

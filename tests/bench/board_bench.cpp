@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/BoardTestbed.h"
 #include "game/board/LevelProbe.h"
 #include "game/board/MakeCube.h"
@@ -47,7 +48,7 @@ MakeCube& BoardInPlay(benchmark::State& state) {
   MenuScript::SelThemes = largest.group;
   MakeCube& cube = BuildBoardObjects();
   Frame();
-  cube.gameObject().SendMessage("Start0", largest.index);
+  cube.gameObject().SendMessage(BoardMessages::Start0, largest.index);
   for (int i = 0; i < 60 * 5; ++i) Frame();
   state.counters["tiles"] = MakeCube::CardAmount;
   return cube;

@@ -9,6 +9,7 @@
 #include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/MenuScript.h"
@@ -31,7 +32,7 @@ class BoardTest : public EngineTest {
     MenuScript::SelThemes = -1;
     MenuScript::SelModernMode = modern ? 1 : 0;
     MenuScript::SelInnoVate = innovate ? 1 : 0;
-    cube_->gameObject().SendMessage("Start0", 0);
+    cube_->gameObject().SendMessage(BoardMessages::Start0, 0);
     return *cube_;
   }
 
@@ -61,7 +62,9 @@ class BoardTest : public EngineTest {
     GameObject* t = Tile(x, y, z);
     return t ? t->name() : std::string();
   }
-  void Tap(int x, int y, int z) { cube_->gameObject().SendMessage("SeledObject", Name(x, y, z)); }
+  void Tap(int x, int y, int z) {
+    cube_->gameObject().SendMessage(BoardMessages::SeledObject, Name(x, y, z));
+  }
   // Faces of every live tile: face code -> count.
   std::map<int, int> Faces() {
     std::map<int, int> out;

@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "game/board/Board.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/MinifyDestroyObj.h"
 #include "tests/board/board_fixture.h"
 
@@ -139,7 +140,7 @@ TEST_F(BoardPlay, TapsSelectAndMatch) {
   EXPECT_TRUE(cube.SeledExp);
   EXPECT_TRUE(cube.SeledExp1);
   // A tap on a removed tile is ignored.
-  cube.gameObject().SendMessage("SeledObject", std::string("Dead0"));
+  cube.gameObject().SendMessage(BoardMessages::SeledObject, std::string("Dead0"));
   EXPECT_EQ(MakeCube::SeledCount, 0);
   // The scan follows one frame later: (3,3,1) lost its right neighbour and is free now.
   Step(1);
@@ -211,10 +212,10 @@ TEST_F(BoardPlay, ShakeSwingsAndEndsWhereItBegan) {
 TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   Ready(kSpaced, {1, 2, 1, 3, 2, 1});
   MakeCube& cube = *cube_;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_FALSE(cube.childCubeHint0) << "no allowance: nothing";
   PlayScript::HintCount = 2;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   ASSERT_TRUE(cube.childCubeHint0);
   ASSERT_TRUE(cube.childCubeHint1);
   EXPECT_EQ(PlayScript::HintCount, 1);
@@ -226,7 +227,7 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   EXPECT_NEAR(glm::distance(cube.childCubeHint1->transform().position(),
                             Tile(3, 3, 1)->transform().position()),
               0.0f, 1e-5f);
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_EQ(PlayScript::HintCount, 1) << "busy, and a hint already shows";
 
   Idle();
@@ -239,11 +240,11 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   // A reshuffle on request drops the markers at once but the old hint's time still runs.
   Idle();
   cube.ShowHintTime = 0.0f;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   ASSERT_TRUE(cube.childCubeHint0);
   Idle();
   PlayScript::ReshuffleCount = 1;
-  cube.gameObject().SendMessage("SetReshuffle", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetReshuffle, 0);
   EXPECT_EQ(PlayScript::ReshuffleCount, 0);
   EXPECT_FLOAT_EQ(MakeCube::RepTime, 0.5f);
   EXPECT_FLOAT_EQ(MakeCube::BusyTime, 1.2f);
@@ -252,7 +253,7 @@ TEST_F(BoardPlay, HintMarksThePairAndIsCutShort) {
   EXPECT_FALSE(cube.childCubeHint0);
   Idle();
   PlayScript::HintCount = 5;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   EXPECT_EQ(PlayScript::HintCount, 5) << "refused until the old hint's 10.5 s are over";
 }
 
@@ -313,7 +314,7 @@ TEST_F(BoardTest, AquariumShowsBubblesAfterTheFirstScan) {
   MenuScript::SelThemes = -1;
   ObjectHandle bubbles = World::Get().Find("MyBubleEffect");
   EXPECT_FALSE(bubbles->activeSelf());
-  cube.gameObject().SendMessage("Start0", 0);
+  cube.gameObject().SendMessage(BoardMessages::Start0, 0);
   EXPECT_EQ(cube.FaceMaterialName(1), "Cells/Aquarium/aqpng_01");
   ToPlay();
   EXPECT_TRUE(bubbles->activeSelf());
@@ -516,7 +517,7 @@ TEST_P(BoardStall, MatchThatLeavesNoFreePairReshufflesAfterAPause) {
   cube.MaskCanbeSelect();
   ASSERT_EQ(cube.CheckAllEnPair(), 1);
   PlayScript::HintCount = 2;
-  cube.gameObject().SendMessage("SetHint", 0);
+  cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
   ASSERT_TRUE(cube.childCubeHint0);
   const ObjectHandle marker = cube.childCubeHint0;
   Idle();
@@ -551,7 +552,7 @@ TEST_P(BoardStall, MatchThatLeavesNoFreePairReshufflesAfterAPause) {
     if (frames == 20) {
       Tap(2, 3, 1);
       EXPECT_EQ(MakeCube::SeledCount, 0) << "busy: the tap is ignored";
-      cube.gameObject().SendMessage("SetHint", 0);
+      cube.gameObject().SendMessage(BoardMessages::SetHint, 0);
       EXPECT_EQ(PlayScript::HintCount, 1) << "busy: no hint";
     }
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -23,13 +24,21 @@ using test::EngineTest;
 // Records every lifecycle call into a shared journal.
 std::vector<std::string> g_journal;
 
+struct RecorderMessages {
+  static constexpr Message Ping{"Ping"};
+  static constexpr Message Count{"Count"};
+  static constexpr Message Scale{"Scale"};
+  static constexpr Message Name{"Name"};
+  static constexpr Message Nobody{"Nobody"};
+};
+
 class Recorder : public Component {
  public:
   explicit Recorder(std::string tag) : tag_(std::move(tag)) {
-    Receive("Ping", &Recorder::Ping);
-    Receive("Count", &Recorder::Count);
-    Receive("Scale", &Recorder::Scale);
-    Receive("Name", &Recorder::Name);
+    Receive(RecorderMessages::Ping, &Recorder::Ping);
+    Receive(RecorderMessages::Count, &Recorder::Count);
+    Receive(RecorderMessages::Scale, &Recorder::Scale);
+    Receive(RecorderMessages::Name, &Recorder::Name);
   }
   void Awake() override { g_journal.push_back(tag_ + ".Awake"); }
   void Start() override { g_journal.push_back(tag_ + ".Start"); }
@@ -42,7 +51,11 @@ class Recorder : public Component {
   void Scale(float f) {
     g_journal.push_back(tag_ + ".Scale " + std::to_string(static_cast<int>(f * 10)));
   }
-  void Name(const std::string& s) { g_journal.push_back(tag_ + ".Name " + s); }
+  void Name(const std::string& s) {
+    g_journal.push_back(tag_ + ".Name " + s);
+    lastName = &s;
+  }
+  const std::string* lastName = nullptr;
 
  private:
   std::string tag_;
@@ -153,23 +166,64 @@ TEST_F(Objects, MessagesReachEveryReceiverOfTheirType) {
   o->AddComponent<Recorder>("r1");
   o->AddComponent<Recorder>("r2");
   Take();
-  o->SendMessage("Count", 5);
-  o->SendMessage("Scale", 0.5f);
-  o->SendMessage("Name", "MJ:3:1:2:1");
-  o->SendMessage("Ping", 7);  // a receiver without argument takes any
-  o->SendMessage("Nobody");   // no receiver is not an error
+  o->SendMessage(RecorderMessages::Count, 5);
+  o->SendMessage(RecorderMessages::Scale, 0.5f);
+  o->SendMessage(RecorderMessages::Name, "MJ:3:1:2:1");
+  o->SendMessage(RecorderMessages::Ping, 7);  // a receiver without argument takes any
+  o->SendMessage(RecorderMessages::Nobody);   // no receiver is not an error
   EXPECT_EQ(Take(), (std::vector<std::string>{"r1.Count 5", "r2.Count 5", "r1.Scale 5",
                                               "r2.Scale 5", "r1.Name MJ:3:1:2:1",
                                               "r2.Name MJ:3:1:2:1", "r1.Ping", "r2.Ping"}));
   EXPECT_EQ(Log::CountErrors(), 0);
 
-  o->SendMessage("Count", "five");
+  o->SendMessage(RecorderMessages::Count, "five");
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(Log::CountErrors("receiver takes an int"), 2);
 
   o->SetActive(false);
-  o->SendMessage("Ping");
+  o->SendMessage(RecorderMessages::Ping);
   EXPECT_TRUE(Take().empty()) << "an inactive object receives nothing";
+}
+
+TEST_F(Objects, AStringMessageHandsOverTheSendersString) {
+  ObjectHandle o = World::Get().Create("Scripts");
+  Recorder& r = o->AddComponent<Recorder>("r");
+  const std::string name = "MJ:12:10:10:10 and a long tail past the short-string buffer";
+  o->SendMessage(RecorderMessages::Name, name);
+  EXPECT_EQ(r.lastName, &name) << "the receiver was given a copy";
+  const std::string_view chars = name;
+  o->SendMessage(RecorderMessages::Name, chars);
+  ASSERT_NE(r.lastName, &name);
+  EXPECT_EQ(Take().back(), "r.Name " + name);
+}
+
+// Declares a receiver of a new name each time it receives one, so the receiver list grows while
+// a delivery walks it.
+class GrowingReceiver : public Component {
+ public:
+  static constexpr Message kGrow{"Grow"};
+  static constexpr Message kExtra[] = {Message{"Extra0"}, Message{"Extra1"}, Message{"Extra2"},
+                                       Message{"Extra3"}, Message{"Extra4"}, Message{"Extra5"},
+                                       Message{"Extra6"}, Message{"Extra7"}};
+  GrowingReceiver() { Receive(kGrow, &GrowingReceiver::Grow); }
+  void Grow(int n) {
+    for (int i = 0; i < n && declared < 8; ++i)
+      Receive(kExtra[declared++], &GrowingReceiver::Extra);
+    ++grows;
+  }
+  void Extra() { ++extras; }
+  int declared = 0, grows = 0, extras = 0;
+};
+
+TEST_F(Objects, AReceiverMayDeclareMoreReceiversWhileItIsCalled) {
+  ObjectHandle o = World::Get().Create("Scripts");
+  GrowingReceiver& g = o->AddComponent<GrowingReceiver>();
+  o->SendMessage(GrowingReceiver::kGrow, 8);
+  EXPECT_EQ(g.grows, 1);
+  EXPECT_EQ(g.declared, 8);
+  for (const Message& m : GrowingReceiver::kExtra) o->SendMessage(m);
+  EXPECT_EQ(g.extras, 8);
+  EXPECT_TRUE(g.Receives(GrowingReceiver::kExtra[7]));
 }
 
 TEST_F(Objects, FindByNameAndPath) {
@@ -301,6 +355,18 @@ TEST_F(Objects, ResourcesByPath) {
   EXPECT_NEAR(glm::distance(t->transform().position(), Vec3(1, 2, 3)), 0.0f, 1e-5f);
   EXPECT_FALSE(Instantiate(nullptr, {}, QuatIdentity()));
   Resources::Clear();
+}
+
+TEST_F(Objects, ATextureKeptOnAMaterialBelongsToOneRendererAndOnePicture) {
+  Material m;
+  m.texture = "Cells/mj.png";
+  EXPECT_EQ(m.texture.Cached(1), 0u);
+  m.texture.Cache(1, 7);
+  EXPECT_EQ(m.texture.Cached(1), 7u);
+  EXPECT_EQ(m.texture.Cached(2), 0u) << "another renderer's texture was handed out";
+  m.texture = "Cells/fruit.png";
+  EXPECT_EQ(m.texture.Cached(1), 0u) << "the old picture's texture outlived a change of name";
+  EXPECT_EQ(m.texture.path(), "Cells/fruit.png");
 }
 
 TEST_F(Objects, TimeFollowsFrameTimeAndScale) {

@@ -82,17 +82,21 @@ TEST_F(UiTest, TopmostElementTakesThePressAndInactiveButtonsDoNothing) {
   EXPECT_EQ(CanvasDrawList().size(), 1u);  // only "Over" is drawn
 }
 
+// Odd passes add a second label, so a pass with fewer labels follows one with more.
 class Labeller : public Component {
  public:
-  void OnGUI() override { GUI::Label({10, 20, 30, 10}, "Level:1-" + std::to_string(++passes)); }
+  void OnGUI() override {
+    GUI::Label({10, 20, 30, 10}, "Level:1-" + std::to_string(++passes));
+    if (passes % 2 == 1) GUI::Label({10, 40, 30, 10}, "a second label, longer than the first one");
+  }
   int passes = 0;
 };
 
 TEST_F(UiTest, EachGuiPassStartsWithAnEmptyLabelList) {
   World::Get().Create("L")->AddComponent<Labeller>();
-  for (int i = 1; i <= 3; ++i) {
+  for (int i = 1; i <= 4; ++i) {
     Frame({0, 0}, false);
-    ASSERT_EQ(GUI::Commands().size(), 1u);
+    ASSERT_EQ(GUI::Commands().size(), i % 2 == 1 ? 2u : 1u) << "pass " << i;
     EXPECT_EQ(GUI::Commands()[0].text, "Level:1-" + std::to_string(i));
     EXPECT_FLOAT_EQ(GUI::Commands()[0].rect.y, 20.0f);  // GUI coordinates are kept as given
   }

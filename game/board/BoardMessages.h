@@ -1,0 +1,16 @@
+// The messages the board (MakeCube on "Scripts") receives. The play controller, the bots, the demo
+// scene and the tests send them by these constants, so sender and receiver cannot drift apart.
+#pragma once
+
+#include "engine/message.h"
+
+namespace ct {
+
+struct BoardMessages {
+  static constexpr Message Start0{"Start0"};            // int: builds level n of the selection
+  static constexpr Message SeledObject{"SeledObject"};  // string: a tap on the object of that name
+  static constexpr Message SetHint{"SetHint"};          // shows a free pair, if hints are left
+  static constexpr Message SetReshuffle{"SetReshuffle"};  // reshuffles, if reshuffles are left
+};
+
+}  // namespace ct

@@ -1,0 +1,147 @@
+// A steady play frame allocates nothing: the real "MainGame" scene, started and settled, runs
+// ten seconds of frames with no input while every operator new is counted. The counting operator
+// new (counting_allocator.cpp) replaces the global one, which is why this is a program of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/world.h"
+#include "game/board/BoardMessages.h"
+#include "game/board/MakeCube.h"
+#include "game/board/PathFollower.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
+#include "scenes/MainGameScene.h"
+#include "scenes/scenes.h"
+#include "tests/scenes/counting_allocator.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+TEST(CountingAllocator, SeesAllocations) {
+  long seen = 0;
+  {
+    test::CountAllocations counter;
+    std::string s(100, 'x');
+    auto* i = new int(3);
+    delete i;
+    seen = counter.count();
+  }
+  EXPECT_EQ(seen, 2);
+}
+
+struct LevelCase {
+  const char* name;
+  PlaySelection level;
+};
+
+class SteadyFrame : public test::EngineTest, public ::testing::WithParamInterface<LevelCase> {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript::ResetSelection();
+  }
+  static void Frame() {
+    Input::BeginFrame();
+    Engine::Frame(1.0f / 60.0f);
+  }
+  // Play may begin, every flight has landed (its path is gone) and no settle move is under way.
+  static bool Settled(const PlayScript& play, const MakeCube& cube) {
+    if (!play.StartRunFlag || MakeCube::BusyTime > 0.0f || cube.MoveTime > 0.0f ||
+        play.KeyBusyTime > 0.0f)
+      return false;
+    for (const ObjectHandle& t : cube.childCubeObj)
+      if (GameObject* o = t.get())
+        if (auto* f = o->GetComponent<PathFollower>(); f && f->StartFlag != 0 && f->flightPath)
+          return false;
+    return true;
+  }
+  static GameObject* scripts() { return World::Get().Find("Scripts").get(); }
+};
+
+TEST_P(SteadyFrame, AllocatesNothingWhileTheTimerRuns) {
+  std::string error;
+  ASSERT_TRUE(SelectPlayLevel(GetParam().level, &error)) << error;
+  SceneManager::LoadScene("MainGame");
+  ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+  Frame();
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(scripts, nullptr);
+  PlayScript* play = controller->GetComponent<PlayScript>();
+  MakeCube* cube = scripts->GetComponent<MakeCube>();
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(cube, nullptr);
+  int waited = 0;
+  for (; waited < 3000 && !Settled(*play, *cube); ++waited) Frame();
+  ASSERT_TRUE(Settled(*play, *cube)) << "still starting after " << waited << " frames";
+  // Past the flights' leftovers (their paths go 35 s after the start) and the first sizes of
+  // every reused buffer.
+  for (int i = 0; i < 60; ++i) Frame();
+
+  const std::string timeBefore = play->TimeObjText->text;
+  const std::string tilesBefore = play->TilesObjText->text;
+  long allocations = 0;
+  {
+    test::CountAllocations counter;
+    for (int i = 0; i < 600; ++i) Frame();
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  // The frames measured were real play: the HUD's clock moved on, ten seconds of it.
+  EXPECT_EQ(play->RunStep, 1007);
+  EXPECT_NE(play->TimeObjText->text, timeBefore);
+  EXPECT_EQ(play->TilesObjText->text, tilesBefore);
+  EXPECT_FALSE(tilesBefore.empty());
+}
+
+TEST_F(SteadyFrame, TheInnovateSettleMoveAllocatesNothing) {
+  std::string error;
+  ASSERT_TRUE(SelectPlayLevel({false, true, 4, 0, 1}, &error)) << error;
+  SceneManager::LoadScene("MainGame");
+  ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+  Frame();
+  PlayScript* play = World::Get().Find("PlayController")->GetComponent<PlayScript>();
+  MakeCube* cube = World::Get().Find("Scripts")->GetComponent<MakeCube>();
+  for (int i = 0; i < 3000 && !Settled(*play, *cube); ++i) Frame();
+  ASSERT_TRUE(Settled(*play, *cube));
+  for (int i = 0; i < 60; ++i) Frame();
+  ASSERT_GE(cube->enPairHitX1, 0) << "no free pair to clear";
+  auto name = [&](int x, int y, int z) {
+    return cube->childCubeObj[static_cast<size_t>((*cube->Cells)(x, y, z).Idx)]->name();
+  };
+  const std::string a = name(cube->enPairHitX1, cube->enPairHitY1, cube->enPairHitZ1);
+  const std::string b = name(cube->enPairHitX2, cube->enPairHitY2, cube->enPairHitZ2);
+  scripts()->SendMessage(BoardMessages::SeledObject, a);
+  Frame();
+  scripts()->SendMessage(BoardMessages::SeledObject, b);
+  int frames = 0;
+  for (; frames < 120 && !(cube->DelayMoveTime <= 0.0f && cube->MoveTime > 0.0f); ++frames) Frame();
+  ASSERT_GT(cube->MoveTime, 0.0f) << "the pair did not start a settle move";
+  long allocations = 0;
+  int settleFrames = 0;
+  {
+    test::CountAllocations counter;
+    for (; settleFrames < 120 && cube->MoveTime > 0.0f; ++settleFrames) Frame();
+    allocations = counter.count();
+  }
+  EXPECT_GT(settleFrames, 30);
+  EXPECT_EQ(allocations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, SteadyFrame,
+                         ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
+                                           LevelCase{"Innovate_4_0", {false, true, 4, 0, 1}},
+                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
+}  // namespace ct
