@@ -20,3 +20,13 @@ class ClassFields {
 };
 
 }  // namespace ct
+
+// In the .cpp file of a class with class-wide fields: defines Class::classWide (of type Fields)
+// and registers Class::ResetClassFields, under the name `owner`, with the engine's reset. Once
+// per file.
+#define CT_CLASS_FIELDS(Class, Fields, owner)                       \
+  Fields Class::classWide;                                          \
+  namespace {                                                       \
+  const bool kClassFieldsRegistered =                               \
+      ::ct::ClassFields::Register(owner, &Class::ResetClassFields); \
+  }

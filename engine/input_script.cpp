@@ -124,40 +124,44 @@ bool InputScript::Load(const std::string& path, std::string* error) {
   return true;
 }
 
+int ApplyInputEvent(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::Move:
+      Input::PointerMove(e.position);
+      break;
+    case InputEvent::Type::Down:
+      Input::PointerMove(e.position);
+      Input::PointerButton(e.button, true);
+      break;
+    case InputEvent::Type::Up:
+      Input::PointerMove(e.position);
+      Input::PointerButton(e.button, false);
+      break;
+    case InputEvent::Type::Wheel:
+      Input::Scroll(e.amount);
+      break;
+    case InputEvent::Type::KeyDown:
+      Input::Key(e.key, true);
+      break;
+    case InputEvent::Type::KeyUp:
+      Input::Key(e.key, false);
+      break;
+    case InputEvent::Type::Touch:
+      Input::TouchEvent(e.button, e.phase, e.position);
+      break;
+    case InputEvent::Type::Focus:
+      return e.on ? 1 : 0;
+  }
+  return -1;
+}
+
 void InputScript::Apply(int frame, int* focus) const {
   if (focus) *focus = -1;
   auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
                              [](const InputEvent& x, int f) { return x.frame < f; });
   for (auto it = lo; it != events_.end() && it->frame == frame; ++it) {
-    const InputEvent& e = *it;
-    switch (e.type) {
-      case InputEvent::Type::Move:
-        Input::PointerMove(e.position);
-        break;
-      case InputEvent::Type::Down:
-        Input::PointerMove(e.position);
-        Input::PointerButton(e.button, true);
-        break;
-      case InputEvent::Type::Up:
-        Input::PointerMove(e.position);
-        Input::PointerButton(e.button, false);
-        break;
-      case InputEvent::Type::Wheel:
-        Input::Scroll(e.amount);
-        break;
-      case InputEvent::Type::KeyDown:
-        Input::Key(e.key, true);
-        break;
-      case InputEvent::Type::KeyUp:
-        Input::Key(e.key, false);
-        break;
-      case InputEvent::Type::Touch:
-        Input::TouchEvent(e.button, e.phase, e.position);
-        break;
-      case InputEvent::Type::Focus:
-        if (focus) *focus = e.on ? 1 : 0;
-        break;
-    }
+    const int f = ApplyInputEvent(*it);
+    if (f >= 0 && focus) *focus = f;
   }
 }
 

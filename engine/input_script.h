@@ -23,6 +23,10 @@ struct InputEvent {
   bool on = true;  // Focus
 };
 
+// Puts one event into Input (call after Input::BeginFrame()). A focus event is the window's, not
+// Input's: it is returned (0 lost, 1 gained); every other event returns -1.
+int ApplyInputEvent(const InputEvent& e);
+
 class InputScript {
  public:
   // Parses the text; on a bad line returns false with "line N: ..." in *error.

@@ -14,10 +14,7 @@
 
 namespace ct {
 
-MakeCubeClassWide MakeCube::classWide;
-namespace {
-const bool kClassFieldsRegistered = ClassFields::Register("MakeCube", &MakeCube::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(MakeCube, MakeCubeClassWide, "MakeCube")
 
 // The core draws from the game's one random source, so the numbers are the ones it always drew.
 MakeCube::MakeCube() : board_(Random::Shared()) {

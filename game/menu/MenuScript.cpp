@@ -3,11 +3,7 @@
 #include "engine/class_fields.h"
 namespace ct {
 
-MenuScriptClassWide MenuScript::classWide;
-namespace {
-const bool kClassFieldsRegistered =
-    ClassFields::Register("MenuScript", &MenuScript::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(MenuScript, MenuScriptClassWide, "MenuScript")
 
 void MenuScript::ResetSelection() {
   ResetClassFields();

@@ -10,11 +10,7 @@
 
 namespace ct {
 
-FreeLookCamClassWide FreeLookCam::classWide;
-namespace {
-const bool kClassFieldsRegistered =
-    ClassFields::Register("FreeLookCam", &FreeLookCam::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(FreeLookCam, FreeLookCamClassWide, "FreeLookCam")
 
 void FreeLookCam::Awake() {
   pivot_ = transform().GetChild(0);

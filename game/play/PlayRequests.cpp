@@ -4,10 +4,6 @@
 
 namespace ct {
 
-PlayScriptClassWide PlayRequests::classWide;
-namespace {
-const bool kClassFieldsRegistered =
-    ClassFields::Register("PlayScript", &PlayRequests::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(PlayRequests, PlayScriptClassWide, "PlayScript")
 
 }  // namespace ct

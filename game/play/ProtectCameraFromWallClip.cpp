@@ -8,11 +8,8 @@
 
 namespace ct {
 
-ProtectCameraFromWallClipClassWide ProtectCameraFromWallClip::classWide;
-namespace {
-const bool kClassFieldsRegistered = ClassFields::Register(
-    "ProtectCameraFromWallClip", &ProtectCameraFromWallClip::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(ProtectCameraFromWallClip, ProtectCameraFromWallClipClassWide,
+                "ProtectCameraFromWallClip")
 
 void ProtectCameraFromWallClip::Start() {
   if (auto* c = gameObject().GetComponentInChildren<Camera>()) {

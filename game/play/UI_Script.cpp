@@ -6,11 +6,7 @@
 
 namespace ct {
 
-UI_ScriptClassWide UI_Script::classWide;
-namespace {
-const bool kClassFieldsRegistered =
-    ClassFields::Register("UI_Script", &UI_Script::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(UI_Script, UI_ScriptClassWide, "UI_Script")
 
 void UI_Script::Start() {
   UiTextLevelStr = UiTextTilesStr = UiTextTimeStr = UiTextBestStr = "";

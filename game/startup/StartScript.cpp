@@ -4,10 +4,6 @@
 
 namespace ct {
 
-StartScriptClassWide StartScript::classWide;
-namespace {
-const bool kClassFieldsRegistered =
-    ClassFields::Register("StartScript", &StartScript::ResetClassFields);
-}  // namespace
+CT_CLASS_FIELDS(StartScript, StartScriptClassWide, "StartScript")
 
 }  // namespace ct

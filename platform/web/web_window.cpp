@@ -47,34 +47,8 @@ void Queue(const InputEvent& e) {
 
 void FeedEvents() {
   for (const InputEvent& e : g_events) {
-    switch (e.type) {
-      case InputEvent::Type::Move:
-        Input::PointerMove(e.position);
-        break;
-      case InputEvent::Type::Down:
-        Input::PointerMove(e.position);
-        Input::PointerButton(e.button, true);
-        break;
-      case InputEvent::Type::Up:
-        Input::PointerMove(e.position);
-        Input::PointerButton(e.button, false);
-        break;
-      case InputEvent::Type::Wheel:
-        Input::Scroll(e.amount);
-        break;
-      case InputEvent::Type::KeyDown:
-        Input::Key(e.key, true);
-        break;
-      case InputEvent::Type::KeyUp:
-        Input::Key(e.key, false);
-        break;
-      case InputEvent::Type::Touch:
-        Input::TouchEvent(e.button, e.phase, e.position);
-        break;
-      case InputEvent::Type::Focus:
-        Application::SetFocus(e.on);
-        break;
-    }
+    const int focus = ApplyInputEvent(e);
+    if (focus >= 0) Application::SetFocus(focus == 1);
   }
   g_events.clear();
 }
