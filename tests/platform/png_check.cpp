@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
   std::printf("colours: %zu, ivory share: %.3f, corner: %d %d %d\n", colours.size(), share,
               corner[0], corner[1], corner[2]);
   if (colours.size() < 100) return Fail("the picture is nearly blank");
-  // The first level's 66 tiles cover 3 to 4 percent of a phone screen; without them the HUD's
-  // white text gives about half a percent.
-  if (share < 0.02) return Fail("too few tile pixels: no stack on screen");
+  // The first level's 66 tiles cover from about 1.4 percent of a phone screen (the stack turned
+  // edge-on) to 4 percent; without them the HUD's white text gives about half a percent.
+  if (share < 0.01) return Fail("too few tile pixels: no stack on screen");
   // The backdrop picture's green.
   if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2]))
     return Fail("the corner is not the background");
