@@ -1,5 +1,5 @@
-// The messages the board (MakeCube on "Scripts") receives. The play controller, the bots, the demo
-// scene and the tests send them by these constants, so sender and receiver cannot drift apart.
+// The messages the board (MakeCube on "Scripts") receives. The play controller, the bots and the
+// tests send them by these constants, so sender and receiver cannot drift apart.
 #pragma once
 
 #include "engine/message.h"
