@@ -1,9 +1,14 @@
 #include "engine/input_script.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 
 namespace ct {
 
@@ -23,6 +28,60 @@ bool ParsePhase(const std::string& s, TouchPhase* p) {
     return false;
   return true;
 }
+
+enum class LineRead { Line, End, TooLong };
+
+// Reads one line without its '\n'. Gives up as soon as the line passes the limit, so neither a
+// huge line nor the data after it is ever held.
+LineRead ReadLine(std::streambuf& in, std::string* line) {
+  using Traits = std::streambuf::traits_type;
+  line->clear();
+  for (bool any = false;; any = true) {
+    const auto c = in.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) return any ? LineRead::Line : LineRead::End;
+    if (Traits::to_char_type(c) == '\n') return LineRead::Line;
+    if (line->size() == InputScript::kMaxLineLength) return LineRead::TooLong;
+    line->push_back(Traits::to_char_type(c));
+  }
+}
+
+// Lets Parse read its text through the same line reader without copying it. Nothing writes
+// through the get area, so the const_cast is safe.
+class ViewBuf : public std::streambuf {
+ public:
+  explicit ViewBuf(std::string_view text) {
+    char* p = const_cast<char*>(text.data());
+    setg(p, p, p + text.size());
+  }
+};
+
+// The whitespace that `istream >> string` splits on in the C locale.
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+enum class Num { Ok, Missing, Bad, OutOfRange, NotFinite };
+
+// As std::stof reads a word (so "+1", ".5", "1e3" and hex stay valid), without its exceptions and
+// refusing NaN and infinities.
+Num ParseFloat(const std::string& word, float* v) {
+  errno = 0;
+  char* end = nullptr;
+  *v = std::strtof(word.c_str(), &end);
+  if (end == word.c_str() || end != word.c_str() + word.size()) return Num::Bad;
+  if (errno == ERANGE) return Num::OutOfRange;
+  if (!std::isfinite(*v)) return Num::NotFinite;
+  return Num::Ok;
+}
+
+// Whole part of v when it fits in [lo, hi]; v is finite. Checked before the cast, which is
+// undefined for a value out of int's range.
+bool WholeIn(float v, int lo, int hi, int* out) {
+  const double t = std::trunc(static_cast<double>(v));
+  if (!(t >= lo && t <= hi)) return false;
+  *out = static_cast<int>(t);
+  return true;
+}
 }  // namespace
 
 void InputScript::Add(const InputEvent& e) {
@@ -31,81 +90,124 @@ void InputScript::Add(const InputEvent& e) {
   events_.insert(at, e);
 }
 
-bool InputScript::Parse(std::string_view text, std::string* error) {
-  std::istringstream in{std::string(text)};
-  std::string line;
-  int lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+namespace {
+// Adds the events of one line (its comment already cut off); false with the reason in *why.
+bool ParseLine(InputScript& script, const std::string& line, std::string* why) {
+  std::vector<std::string> w;
+  for (size_t i = 0; i < line.size();) {
+    if (IsSpace(line[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < line.size() && !IsSpace(line[j])) ++j;
+    w.emplace_back(line, i, j - i);
+    i = j;
+  }
+  if (w.empty()) return true;
+  auto fail = [&](std::string reason) {
+    *why = std::move(reason);
     return false;
   };
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream ws(line);
-    std::vector<std::string> w;
-    for (std::string t; ws >> t;) w.push_back(t);
-    if (w.empty()) continue;
-    InputEvent e;
-    try {
-      auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
-      if (ec != std::errc() || end != w[0].data() + w[0].size() || e.frame < 0)
-        return fail("frame must be a whole number >= 0");
-      auto num = [&](size_t i) {
-        if (i >= w.size()) throw std::invalid_argument("missing value");
-        size_t u = 0;
-        float v = std::stof(w[i], &u);
-        if (u != w[i].size()) throw std::invalid_argument("bad number");
-        return v;
-      };
-      const std::string& verb = w.size() > 1 ? w[1] : std::string();
-      if (verb == "move" || verb == "down" || verb == "up") {
-        e.type = verb == "move"   ? InputEvent::Type::Move
-                 : verb == "down" ? InputEvent::Type::Down
-                                  : InputEvent::Type::Up;
-        e.position = {num(2), num(3)};
-        if (w.size() > 4) e.button = static_cast<int>(num(4));
-        if (e.button < 0 || e.button > 2) return fail("button must be 0, 1 or 2");
-        Add(e);
-      } else if (verb == "wheel") {
-        e.type = InputEvent::Type::Wheel;
-        e.amount = num(2);
-        Add(e);
-      } else if (verb == "key" || verb == "press") {
-        if (w.size() < 3) return fail("key needs a name");
-        e.key = KeyFromName(w[2]);
-        if (e.key == KeyCode::None) return fail("unknown key \"" + w[2] + "\"");
-        if (verb == "press") {
-          e.type = InputEvent::Type::KeyDown;
-          Add(e);
-          e.type = InputEvent::Type::KeyUp;
-          e.frame += 1;
-          Add(e);
-        } else {
-          if (w.size() < 4 || (w[3] != "down" && w[3] != "up")) return fail("key needs down or up");
-          e.type = w[3] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-          Add(e);
-        }
-      } else if (verb == "touch") {
-        e.type = InputEvent::Type::Touch;
-        e.button = static_cast<int>(num(2));
-        if (w.size() < 4 || !ParsePhase(w[3], &e.phase))
-          return fail("touch phase must be began, moved, stationary, ended or canceled");
-        e.position = {num(4), num(5)};
-        Add(e);
-      } else if (verb == "focus") {
-        if (w.size() < 3 || (w[2] != "on" && w[2] != "off")) return fail("focus needs on or off");
-        e.type = InputEvent::Type::Focus;
-        e.on = w[2] == "on";
-        Add(e);
-      } else {
-        return fail("unknown event \"" + verb + "\"");
-      }
-    } catch (const std::exception&) {
-      return fail("expected numbers: \"" + line + "\"");
+  InputEvent e;
+  auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
+  if (ec != std::errc() || end != w[0].data() + w[0].size() || e.frame < 0)
+    return fail("frame must be a whole number from 0 to " + std::to_string(INT_MAX));
+  // Reads word i as a number; on failure *why says what was wrong.
+  auto num = [&](size_t i, float* v) {
+    const Num r = i < w.size() ? ParseFloat(w[i], v) : Num::Missing;
+    switch (r) {
+      case Num::Ok:
+        return true;
+      case Num::Missing:
+      case Num::Bad:
+        return fail("expected numbers: \"" + line + "\"");
+      case Num::OutOfRange:
+        return fail("number out of range: \"" + w[i] + "\"");
+      case Num::NotFinite:
+        return fail("numbers must be finite: \"" + w[i] + "\"");
     }
+    return false;
+  };
+  const std::string& verb = w.size() > 1 ? w[1] : std::string();
+  if (verb == "move" || verb == "down" || verb == "up") {
+    e.type = verb == "move"   ? InputEvent::Type::Move
+             : verb == "down" ? InputEvent::Type::Down
+                              : InputEvent::Type::Up;
+    if (!num(2, &e.position.x) || !num(3, &e.position.y)) return false;
+    if (w.size() > 4) {
+      float b = 0.0f;
+      if (!num(4, &b)) return false;
+      if (!WholeIn(b, 0, 2, &e.button)) return fail("button must be 0, 1 or 2");
+    }
+    script.Add(e);
+  } else if (verb == "wheel") {
+    e.type = InputEvent::Type::Wheel;
+    if (!num(2, &e.amount)) return false;
+    script.Add(e);
+  } else if (verb == "key" || verb == "press") {
+    if (w.size() < 3) return fail("key needs a name");
+    e.key = KeyFromName(w[2]);
+    if (e.key == KeyCode::None) return fail("unknown key \"" + w[2] + "\"");
+    if (verb == "press") {
+      if (e.frame == INT_MAX)
+        return fail("press needs a frame below " + std::to_string(INT_MAX) +
+                    ": its key comes up in the next frame");
+      e.type = InputEvent::Type::KeyDown;
+      script.Add(e);
+      e.type = InputEvent::Type::KeyUp;
+      e.frame += 1;
+      script.Add(e);
+    } else {
+      if (w.size() < 4 || (w[3] != "down" && w[3] != "up")) return fail("key needs down or up");
+      e.type = w[3] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+      script.Add(e);
+    }
+  } else if (verb == "touch") {
+    e.type = InputEvent::Type::Touch;
+    float id = 0.0f;
+    if (!num(2, &id)) return false;
+    if (!WholeIn(id, INT_MIN, INT_MAX, &e.button))
+      return fail("touch id must lie between " + std::to_string(INT_MIN) + " and " +
+                  std::to_string(INT_MAX));
+    if (w.size() < 4 || !ParsePhase(w[3], &e.phase))
+      return fail("touch phase must be began, moved, stationary, ended or canceled");
+    if (!num(4, &e.position.x) || !num(5, &e.position.y)) return false;
+    script.Add(e);
+  } else if (verb == "focus") {
+    if (w.size() < 3 || (w[2] != "on" && w[2] != "off")) return fail("focus needs on or off");
+    e.type = InputEvent::Type::Focus;
+    e.on = w[2] == "on";
+    script.Add(e);
+  } else {
+    return fail("unknown event \"" + verb + "\"");
   }
   return true;
+}
+}  // namespace
+
+bool InputScript::Read(std::istream& in, std::string* error) {
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return true;
+  std::string line, why;
+  for (size_t lineNo = 1;; ++lineNo) {
+    const LineRead r = ReadLine(*buf, &line);
+    if (r == LineRead::End) return true;
+    if (r == LineRead::TooLong)
+      why = "longer than " + std::to_string(kMaxLineLength) + " characters";
+    else if (auto hash = line.find('#'); hash != std::string::npos)
+      line.resize(hash);
+    if (r == LineRead::TooLong || !ParseLine(*this, line, &why)) {
+      if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+      return false;
+    }
+  }
+}
+
+bool InputScript::Parse(std::string_view text, std::string* error) {
+  ViewBuf buf(text);
+  std::istream in(&buf);
+  return Read(in, error);
 }
 
 bool InputScript::Load(const std::string& path, std::string* error) {
@@ -114,10 +216,8 @@ bool InputScript::Load(const std::string& path, std::string* error) {
     if (error) *error = "cannot read " + path;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
   std::string why;
-  if (!Parse(ss.str(), &why)) {
+  if (!Read(f, &why)) {
     if (error) *error = path + ": " + why;
     return false;
   }

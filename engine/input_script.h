@@ -3,6 +3,8 @@
 // backends replay it, so tests, screenshots and the bot drive the game as a player would.
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,8 @@ class InputScript {
  public:
   // Parses the text; on a bad line returns false with "line N: ..." in *error.
   bool Parse(std::string_view text, std::string* error);
+  bool Read(std::istream& in, std::string* error);
+  static constexpr size_t kMaxLineLength = 4096;
   bool Load(const std::string& path, std::string* error);
   void Add(const InputEvent& e);
   // Feeds the events of `frame` into Input (call after Input::BeginFrame()). Focus events are

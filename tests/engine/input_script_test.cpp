@@ -1,0 +1,189 @@
+// The scripted-input reader: numbers at and past their limits, and a reader that stops early.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <streambuf>
+#include <string>
+
+#include "engine/input_script.h"
+
+namespace ct {
+namespace {
+
+constexpr size_t kLimit = InputScript::kMaxLineLength;
+
+// An endless-looking input: `head`, then `fill` over and over until `total` characters have been
+// handed out. Counts what the reader pulled, so a test sees how far it read.
+class CountingSource : public std::streambuf {
+ public:
+  CountingSource(std::string head, std::string fill, size_t total)
+      : head_(std::move(head)), fill_(std::move(fill)), total_(total) {}
+  size_t served() const { return served_; }
+
+ protected:
+  int_type underflow() override {
+    if (served_ >= total_) return traits_type::eof();
+    size_t n = 0;
+    for (; n < sizeof(buf_) && served_ + n < total_; ++n) {
+      const size_t at = served_ + n;
+      buf_[n] = at < head_.size() ? head_[at] : fill_[(at - head_.size()) % fill_.size()];
+    }
+    served_ += n;
+    setg(buf_, buf_, buf_ + n);
+    return traits_type::to_int_type(buf_[0]);
+  }
+
+ private:
+  std::string head_, fill_;
+  size_t total_;
+  size_t served_ = 0;
+  char buf_[1024];
+};
+
+// A line that is exactly `length` characters long: an event, then a comment to pad it.
+std::string LineOf(size_t length) {
+  std::string line = "0 move 1 2 #";
+  line.resize(length, 'x');
+  return line;
+}
+
+TEST(InputScriptTest, OutOfRangeAndNonFiniteNumbersAreRefusedWithTheirLine) {
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"2147483647 press H", "line 1: press needs a frame below 2147483647"},
+      {"0 move 1 2\n2147483648 move 1 2", "line 2: frame must be a whole number from 0 to"},
+      {"99999999999999999999 move 1 2", "line 1: frame must be a whole number from 0 to"},
+      {"0 down 1 1 3e9", "line 1: button must be 0, 1 or 2"},
+      {"0 up 1 1 -3e9", "line 1: button must be 0, 1 or 2"},
+      {"0 down 1 1 -1", "line 1: button must be 0, 1 or 2"},
+      {"0 down 1 1 nan", "line 1: numbers must be finite"},
+      {"0 touch 3e9 began 1 1", "line 1: touch id must lie between"},
+      {"0 touch -3e9 began 1 1", "line 1: touch id must lie between"},
+      {"0 touch 2147483648 began 1 1", "line 1: touch id must lie between"},
+      {"0 touch inf began 1 1", "line 1: numbers must be finite"},
+      {"0 move nan 1", "line 1: numbers must be finite"},
+      {"0 move 1 -nan", "line 1: numbers must be finite"},
+      {"0 down inf 1", "line 1: numbers must be finite"},
+      {"0 up 1 -infinity", "line 1: numbers must be finite"},
+      {"0 touch 0 moved NAN 1", "line 1: numbers must be finite"},
+      {"0 touch 0 ended 1 INF", "line 1: numbers must be finite"},
+      {"0 wheel inf", "line 1: numbers must be finite"},
+      {"0 wheel nan", "line 1: numbers must be finite"},
+      {"0 move 1e39 1", "line 1: number out of range"},
+      {"0 wheel -1e39", "line 1: number out of range"},
+      // Blank and comment lines still count.
+      {"0 move 1 2\n\n# later\n  \n4 down 1 1 5", "line 5: button"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
+  }
+}
+
+TEST(InputScriptTest, NumbersAtTheirLimitsAreRead) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(
+      s.Parse("2147483647 move 3.4028235e38 -3.4028235e38\n"
+              "2147483646 press H\n"
+              "0 down 1 1 2\n"
+              "0 up 1 1 0\n"
+              "0 touch -2147483648 began 1 1\n"
+              "0 touch 2147483520 began 1 1\n"  // the largest float below 2^31
+              "0 wheel -3.4028235e38\r\n",      // and a Windows line end
+              &error))
+      << error;
+  const auto& ev = s.events();
+  ASSERT_EQ(ev.size(), 8u);
+  EXPECT_EQ(ev[0].button, 2);
+  EXPECT_EQ(ev[1].button, 0);
+  EXPECT_EQ(ev[2].button, INT_MIN);
+  EXPECT_EQ(ev[3].button, 2147483520);
+  EXPECT_EQ(ev[4].amount, -FLT_MAX);
+  EXPECT_EQ(ev[5].frame, 2147483646);
+  EXPECT_EQ(ev[5].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(ev[6].frame, INT_MAX);
+  EXPECT_EQ(ev[6].type, InputEvent::Type::Move);
+  EXPECT_EQ(ev[6].position, Vec2(FLT_MAX, -FLT_MAX));
+  EXPECT_EQ(ev[7].frame, INT_MAX);
+  EXPECT_EQ(ev[7].type, InputEvent::Type::KeyUp);
+  EXPECT_EQ(s.LastFrame(), INT_MAX);
+}
+
+TEST(InputScriptTest, LinesUpToTheLimitAreReadAndLongerOnesRefused) {
+  struct Case {
+    std::string text;
+    bool ok;
+    const char* says;
+  };
+  const std::string tooLong = "line 3: longer than " + std::to_string(kLimit) + " characters";
+  const Case cases[] = {
+      {"0 move 1 1\n\n" + LineOf(kLimit) + "\n", true, ""},
+      {"0 move 1 1\n\n" + LineOf(kLimit), true, ""},
+      {"0 move 1 1\n\n" + LineOf(kLimit + 1) + "\n", false, tooLong.c_str()},
+      {"0 move 1 1\n\n" + LineOf(kLimit + 1), false, tooLong.c_str()},
+      {"0 move 1 1\n\n" + LineOf(100000) + "\n0 move 1 1\n", false, tooLong.c_str()},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(s.Parse(c.text, &error), c.ok) << c.text.size() << " characters: " << error;
+    EXPECT_EQ(error, c.says) << c.text.size() << " characters";
+  }
+}
+
+TEST(InputScriptTest, ReadingStopsAtTheFirstBadLine) {
+  struct Case {
+    const char* name;
+    std::string head, fill;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a bad first line before many good ones", "0 jump\n", "0 move 1 2\n",
+       "line 1: unknown event"},
+      {"one endless line", "0 move 1 2\n", "0 move 1 2 ", "line 2: longer than"},
+  };
+  constexpr size_t kAvailable = size_t{64} << 20;
+  for (const Case& c : cases) {
+    CountingSource source(c.head, c.fill, kAvailable);
+    std::istream in(&source);
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Read(in, &error)) << c.name;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.name << " -> " << error;
+    // The reader may run one buffer ahead, never further.
+    EXPECT_LE(source.served(), c.head.size() + kLimit + 2048) << c.name;
+  }
+}
+
+TEST(InputScriptTest, LoadNamesTheFileAndTheLongLine) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("ct_input_script_test_" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "0 move 1 2\n1 down 1 2\n2 up 1 2\n" << LineOf(3 * kLimit) << "\n3 move 1 2\n";
+  }
+  InputScript s;
+  std::string error;
+  EXPECT_FALSE(s.Load(path.string(), &error));
+  EXPECT_EQ(error,
+            path.string() + ": line 4: longer than " + std::to_string(kLimit) + " characters");
+  std::filesystem::remove(path);
+
+  EXPECT_FALSE(s.Load(path.string(), &error));
+  EXPECT_EQ(error, "cannot read " + path.string());
+}
+
+}  // namespace
+}  // namespace ct
