@@ -193,14 +193,14 @@ bool InputScript::Read(std::istream& in, std::string* error) {
   for (size_t lineNo = 1;; ++lineNo) {
     const LineRead r = ReadLine(*buf, &line);
     if (r == LineRead::End) return true;
-    if (r == LineRead::TooLong)
+    if (r == LineRead::Line) {
+      if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+      if (ParseLine(*this, line, &why)) continue;
+    } else {
       why = "longer than " + std::to_string(kMaxLineLength) + " characters";
-    else if (auto hash = line.find('#'); hash != std::string::npos)
-      line.resize(hash);
-    if (r == LineRead::TooLong || !ParseLine(*this, line, &why)) {
-      if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
-      return false;
     }
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
   }
 }
 

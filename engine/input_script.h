@@ -31,10 +31,13 @@ int ApplyInputEvent(const InputEvent& e);
 
 class InputScript {
  public:
-  // Parses the text; on a bad line returns false with "line N: ..." in *error.
+  // A longer line is refused: the reader never holds more than one line of its input.
+  static constexpr size_t kMaxLineLength = 4096;
+
+  // Each reads line by line and stops at the first bad line, returning false with "line N: ..."
+  // in *error (Load puts the path first). Events of the lines before it stay added.
   bool Parse(std::string_view text, std::string* error);
   bool Read(std::istream& in, std::string* error);
-  static constexpr size_t kMaxLineLength = 4096;
   bool Load(const std::string& path, std::string* error);
   void Add(const InputEvent& e);
   // Feeds the events of `frame` into Input (call after Input::BeginFrame()). Focus events are
