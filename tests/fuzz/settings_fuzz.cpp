@@ -1,0 +1,60 @@
+// libFuzzer target: arbitrary bytes through the settings store's reader. A refused text must
+// leave the map alone; an accepted store must come back unchanged after it is written the way
+// Save writes it (ToJson) and read again: every key, every kind, every value bit for bit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/settings.h"
+
+namespace {
+
+using Map = std::remove_cvref_t<decltype(std::declval<ct::SettingsStore>().values())>;
+
+bool SameValue(const ct::SettingsStore::Value& a, const ct::SettingsStore::Value& b) {
+  if (a.isFloat != b.isFloat) return false;
+  return a.isFloat ? std::memcmp(&a.f, &b.f, sizeof a.f) == 0 : a.i == b.i;
+}
+
+[[noreturn]] void Fail(const char* why, const std::string& key, const std::string& text) {
+  std::fprintf(stderr, "settings round trip: %s at key \"%s\"; written as %s\n", why, key.c_str(),
+               text.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  Map read;
+  read.emplace("untouched", ct::SettingsStore::Value{});
+  if (!ct::SettingsStore::FromJson(text, &read)) {
+    if (read.size() != 1 || read.count("untouched") != 1)
+      Fail("refused text changed the map", "", "");
+    return 0;
+  }
+  // The store as the game holds it after reading, written back as Save writes it.
+  ct::SettingsStore store;
+  store.OpenInMemory();
+  for (const auto& [k, v] : read) {
+    if (v.isFloat)
+      store.SetFloat(k, v.f);
+    else
+      store.SetInt(k, v.i);
+  }
+  const std::string written = store.ToJson();
+  Map again;
+  if (!ct::SettingsStore::FromJson(written, &again)) Fail("written store refused", "", written);
+  if (again.size() != read.size()) Fail("key count changed", "", written);
+  for (const auto& [k, v] : read) {
+    auto it = again.find(k);
+    if (it == again.end()) Fail("key lost", k, written);
+    if (!SameValue(v, it->second)) Fail("value changed", k, written);
+  }
+  return 0;
+}
