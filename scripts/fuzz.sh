@@ -2,8 +2,9 @@
 # Fuzzes every reader for SECONDS: builds the fuzz preset (clang, libFuzzer), then runs all the
 # targets at once, the cores shared among them (FUZZ_JOBS, default nproc). Each target works on
 # a scratch copy under build/fuzz-run/<target>/ (new inputs land there, never in the committed
-# corpus) and writes what it finds to build/fuzz-run/<target>/findings/. Prints, per target, the
-# inputs run and each finding; exits 1 when anything was found.
+# corpus), with the tokens of tests/fuzz/<target>.dict when there is one, and writes what it
+# finds to build/fuzz-run/<target>/findings/. Prints, per target, the inputs run and each kind of
+# finding; exits 1 when anything was found.
 # Usage: scripts/fuzz.sh SECONDS
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,9 +32,12 @@ for t in "${targets[@]}"; do
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/findings"
   echo "$t: $per jobs for ${seconds}s"
+  dict=()
+  [ ! -f "tests/fuzz/$t.dict" ] || dict=(-dict="tests/fuzz/$t.dict")
   # The scratch folder first: libFuzzer adds new inputs to the first corpus folder it is given.
   build/fuzz/tests/fuzz/${t}_fuzz -fork="$per" -ignore_crashes=1 -max_total_time="$seconds" \
-    -artifact_prefix="$work/findings/" "$work/corpus" "tests/fuzz/corpus/$t" >"$work/log" 2>&1 &
+    "${dict[@]}" -artifact_prefix="$work/findings/" "$work/corpus" "tests/fuzz/corpus/$t" \
+    >"$work/log" 2>&1 &
   pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p" || true; done
