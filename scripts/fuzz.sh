@@ -51,17 +51,16 @@ for t in "${targets[@]}"; do
   corpus=$(find "$work/corpus" -type f | wc -l)
   files=$(find "$work/findings" -type f | sort)
   echo "$t: ${runs:-0} inputs run, $corpus new corpus inputs, $(echo -n "$files" | grep -c . || true) findings"
-  # One line per kind of fault (the first sanitizer or check line when the input runs again),
-  # with how many inputs hit it and the smallest of them.
-  [ -z "$files" ] || found=1
-  for f in $files; do
-    why=$(build/fuzz/tests/fuzz/${t}_fuzz "$f" 2>&1 |
-      grep -m1 -E 'runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer|round trip|timeout|out-of-memory' || true)
-    why=${why:-see $work/log}
-    # Kinds differ by place and fault, not by the value that tripped them.
-    kind=$(echo "$why" | sed -E 's/runtime error: .* (is outside|cannot be)/runtime error: ... \1/; s/ at key .*//; s/ written as .*//')
-    printf '%s\t%s\t%s\n' "$kind" "$(stat -c %s "$f")" "$f"
-  done | sort -t$'\t' -k1,1 -k2,2n | awk -F'\t' '
+  # One line per kind of fault (the first sanitizer or check line when the input runs again,
+  # all the inputs at once), with how many inputs hit it and the smallest of them.
+  [ -n "$files" ] || continue
+  found=1
+  echo "$files" | xargs -r -P "$total" -I{} sh -c '
+    why=$("$1" "$2" 2>&1 | grep -m1 -E "runtime error|ERROR: AddressSanitizer|ERROR: LeakSanitizer|round trip|timeout|out-of-memory")
+    # Kinds differ by place and fault, not by the value or key that tripped them.
+    kind=$(echo "${why:-see the log}" | head -1 | sed -E "s/runtime error: .* (is outside|cannot be)/runtime error: ... \\1/; s/ at key .*//")
+    printf "%s\t%s\t%s\n" "$kind" "$(stat -c %s "$2")" "$2"' _ "build/fuzz/tests/fuzz/${t}_fuzz" {} |
+  sort -t$'\t' -k1,1 -k2,2n | awk -F'\t' '
     $1 != kind { if (kind != "") printf "  %d x %s\n     smallest: %s\n", n, kind, first
                  kind = $1; n = 0; first = $3 }
     { n++ }

@@ -25,7 +25,10 @@ bool SameValue(const ct::SettingsStore::Value& a, const ct::SettingsStore::Value
 }
 
 [[noreturn]] void Fail(const char* why, const std::string& key, const std::string& text) {
-  std::fprintf(stderr, "settings round trip: %s at key \"%s\": %s\n", why, key.c_str(),
+  // The key as JSON, so a key with a line break stays on the line.
+  const std::string quoted =
+      nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::fprintf(stderr, "settings round trip: %s at key %s: %s\n", why, quoted.c_str(),
                text.c_str());
   std::abort();
 }
