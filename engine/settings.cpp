@@ -14,12 +14,54 @@
 
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace ct {
 
 namespace fs = std::filesystem;
+
+namespace {
+std::string Reason(int err) {
+  return std::strerror(err);
+}
+}  // namespace
+
+bool SettingsStore::Fail(std::string message) {
+  error_ = "settings: " + std::move(message);
+  Log::Error(error_);
+  return false;
+}
+
+bool SettingsStore::IsValidKey(std::string_view key) {
+  // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+  // past U+10FFFF (the JSON text could not hold it).
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* end = p + key.size();
+  while (p < end) {
+    unsigned c = *p++;
+    if (c < 0x80) continue;
+    int more = 0;
+    unsigned cp = 0, min = 0;
+    if ((c & 0xE0) == 0xC0) {
+      more = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < more) return false;
+    for (int k = 0; k < more; ++k, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (*p & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  }
+  return true;
+}
 
 std::string FormatFloat(float v) {
   if (!std::isfinite(v)) return "0";
@@ -91,11 +133,12 @@ void SettingsStore::OpenInMemory() {
 bool SettingsStore::Open(const fs::path& dir) {
   values_.clear();
   file_.clear();
+  error_.clear();
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) {
-    Log::Error("settings: cannot use folder " + dir.string() + "; settings will not be kept");
-    return false;
+  if (!fs::is_directory(dir)) {
+    std::string why = ec ? ec.message() : fs::exists(dir) ? Reason(ENOTDIR) : Reason(ENOENT);
+    return Fail("cannot use folder " + dir.string() + ": " + why + "; settings will not be kept");
   }
   file_ = dir / "settings.json";
   // Temporary files of a write that never finished.
@@ -148,23 +191,37 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::SetInt(std::string_view key, int value) {
   Value v;
   v.i = value;
-  values_[std::string(key)] = v;
-  Save();
+  Set(key, v);
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
   Value v;
   v.isFloat = true;
-  v.f = std::isfinite(value) ? value : 0.0f;
-  values_[std::string(key)] = v;
-  Save();
+  v.f = value;
+  Set(key, v);
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+  Delete(key);
+}
+
+bool SettingsStore::Set(std::string_view key, Value value) {
+  if (!IsValidKey(key)) return Fail("a key must be valid UTF-8; nothing stored");
+  if (value.isFloat) {
+    value.i = 0;
+    if (!std::isfinite(value.f)) value.f = 0.0f;
+  } else {
+    value.f = 0.0f;
+  }
+  values_[std::string(key)] = value;
+  return Save();
+}
+
+bool SettingsStore::Delete(std::string_view key) {
   auto it = values_.find(key);
-  if (it == values_.end()) return;
+  if (it == values_.end()) return true;
   values_.erase(it);
-  Save();
+  return Save();
 }
 
 bool SettingsStore::Save() {
@@ -172,32 +229,33 @@ bool SettingsStore::Save() {
   std::string text = ToJson();
   fs::path tmp = file_;
   tmp += "." + std::to_string(::getpid()) + ".tmp";
+  int err = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < text.size();) {
+  if (fd < 0) err = errno;
+  for (size_t done = 0; !err && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      ok = false;
+      err = n < 0 ? errno : ENOSPC;
     else
       done += static_cast<size_t>(n);
   }
   // Flush the data before the rename makes it the store, then the folder entry itself.
-  if (ok) ok = ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
-  if (ok) {
-    int dfd = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  } else {
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  if (!err && ::rename(tmp.c_str(), file_.c_str()) != 0) err = errno;
+  if (err) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    Log::Error("settings: could not write " + file_.string());
+    return Fail("could not write " + file_.string() + ": " + Reason(err));
   }
-  if (ok && afterSave_) afterSave_();
-  return ok;
+  int dfd = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  if (afterSave_) afterSave_();
+  return true;
 }
 
 SettingsStore& Settings::Store() {

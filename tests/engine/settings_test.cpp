@@ -106,11 +106,56 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
   }
 }
 
+// The file is JSON, which holds only UTF-8 text: a key that is not is refused before it reaches
+// the store, and the store and its file stay as they were.
+TEST_F(SettingsStoreTest, KeysMustBeValidUtf8) {
+  struct Case {
+    const char* name;
+    std::string key;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"ascii", "SelSound", true},
+      {"two-byte", "Caf\xc3\xa9", true},
+      {"three-byte", "\xe6\x97\xa5\xe6\x9c\xac", true},
+      {"four-byte", "\xf0\x9f\x80\x84", true},
+      {"stray byte", "Bad\xffKey", false},
+      {"lone continuation", "\x80", false},
+      {"cut short", "Caf\xc3", false},
+      {"overlong slash", "\xc0\xaf", false},
+      {"surrogate", "\xed\xa0\x80", false},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    s.SetInt("Kept", 7);
+    std::string before = ReadFile(s.file());
+    Log::Clear();
+    EXPECT_EQ(SettingsStore::IsValidKey(c.key), c.valid);
+    SettingsStore::Value v;
+    v.i = 3;
+    EXPECT_EQ(s.Set(c.key, v), c.valid);
+    s.SetFloat(c.key, 1.5f);
+    EXPECT_EQ(s.HasKey(c.key), c.valid);
+    EXPECT_EQ(Log::CountErrors("valid UTF-8"), c.valid ? 0 : 2);
+    if (!c.valid) {
+      EXPECT_EQ(ReadFile(s.file()), before);
+    }
+    SettingsStore again;
+    ASSERT_TRUE(again.Open(dir.path()));
+    EXPECT_EQ(again.values().size(), c.valid ? 2u : 1u);
+  }
+}
+
 TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
   TempDir dir;
   WriteFile(dir.path() / "file", "x");
   SettingsStore s;
   EXPECT_FALSE(s.Open(dir.path() / "file"));
+  EXPECT_NE(s.error().find("Not a directory"), std::string::npos) << s.error();
   s.SetInt("SelSound", 1);
   EXPECT_EQ(s.GetInt("SelSound"), 1);
   EXPECT_EQ(Log::CountErrors("cannot use folder"), 1);
