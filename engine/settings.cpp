@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -148,23 +146,50 @@ bool SettingsStore::Open(const fs::path& dir) {
         n.compare(n.size() - 4, 4, ".tmp") == 0)
       fs::remove(e.path(), ec);
   }
-  if (!fs::exists(file_, ec)) return true;
+  if (Load(&values_)) return true;
+  file_.clear();
+  return false;
+}
 
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad() || !FromJson(ss.str(), &values_)) {
-    values_.clear();
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    fs::path aside = dir / ("settings.json.damaged-" + std::string(stamp));
-    for (int k = 1; fs::exists(aside, ec); ++k)
-      aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
-    fs::rename(file_, aside, ec);
-    Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
-               aside.filename().string() + ", starting with defaults");
+// Reads the whole file into `out`; no file is an empty store. A file that was read whole and is
+// not a store is set aside for the player and the store starts empty; a file that cannot be read
+// may be perfectly good, so it is left alone (false).
+bool SettingsStore::Load(std::map<std::string, Value, std::less<>>* out) {
+  out->clear();
+  int err = Injected(Step::Read);
+  int fd = -1;
+  if (!err) {
+    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) err = errno;
   }
+  if (err == ENOENT) return true;
+  std::string text;
+  char buf[1 << 16];
+  while (!err) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n == 0) break;
+    if (n > 0) text.append(buf, static_cast<size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  if (err)
+    return Fail("cannot read " + file_.string() + ": " + Reason(err) + "; it is left as it is");
+  if (FromJson(text, out)) return true;
+  out->clear();
+
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+  fs::path dir = file_.parent_path();
+  fs::path aside = dir / ("settings.json.damaged-" + std::string(stamp));
+  std::error_code ec;
+  for (int k = 1; fs::exists(aside, ec); ++k)
+    aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
+  err = Injected(Step::Rename);
+  if (!err && ::rename(file_.c_str(), aside.c_str()) != 0) err = errno;
+  if (err) return Fail(file_.string() + " is damaged and could not be set aside: " + Reason(err));
+  Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
+             aside.filename().string() + ", starting with defaults");
   return true;
 }
 
@@ -232,6 +257,7 @@ bool SettingsStore::Save() {
   int err = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) err = errno;
+  if (!err) err = Injected(Step::Write);
   for (size_t done = 0; !err && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -243,6 +269,7 @@ bool SettingsStore::Save() {
   // Flush the data before the rename makes it the store, then the folder entry itself.
   if (!err && ::fsync(fd) != 0) err = errno;
   if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  if (!err) err = Injected(Step::Rename);
   if (!err && ::rename(tmp.c_str(), file_.c_str()) != 0) err = errno;
   if (err) {
     std::error_code ec;

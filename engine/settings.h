@@ -45,6 +45,11 @@ class SettingsStore {
   // The reason of the last failure, as logged.
   const std::string& error() const { return error_; }
   static bool IsValidKey(std::string_view key);
+
+  // Tests: every later system call of one step fails with `err` (0 again: works normally). Root
+  // ignores file modes, so this is how a test meets an unreadable file or a failing disk.
+  enum class Step { Read, Write, Rename, kCount };
+  void FailForTest(Step step, int err) { failures_[static_cast<int>(step)] = err; }
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
   // Writes the file now; false (with an error line) when it could not be written.
@@ -60,11 +65,14 @@ class SettingsStore {
 
  private:
   bool Fail(std::string message);
+  bool Load(std::map<std::string, Value, std::less<>>* out);
+  int Injected(Step step) const { return failures_[static_cast<int>(step)]; }
 
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path file_;  // empty: in memory only
   std::function<void()> afterSave_;
   std::string error_;
+  int failures_[static_cast<int>(Step::kCount)] = {};
 };
 
 // The program's store.

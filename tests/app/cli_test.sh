@@ -111,6 +111,24 @@ for cmd in "set SelSound 1 --int" "delete SelSound" "list" "get SelSound"; do
     "$bin" settings $cmd --data-dir "$data/plain"
 done
 
+mkdir -p "$data/unreadable/settings.json"
+for cmd in "list" "get SelSound" "set SelSound 1 --int"; do
+  # shellcheck disable=SC2086
+  store_fails "$cmd on a store that cannot be read" "$data/unreadable" "Is a directory" -- \
+    "$bin" settings $cmd --data-dir "$data/unreadable"
+done
+if ls "$data/unreadable" | grep -q damaged; then
+  echo "FAIL an unreadable store was set aside"; fails=$((fails + 1))
+fi
+
+mkdir -p "$data/ro-damaged"
+printf 'not json' > "$data/ro-damaged/settings.json"
+if mounted "$data/ro-damaged" --bind -o ro "$data/ro-damaged"; then
+  store_fails "damaged store on a read-only folder" "$data/ro-damaged" "could not be set aside: Read-only file system" -- \
+    "$bin" settings list --data-dir "$data/ro-damaged"
+  cleanup_mounts
+fi
+
 seed_store "$data/ro"
 if mounted "$data/ro" --bind -o ro "$data/ro"; then
   store_fails "set on a read-only folder" "$data/ro" "Read-only file system" -- \

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,63 @@ TEST_F(SettingsStoreTest, KeysMustBeValidUtf8) {
     ASSERT_TRUE(again.Open(dir.path()));
     EXPECT_EQ(again.values().size(), c.valid ? 2u : 1u);
   }
+}
+
+// A file that cannot be read may hold every record the player has: it is left exactly as it is,
+// Open says why, and the game runs on defaults in memory without writing over it.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAlone) {
+  struct Case {
+    const char* name;
+    int err;           // injected failure of the read, or 0
+    bool asDirectory;  // settings.json is a folder
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"permission denied", EACCES, false, "Permission denied"},
+      {"input/output error", EIO, false, "Input/output error"},
+      {"a folder in its place", 0, true, "Is a directory"},
+  };
+  const std::string kept = R"({"SelSound":{"int":1}})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path file = dir.path() / "settings.json";
+    if (c.asDirectory)
+      fs::create_directory(file);
+    else
+      WriteFile(file, kept);
+    Log::Clear();
+    SettingsStore s;
+    s.FailForTest(SettingsStore::Step::Read, c.err);
+    EXPECT_FALSE(s.Open(dir.path()));
+    EXPECT_NE(s.error().find(c.reason), std::string::npos) << s.error();
+    EXPECT_EQ(Log::CountErrors(), 1);
+    EXPECT_EQ(Log::CountErrors("set aside"), 0);
+    EXPECT_EQ(CountAside(dir.path()), 0);
+    s.SetInt("SelStyle", 2);
+    EXPECT_EQ(s.GetInt("SelStyle"), 2) << "the game runs on in memory";
+    if (!c.asDirectory) {
+      EXPECT_EQ(ReadFile(file), kept);
+    } else {
+      EXPECT_TRUE(fs::is_directory(file));
+    }
+  }
+}
+
+// Setting a damaged file aside can fail too (a read-only folder): then it is not reported as
+// set aside, and the store does not write.
+TEST_F(SettingsStoreTest, DamagedFileThatCannotBeSetAside) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.json";
+  WriteFile(file, "not json");
+  SettingsStore s;
+  s.FailForTest(SettingsStore::Step::Rename, EROFS);
+  EXPECT_FALSE(s.Open(dir.path()));
+  EXPECT_EQ(Log::CountErrors("set aside as"), 0);
+  EXPECT_EQ(Log::CountErrors("could not be set aside: Read-only file system"), 1);
+  s.SetInt("SelSound", 1);
+  EXPECT_EQ(ReadFile(file), "not json");
+  EXPECT_EQ(CountAside(dir.path()), 0);
 }
 
 TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
