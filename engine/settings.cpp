@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -85,16 +86,27 @@ fs::path DefaultDataDir() {
 }
 
 std::string SettingsStore::ToJson() const {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (const auto& [k, v] : values_) {
+  return ToJson(values_);
+}
+
+std::string SettingsStore::ToJson(const std::map<std::string, Value, std::less<>>& values) {
+  // Written out in the map's order rather than through a JSON object, which would look each key
+  // up again (an ordered JSON object searches linearly: a large store took seconds).
+  std::string out = "{";
+  for (const auto& [k, v] : values) {
+    if (out.size() > 1) out += ',';
+    out += nlohmann::json(k).dump();  // keys are valid UTF-8: Set and the parser see to that
     if (v.isFloat) {
       // Through the shortest decimal text, so 83.4f is stored as 83.4, not 83.40000152587891.
-      j[k] = {{"float", std::strtod(FormatFloat(v.f).c_str(), nullptr)}};
+      out +=
+          R"(:{"float":)" + nlohmann::json(std::strtod(FormatFloat(v.f).c_str(), nullptr)).dump();
     } else {
-      j[k] = {{"int", v.i}};
+      out += R"(:{"int":)" + std::to_string(v.i);
     }
+    out += '}';
   }
-  return j.dump();
+  out += '}';
+  return out;
 }
 
 bool SettingsStore::FromJson(std::string_view text,
@@ -125,11 +137,13 @@ bool SettingsStore::FromJson(std::string_view text,
 
 void SettingsStore::OpenInMemory() {
   values_.clear();
+  changes_.clear();
   file_.clear();
 }
 
 bool SettingsStore::Open(const fs::path& dir) {
   values_.clear();
+  changes_.clear();
   file_.clear();
   error_.clear();
   std::error_code ec;
@@ -139,12 +153,12 @@ bool SettingsStore::Open(const fs::path& dir) {
     return Fail("cannot use folder " + dir.string() + ": " + why + "; settings will not be kept");
   }
   file_ = dir / "settings.json";
-  // Temporary files of a write that never finished.
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    std::string n = e.path().filename().string();
-    if (n.rfind("settings.json.", 0) == 0 && n.size() > 4 &&
-        n.compare(n.size() - 4, 4, ".tmp") == 0)
-      fs::remove(e.path(), ec);
+  // Temporary files of writes that never finished, unless a writer is busy (its file is live).
+  // No lock file: no writer ever made a temporary file here.
+  fs::path lock = LockFile();
+  if (int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries();
+    ::close(fd);
   }
   if (Load(&values_)) return true;
   file_.clear();
@@ -239,19 +253,83 @@ bool SettingsStore::Set(std::string_view key, Value value) {
     value.f = 0.0f;
   }
   values_[std::string(key)] = value;
+  if (!file_.empty()) changes_[std::string(key)] = value;
   return Save();
 }
 
 bool SettingsStore::Delete(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return true;
+  if (!file_.empty()) changes_[it->first] = std::nullopt;
   values_.erase(it);
   return Save();
 }
 
+fs::path SettingsStore::LockFile() const {
+  fs::path lock = file_;
+  lock += ".lock";
+  return lock;
+}
+
+void SettingsStore::RemoveStaleTemporaries() const {
+  std::error_code ec;
+  std::string prefix = file_.filename().string() + ".";
+  for (const auto& e : fs::directory_iterator(file_.parent_path(), ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() + 4 &&
+        n.compare(n.size() - 4, 4, ".tmp") == 0)
+      fs::remove(e.path(), ec);
+  }
+}
+
+namespace {
+// Holds the store's lock file exclusively while it lives. In the browser the page is the only
+// writer and flock does nothing.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      err_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      err_ = errno;
+      break;
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  int error() const { return err_; }
+
+ private:
+  int fd_ = -1;
+  int err_ = 0;
+};
+}  // namespace
+
+// Another program (a second copy of the game, `cubetiles settings set`) may have written since
+// this one read the file: under the lock, read it again and apply only this store's own changes,
+// so neither loses the other's keys.
 bool SettingsStore::Save() {
   if (file_.empty()) return true;
-  std::string text = ToJson();
+  WriteLock lock(LockFile());
+  if (lock.error()) return Fail("could not write " + file_.string() + ": " + Reason(lock.error()));
+  // Any temporary file now is from a writer that died: the lock is ours.
+  RemoveStaleTemporaries();
+  std::map<std::string, Value, std::less<>> merged;
+  if (!Load(&merged)) return false;
+  for (const auto& [k, v] : changes_) {
+    if (v)
+      merged[k] = *v;
+    else
+      merged.erase(k);
+  }
+  std::string text = ToJson(merged);
   fs::path tmp = file_;
   tmp += "." + std::to_string(::getpid()) + ".tmp";
   int err = 0;
@@ -281,6 +359,8 @@ bool SettingsStore::Save() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  values_ = std::move(merged);
+  changes_.clear();
   if (afterSave_) afterSave_();
   return true;
 }

@@ -66,12 +66,17 @@ class SettingsStore {
  private:
   bool Fail(std::string message);
   bool Load(std::map<std::string, Value, std::less<>>* out);
+  std::filesystem::path LockFile() const;
+  void RemoveStaleTemporaries() const;
+  static std::string ToJson(const std::map<std::string, Value, std::less<>>& values);
   int Injected(Step step) const { return failures_[static_cast<int>(step)]; }
 
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path file_;  // empty: in memory only
   std::function<void()> afterSave_;
   std::string error_;
+  // This store's writes not yet in the file (a delete is nullopt).
+  std::map<std::string, std::optional<Value>, std::less<>> changes_;
   int failures_[static_cast<int>(Step::kCount)] = {};
 };
 

@@ -2,7 +2,9 @@
 // killed half way.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,7 +284,83 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
   EXPECT_GT(lastSeen, 0) << "the children got to write";
   // No temporary files are left behind once the store is opened again.
   for (const auto& e : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().extension(), ".json") << e.path();
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// Two programs write different keys into one store at the same time (the game and `cubetiles
+// settings set`): every write either one was told is stored must be in the file at the end.
+TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersKeys) {
+  // Three thousand writes, each flushed to disk twice: in memory (tmpfs) when there is one, or
+  // the test waits on the disk for a minute.
+  TempDir disk;
+  fs::path dir = disk.path();
+  if (fs::is_directory("/dev/shm")) dir = "/dev/shm" / disk.path().filename();
+  fs::create_directories(dir);
+  struct Remove {
+    fs::path p;
+    ~Remove() { fs::remove_all(p); }
+  } remove{dir};
+  constexpr int kKeys = 500;
+  const char* prefixes[] = {"A", "B"};
+  std::vector<pid_t> children;
+  for (const char* prefix : prefixes) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Log::SetEcho(false);
+      SettingsStore s;
+      int stored = 0;
+      if (s.Open(dir)) {
+        for (int i = 0; i < kKeys; ++i) {
+          // Some deletes too: the other writer's copy must not bring a deleted key back.
+          SettingsStore::Value v;
+          v.i = i;
+          std::string key = prefix + std::to_string(i), gone = prefix + ("Gone" + key);
+          stored += s.Set(key, v) && (i % 20 != 0 || (s.Set(gone, v) && s.Delete(gone)));
+        }
+      }
+      _exit(stored == kKeys ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  SettingsStore check;
+  ASSERT_TRUE(check.Open(dir));
+  int missing = 0;
+  for (const char* prefix : prefixes)
+    for (int i = 0; i < kKeys; ++i) missing += check.GetInt(prefix + std::to_string(i)) != i;
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(check.values().size(), 2u * kKeys) << "a deleted key came back";
+}
+
+// A temporary file belongs to a live writer while the store's lock is held: opening the store
+// then must not remove it. Once no one holds the lock it is a leftover and goes.
+TEST_F(SettingsStoreTest, TemporaryFileOfALiveWriterIsKept) {
+  TempDir dir;
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    s.SetInt("SelSound", 1);
+  }
+  fs::path tmp = dir.path() / "settings.json.99999.tmp";
+  WriteFile(tmp, "half written");
+  int lock = ::open((dir.path() / "settings.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_TRUE(fs::exists(tmp)) << "a live writer's file was removed";
+    EXPECT_EQ(s.GetInt("SelSound"), 1);
+  }
+  ::close(lock);
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  EXPECT_FALSE(fs::exists(tmp));
 }
 
 TEST(FormatFloat, ShortestTextThatReadsBack) {
