@@ -155,9 +155,9 @@ bool SettingsStore::Open(const fs::path& dir) {
   file_ = dir / "settings.json";
   // Temporary files of writes that never finished, unless a writer is busy (its file is live).
   // No lock file: no writer ever made a temporary file here.
-  fs::path lock = LockFile();
-  if (int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries();
+  fs::path target = Target();
+  if (int fd = ::open(LockFile(target).c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries(target);
     ::close(fd);
   }
   if (Load(&values_)) return true;
@@ -265,16 +265,30 @@ bool SettingsStore::Delete(std::string_view key) {
   return Save();
 }
 
-fs::path SettingsStore::LockFile() const {
-  fs::path lock = file_;
+// A settings.json that is a symbolic link (to keep the records on another disk, say) stays one:
+// writes go to the file it names, through a temporary file in that file's folder.
+fs::path SettingsStore::Target() const {
+  fs::path t = file_;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(t, ec)) break;
+    fs::path link = fs::read_symlink(t, ec);
+    if (ec) break;
+    t = link.is_absolute() ? link : t.parent_path() / link;
+  }
+  return t;
+}
+
+fs::path SettingsStore::LockFile(const fs::path& target) {
+  fs::path lock = target;
   lock += ".lock";
   return lock;
 }
 
-void SettingsStore::RemoveStaleTemporaries() const {
+void SettingsStore::RemoveStaleTemporaries(const fs::path& target) {
   std::error_code ec;
-  std::string prefix = file_.filename().string() + ".";
-  for (const auto& e : fs::directory_iterator(file_.parent_path(), ec)) {
+  std::string prefix = target.filename().string() + ".";
+  for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
     std::string n = e.path().filename().string();
     if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() + 4 &&
         n.compare(n.size() - 4, 4, ".tmp") == 0)
@@ -317,10 +331,11 @@ class WriteLock {
 // so neither loses the other's keys.
 bool SettingsStore::Save() {
   if (file_.empty()) return true;
-  WriteLock lock(LockFile());
+  fs::path target = Target();
+  WriteLock lock(LockFile(target));
   if (lock.error()) return Fail("could not write " + file_.string() + ": " + Reason(lock.error()));
   // Any temporary file now is from a writer that died: the lock is ours.
-  RemoveStaleTemporaries();
+  RemoveStaleTemporaries(target);
   std::map<std::string, Value, std::less<>> merged;
   if (!Load(&merged)) return false;
   for (const auto& [k, v] : changes_) {
@@ -330,7 +345,7 @@ bool SettingsStore::Save() {
       merged.erase(k);
   }
   std::string text = ToJson(merged);
-  fs::path tmp = file_;
+  fs::path tmp = target;
   tmp += "." + std::to_string(::getpid()) + ".tmp";
   int err = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -348,13 +363,13 @@ bool SettingsStore::Save() {
   if (!err && ::fsync(fd) != 0) err = errno;
   if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
   if (!err) err = Injected(Step::Rename);
-  if (!err && ::rename(tmp.c_str(), file_.c_str()) != 0) err = errno;
+  if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
   if (err) {
     std::error_code ec;
     fs::remove(tmp, ec);
     return Fail("could not write " + file_.string() + ": " + Reason(err));
   }
-  int dfd = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

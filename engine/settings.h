@@ -66,8 +66,9 @@ class SettingsStore {
  private:
   bool Fail(std::string message);
   bool Load(std::map<std::string, Value, std::less<>>* out);
-  std::filesystem::path LockFile() const;
-  void RemoveStaleTemporaries() const;
+  std::filesystem::path Target() const;
+  static std::filesystem::path LockFile(const std::filesystem::path& target);
+  static void RemoveStaleTemporaries(const std::filesystem::path& target);
   static std::string ToJson(const std::map<std::string, Value, std::less<>>& values);
   int Injected(Step step) const { return failures_[static_cast<int>(step)]; }
 

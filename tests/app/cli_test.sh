@@ -111,6 +111,18 @@ for cmd in "set SelSound 1 --int" "delete SelSound" "list" "get SelSound"; do
     "$bin" settings $cmd --data-dir "$data/plain"
 done
 
+# settings.json may be a link: the write goes to the file it names and the link stays.
+mkdir -p "$data/linked" "$data/elsewhere"
+printf '{"SelSound":{"int":1}}' > "$data/elsewhere/records.json"
+ln -s ../elsewhere/records.json "$data/linked/settings.json"
+check "set through a link" 0 '' -- "$bin" settings set SelStyle 2 --int --data-dir "$data/linked"
+if [ -L "$data/linked/settings.json" ] &&
+  [ "$(cat "$data/elsewhere/records.json")" = '{"SelSound":{"int":1},"SelStyle":{"int":2}}' ]; then
+  echo "ok   the link stays and its file holds the write"; passes=$((passes + 1))
+else
+  echo "FAIL the link was replaced or its file missed the write"; fails=$((fails + 1))
+fi
+
 mkdir -p "$data/unreadable/settings.json"
 for cmd in "list" "get SelSound" "set SelSound 1 --int"; do
   # shellcheck disable=SC2086

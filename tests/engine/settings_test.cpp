@@ -363,6 +363,47 @@ TEST_F(SettingsStoreTest, TemporaryFileOfALiveWriterIsKept) {
   EXPECT_FALSE(fs::exists(tmp));
 }
 
+// settings.json may be a link to the file that holds the records: writes go through to that file
+// and the link stays, whether it names its file by a relative or an absolute path, directly or
+// through a second link.
+TEST_F(SettingsStoreTest, LinkedFileIsWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool absolute;
+    bool twoHops;
+  };
+  const Case cases[] = {
+      {"relative link", false, false},
+      {"absolute link", true, false},
+      {"link to a link", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.path() / "data");
+    fs::create_directories(dir.path() / "real");
+    fs::path real = dir.path() / "real" / "records.json";
+    WriteFile(real, R"({"SelSound":{"int":1}})");
+    fs::path link = dir.path() / "data" / "settings.json";
+    fs::path first = real;
+    if (c.twoHops) {
+      first = dir.path() / "real" / "middle.json";
+      fs::create_symlink("records.json", first);
+    }
+    fs::create_symlink(c.absolute ? first : fs::path("../real") / first.filename(), link);
+
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path() / "data"));
+    EXPECT_EQ(s.GetInt("SelSound"), 1);
+    ASSERT_TRUE(s.Set("SelStyle", SettingsStore::Value{false, 2, 0.0f}));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(ReadFile(real), R"({"SelSound":{"int":1},"SelStyle":{"int":2}})");
+    for (const fs::path& folder : {dir.path() / "data", dir.path() / "real"})
+      for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  }
+}
+
 TEST(FormatFloat, ShortestTextThatReadsBack) {
   EXPECT_EQ(FormatFloat(83.4f), "83.4");
   EXPECT_EQ(FormatFloat(5.0f), "5");
