@@ -109,28 +109,110 @@ std::string SettingsStore::ToJson(const std::map<std::string, Value, std::less<>
   return out;
 }
 
-bool SettingsStore::FromJson(std::string_view text,
-                             std::map<std::string, Value, std::less<>>* out) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  std::map<std::string, Value, std::less<>> vals;
-  for (const auto& [k, entry] : j.items()) {
-    if (!entry.is_object() || entry.size() != 1) return false;
-    Value v;
-    if (auto it = entry.find("int"); it != entry.end()) {
-      if (!it->is_number_integer()) return false;
-      auto n = it->get<int64_t>();
-      if (n < INT32_MIN || n > INT32_MAX) return false;
-      v.i = static_cast<int>(n);
-    } else if (auto itf = entry.find("float"); itf != entry.end()) {
-      if (!itf->is_number()) return false;
-      v.isFloat = true;
-      v.f = static_cast<float>(itf->get<double>());
+namespace {
+// Reads the stored form straight into the map, without building a JSON tree first (a large store
+// loads several times faster). Depth 1 is the store, depth 2 one key's {"int": n} or {"float": x};
+// anything else makes the text not a store. As in a JSON object, a key given twice keeps its last
+// value.
+class StoreReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  using Map = std::map<std::string, SettingsStore::Value, std::less<>>;
+  explicit StoreReader(Map* out) : out_(out) {}
+  bool Finished() const { return done_ && bad_.empty(); }
+
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t n) override {
+    return Number(n >= INT32_MIN && n <= INT32_MAX, static_cast<double>(n), static_cast<int>(n));
+  }
+  bool number_unsigned(number_unsigned_t n) override {
+    return Number(n <= INT32_MAX, static_cast<double>(n), static_cast<int>(n & 0x7fffffff));
+  }
+  bool number_float(number_float_t x, const string_t&) override {
+    if (depth_ != 2) return false;
+    if (field_ != Field::Float) return false;
+    float_ = x;
+    return true;
+  }
+  bool string(string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override {
+    if (++depth_ > 2) return false;
+    hasInt_ = hasFloat_ = false;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) {
+      key_ = std::move(k);
+      return true;
+    }
+    if (k == "int") {
+      field_ = Field::Int;
+      hasInt_ = true;
+    } else if (k == "float") {
+      field_ = Field::Float;
+      hasFloat_ = true;
     } else {
       return false;
     }
-    vals[k] = v;
+    return true;
   }
+  bool end_object() override {
+    if (--depth_ == 0) {
+      done_ = true;
+      return true;
+    }
+    if (hasInt_ == hasFloat_) {  // {} or both kinds
+      bad_[key_] = true;
+      out_->erase(key_);
+      return true;
+    }
+    SettingsStore::Value v;
+    v.isFloat = hasFloat_;
+    if (hasFloat_)
+      v.f = static_cast<float>(float_);
+    else
+      v.i = int_;
+    bad_.erase(key_);
+    out_->insert_or_assign(out_->end(), key_, v);
+    return true;
+  }
+  bool start_array(std::size_t) override { return false; }
+  bool end_array() override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  enum class Field { Int, Float };
+  bool Number(bool fitsInt, double asDouble, int asInt) {
+    if (depth_ != 2) return false;
+    if (field_ == Field::Int) {
+      if (!fitsInt) return false;
+      int_ = asInt;
+    } else {
+      float_ = asDouble;
+    }
+    return true;
+  }
+
+  Map* out_;
+  int depth_ = 0;
+  bool done_ = false, hasInt_ = false, hasFloat_ = false;
+  Field field_ = Field::Int;
+  std::string key_;
+  int int_ = 0;
+  double float_ = 0;
+  std::map<std::string, bool, std::less<>> bad_;  // keys whose last value is not a store value
+};
+}  // namespace
+
+bool SettingsStore::FromJson(std::string_view text,
+                             std::map<std::string, Value, std::less<>>* out) {
+  std::map<std::string, Value, std::less<>> vals;
+  StoreReader reader(&vals);
+  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader) || !reader.Finished())
+    return false;
   *out = std::move(vals);
   return true;
 }

@@ -74,6 +74,22 @@ TEST_F(SettingsStoreTest, IntsAndFloatsAreKeptApartAndAbsentReadsZero) {
   EXPECT_EQ(Log::CountErrors(), 0);
 }
 
+// Every form a store file may hold reads back: the int range's ends, a float written as a whole
+// number, keys in any order, text that is not ASCII.
+TEST_F(SettingsStoreTest, ReadsEveryStoredForm) {
+  std::map<std::string, SettingsStore::Value, std::less<>> v;
+  ASSERT_TRUE(SettingsStore::FromJson(
+      R"( {"Max":{"int":2147483647}, "Min":{"int":-2147483648},"B":{"float":3},)"
+      R"("A":{"float":-0.25},"Caf\u00e9":{"int":1},"A":{"float":2.5}} )",
+      &v));
+  SettingsStore s;
+  s.OpenInMemory();
+  for (const auto& [k, val] : v) s.Set(k, val);
+  EXPECT_EQ(s.ToJson(),
+            "{\"A\":{\"float\":2.5},\"B\":{\"float\":3.0},\"Caf\xc3\xa9\":{\"int\":1},"
+            "\"Max\":{\"int\":2147483647},\"Min\":{\"int\":-2147483648}}");
+}
+
 TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
   struct Case {
     const char* name;
@@ -88,6 +104,14 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
       {"unknown kind", R"({"SelSound":{"double":1}})"},
       {"int out of range", R"({"SelSound":{"int":99999999999}})"},
       {"int holding a fraction", R"({"SelSound":{"int":1.5}})"},
+      {"int below the range", R"({"SelSound":{"int":-2147483649}})"},
+      {"entry without a value", R"({"SelSound":{}})"},
+      {"entry of both kinds", R"({"SelSound":{"int":1,"float":2}})"},
+      {"entry nested", R"({"SelSound":{"int":{"int":1}}})"},
+      {"int as text", R"({"SelSound":{"int":"1"}})"},
+      {"null entry", R"({"SelSound":null})"},
+      {"array entry", R"({"SelSound":[1]})"},
+      {"text after the store", R"({"SelSound":{"int":1}} x)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
