@@ -9,15 +9,35 @@
 
 namespace ct::app {
 
+namespace {
+bool OpenStore(const CommonOptions& common) {
+  return Settings::Store().Open(common.dataDir.empty() ? DefaultDataDir()
+                                                       : std::filesystem::path(common.dataDir));
+}
+}  // namespace
+
+// The game runs on with defaults when the store cannot be used: the store has said why.
 void OpenSettings(const CommonOptions& common) {
-  Settings::Store().Open(common.dataDir.empty() ? DefaultDataDir()
-                                                : std::filesystem::path(common.dataDir));
+  OpenStore(common);
 }
 
 namespace {
 [[noreturn]] void Fail(const std::string& message) {
   std::cerr << "cubetiles settings: " << message << "\n";
   throw CLI::RuntimeError(2);
+}
+
+// The store has already said why in its one error line.
+[[noreturn]] void Failed() {
+  throw CLI::RuntimeError(2);
+}
+
+void OpenOrFail(const CommonOptions& common) {
+  if (!OpenStore(common)) Failed();
+}
+
+void RequireValidKey(const std::string& key) {
+  if (!SettingsStore::IsValidKey(key)) Fail("the key is not valid UTF-8");
 }
 }  // namespace
 
@@ -27,7 +47,7 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
 
   settings->add_subcommand("list", "Print every key with its type and value as JSON")
       ->callback([&common] {
-        OpenSettings(common);
+        OpenOrFail(common);
         std::cout << Settings::Store().ToJson() << "\n";
       });
 
@@ -37,7 +57,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
   CLI::App* get = settings->add_subcommand("get", "Print one value (0 when the key is absent)");
   get->add_option("KEY", *key)->required();
   get->callback([&common, key] {
-    OpenSettings(common);
+    RequireValidKey(*key);
+    OpenOrFail(common);
     auto v = Settings::Store().Get(*key);
     if (!v)
       std::cout << "0\n";
@@ -57,6 +78,8 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
   asInt->excludes(asFloat);
   set->callback([&common, key, value, asInt, asFloat, intFlag, floatFlag] {
     if (asInt->count() == 0 && asFloat->count() == 0) Fail("say --int or --float");
+    RequireValidKey(*key);
+    SettingsStore::Value stored;
     const char* b = value->data();
     const char* e = b + value->size();
     if (asInt->count()) {
@@ -64,8 +87,7 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
       auto r = std::from_chars(b, e, v);
       if (r.ec != std::errc() || r.ptr != e)
         Fail("\"" + *value + "\" is not a whole number in the int range");
-      OpenSettings(common);
-      Settings::SetInt(*key, v);
+      stored.i = v;
     } else {
       float v = 0;
 #ifndef __cpp_lib_to_chars
@@ -78,17 +100,19 @@ void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
       if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
         Fail("\"" + *value + "\" is not a number");
 #endif
-      OpenSettings(common);
-      Settings::SetFloat(*key, v);
+      stored.isFloat = true;
+      stored.f = v;
     }
-    if (!Settings::Store().Save()) Fail("could not write the settings file");
+    OpenOrFail(common);
+    if (!Settings::Store().Set(*key, stored)) Failed();
   });
 
   CLI::App* del = settings->add_subcommand("delete", "Remove a key");
   del->add_option("KEY", *key)->required();
   del->callback([&common, key] {
-    OpenSettings(common);
-    Settings::DeleteKey(*key);
+    RequireValidKey(*key);
+    OpenOrFail(common);
+    if (!Settings::Store().Delete(*key)) Failed();
   });
 }
 

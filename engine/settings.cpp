@@ -1,25 +1,66 @@
 #include "engine/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace ct {
 
 namespace fs = std::filesystem;
+
+namespace {
+std::string Reason(int err) {
+  return std::strerror(err);
+}
+}  // namespace
+
+bool SettingsStore::Fail(std::string message) {
+  error_ = "settings: " + std::move(message);
+  Log::Error(error_);
+  return false;
+}
+
+bool SettingsStore::IsValidKey(std::string_view key) {
+  // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
+  // past U+10FFFF (the JSON text could not hold it).
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* end = p + key.size();
+  while (p < end) {
+    unsigned c = *p++;
+    if (c < 0x80) continue;
+    int more = 0;
+    unsigned cp = 0, min = 0;
+    if ((c & 0xE0) == 0xC0) {
+      more = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p < more) return false;
+    for (int k = 0; k < more; ++k, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (*p & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  }
+  return true;
+}
 
 std::string FormatFloat(float v) {
   if (!std::isfinite(v)) return "0";
@@ -45,83 +86,206 @@ fs::path DefaultDataDir() {
 }
 
 std::string SettingsStore::ToJson() const {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (const auto& [k, v] : values_) {
-    if (v.isFloat) {
-      // Through the shortest decimal text, so 83.4f is stored as 83.4, not 83.40000152587891.
-      j[k] = {{"float", std::strtod(FormatFloat(v.f).c_str(), nullptr)}};
-    } else {
-      j[k] = {{"int", v.i}};
-    }
-  }
-  return j.dump();
+  return ToJson(values_);
 }
 
-bool SettingsStore::FromJson(std::string_view text,
-                             std::map<std::string, Value, std::less<>>* out) {
-  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  std::map<std::string, Value, std::less<>> vals;
-  for (const auto& [k, entry] : j.items()) {
-    if (!entry.is_object() || entry.size() != 1) return false;
-    Value v;
-    if (auto it = entry.find("int"); it != entry.end()) {
-      if (!it->is_number_integer()) return false;
-      auto n = it->get<int64_t>();
-      if (n < INT32_MIN || n > INT32_MAX) return false;
-      v.i = static_cast<int>(n);
-    } else if (auto itf = entry.find("float"); itf != entry.end()) {
-      if (!itf->is_number()) return false;
-      v.isFloat = true;
-      v.f = static_cast<float>(itf->get<double>());
+std::string SettingsStore::ToJson(const std::map<std::string, Value, std::less<>>& values) {
+  // Written out in the map's order rather than through a JSON object, which would look each key
+  // up again (an ordered JSON object searches linearly: a large store took seconds).
+  std::string out = "{";
+  for (const auto& [k, v] : values) {
+    if (out.size() > 1) out += ',';
+    out += nlohmann::json(k).dump();  // keys are valid UTF-8: Set and the parser see to that
+    if (v.isFloat) {
+      // Through the shortest decimal text, so 83.4f is stored as 83.4, not 83.40000152587891.
+      out +=
+          R"(:{"float":)" + nlohmann::json(std::strtod(FormatFloat(v.f).c_str(), nullptr)).dump();
+    } else {
+      out += R"(:{"int":)" + std::to_string(v.i);
+    }
+    out += '}';
+  }
+  out += '}';
+  return out;
+}
+
+namespace {
+// Reads the stored form straight into the map, without building a JSON tree first (a large store
+// loads several times faster). Depth 1 is the store, depth 2 one key's {"int": n} or {"float": x};
+// anything else makes the text not a store. As in a JSON object, a key given twice keeps its last
+// value.
+class StoreReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  using Map = std::map<std::string, SettingsStore::Value, std::less<>>;
+  explicit StoreReader(Map* out) : out_(out) {}
+  bool Finished() const { return done_ && bad_.empty(); }
+
+  bool null() override { return false; }
+  bool boolean(bool) override { return false; }
+  bool number_integer(number_integer_t n) override {
+    return Number(n >= INT32_MIN && n <= INT32_MAX, static_cast<double>(n), static_cast<int>(n));
+  }
+  bool number_unsigned(number_unsigned_t n) override {
+    return Number(n <= INT32_MAX, static_cast<double>(n), static_cast<int>(n & 0x7fffffff));
+  }
+  bool number_float(number_float_t x, const string_t&) override {
+    if (depth_ != 2) return false;
+    if (field_ != Field::Float) return false;
+    float_ = x;
+    return true;
+  }
+  bool string(string_t&) override { return false; }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override {
+    if (++depth_ > 2) return false;
+    hasInt_ = hasFloat_ = false;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) {
+      key_ = std::move(k);
+      return true;
+    }
+    if (k == "int") {
+      field_ = Field::Int;
+      hasInt_ = true;
+    } else if (k == "float") {
+      field_ = Field::Float;
+      hasFloat_ = true;
     } else {
       return false;
     }
-    vals[k] = v;
+    return true;
   }
+  bool end_object() override {
+    if (--depth_ == 0) {
+      done_ = true;
+      return true;
+    }
+    if (hasInt_ == hasFloat_) {  // {} or both kinds
+      bad_[key_] = true;
+      out_->erase(key_);
+      return true;
+    }
+    SettingsStore::Value v;
+    v.isFloat = hasFloat_;
+    if (hasFloat_)
+      v.f = static_cast<float>(float_);
+    else
+      v.i = int_;
+    bad_.erase(key_);
+    out_->insert_or_assign(out_->end(), key_, v);
+    return true;
+  }
+  bool start_array(std::size_t) override { return false; }
+  bool end_array() override { return false; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  enum class Field { Int, Float };
+  bool Number(bool fitsInt, double asDouble, int asInt) {
+    if (depth_ != 2) return false;
+    if (field_ == Field::Int) {
+      if (!fitsInt) return false;
+      int_ = asInt;
+    } else {
+      float_ = asDouble;
+    }
+    return true;
+  }
+
+  Map* out_;
+  int depth_ = 0;
+  bool done_ = false, hasInt_ = false, hasFloat_ = false;
+  Field field_ = Field::Int;
+  std::string key_;
+  int int_ = 0;
+  double float_ = 0;
+  std::map<std::string, bool, std::less<>> bad_;  // keys whose last value is not a store value
+};
+}  // namespace
+
+bool SettingsStore::FromJson(std::string_view text,
+                             std::map<std::string, Value, std::less<>>* out) {
+  std::map<std::string, Value, std::less<>> vals;
+  StoreReader reader(&vals);
+  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader) || !reader.Finished())
+    return false;
   *out = std::move(vals);
   return true;
 }
 
 void SettingsStore::OpenInMemory() {
   values_.clear();
+  changes_.clear();
   file_.clear();
 }
 
 bool SettingsStore::Open(const fs::path& dir) {
   values_.clear();
+  changes_.clear();
   file_.clear();
+  error_.clear();
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) {
-    Log::Error("settings: cannot use folder " + dir.string() + "; settings will not be kept");
-    return false;
+  if (!fs::is_directory(dir)) {
+    std::string why = ec ? ec.message() : fs::exists(dir) ? Reason(ENOTDIR) : Reason(ENOENT);
+    return Fail("cannot use folder " + dir.string() + ": " + why + "; settings will not be kept");
   }
   file_ = dir / "settings.json";
-  // Temporary files of a write that never finished.
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    std::string n = e.path().filename().string();
-    if (n.rfind("settings.json.", 0) == 0 && n.size() > 4 &&
-        n.compare(n.size() - 4, 4, ".tmp") == 0)
-      fs::remove(e.path(), ec);
+  // Temporary files of writes that never finished, unless a writer is busy (its file is live).
+  // No lock file: no writer ever made a temporary file here.
+  fs::path target = Target();
+  if (int fd = ::open(LockFile(target).c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries(target);
+    ::close(fd);
   }
-  if (!fs::exists(file_, ec)) return true;
+  if (Load(&values_)) return true;
+  file_.clear();
+  return false;
+}
 
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad() || !FromJson(ss.str(), &values_)) {
-    values_.clear();
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    fs::path aside = dir / ("settings.json.damaged-" + std::string(stamp));
-    for (int k = 1; fs::exists(aside, ec); ++k)
-      aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
-    fs::rename(file_, aside, ec);
-    Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
-               aside.filename().string() + ", starting with defaults");
+// Reads the whole file into `out`; no file is an empty store. A file that was read whole and is
+// not a store is set aside for the player and the store starts empty; a file that cannot be read
+// may be perfectly good, so it is left alone (false).
+bool SettingsStore::Load(std::map<std::string, Value, std::less<>>* out) {
+  out->clear();
+  int err = Injected(Step::Read);
+  int fd = -1;
+  if (!err) {
+    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) err = errno;
   }
+  if (err == ENOENT) return true;
+  std::string text;
+  char buf[1 << 16];
+  while (!err) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno != EINTR) err = errno;
+    if (n == 0) break;
+    if (n > 0) text.append(buf, static_cast<size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  if (err)
+    return Fail("cannot read " + file_.string() + ": " + Reason(err) + "; it is left as it is");
+  if (FromJson(text, out)) return true;
+  out->clear();
+
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+  fs::path dir = file_.parent_path();
+  fs::path aside = dir / ("settings.json.damaged-" + std::string(stamp));
+  std::error_code ec;
+  for (int k = 1; fs::exists(aside, ec); ++k)
+    aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
+  err = Injected(Step::Rename);
+  if (!err && ::rename(file_.c_str(), aside.c_str()) != 0) err = errno;
+  if (err) return Fail(file_.string() + " is damaged and could not be set aside: " + Reason(err));
+  Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
+             aside.filename().string() + ", starting with defaults");
   return true;
 }
 
@@ -148,56 +312,154 @@ bool SettingsStore::HasKey(std::string_view key) const {
 void SettingsStore::SetInt(std::string_view key, int value) {
   Value v;
   v.i = value;
-  values_[std::string(key)] = v;
-  Save();
+  Set(key, v);
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
   Value v;
   v.isFloat = true;
-  v.f = std::isfinite(value) ? value : 0.0f;
-  values_[std::string(key)] = v;
-  Save();
+  v.f = value;
+  Set(key, v);
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  Save();
+  Delete(key);
 }
 
+bool SettingsStore::Set(std::string_view key, Value value) {
+  if (!IsValidKey(key)) return Fail("a key must be valid UTF-8; nothing stored");
+  if (value.isFloat) {
+    value.i = 0;
+    if (!std::isfinite(value.f)) value.f = 0.0f;
+  } else {
+    value.f = 0.0f;
+  }
+  values_[std::string(key)] = value;
+  if (!file_.empty()) changes_[std::string(key)] = value;
+  return Save();
+}
+
+bool SettingsStore::Delete(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return true;
+  if (!file_.empty()) changes_[it->first] = std::nullopt;
+  values_.erase(it);
+  return Save();
+}
+
+// A settings.json that is a symbolic link (to keep the records on another disk, say) stays one:
+// writes go to the file it names, through a temporary file in that file's folder.
+fs::path SettingsStore::Target() const {
+  fs::path t = file_;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(t, ec)) break;
+    fs::path link = fs::read_symlink(t, ec);
+    if (ec) break;
+    t = link.is_absolute() ? link : t.parent_path() / link;
+  }
+  return t;
+}
+
+fs::path SettingsStore::LockFile(const fs::path& target) {
+  fs::path lock = target;
+  lock += ".lock";
+  return lock;
+}
+
+void SettingsStore::RemoveStaleTemporaries(const fs::path& target) {
+  std::error_code ec;
+  std::string prefix = target.filename().string() + ".";
+  for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() + 4 &&
+        n.compare(n.size() - 4, 4, ".tmp") == 0)
+      fs::remove(e.path(), ec);
+  }
+}
+
+namespace {
+// Holds the store's lock file exclusively while it lives. In the browser the page is the only
+// writer and flock does nothing.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      err_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      err_ = errno;
+      break;
+    }
+  }
+  ~WriteLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  int error() const { return err_; }
+
+ private:
+  int fd_ = -1;
+  int err_ = 0;
+};
+}  // namespace
+
+// Another program (a second copy of the game, `cubetiles settings set`) may have written since
+// this one read the file: under the lock, read it again and apply only this store's own changes,
+// so neither loses the other's keys.
 bool SettingsStore::Save() {
   if (file_.empty()) return true;
-  std::string text = ToJson();
-  fs::path tmp = file_;
+  fs::path target = Target();
+  WriteLock lock(LockFile(target));
+  if (lock.error()) return Fail("could not write " + file_.string() + ": " + Reason(lock.error()));
+  // Any temporary file now is from a writer that died: the lock is ours.
+  RemoveStaleTemporaries(target);
+  std::map<std::string, Value, std::less<>> merged;
+  if (!Load(&merged)) return false;
+  for (const auto& [k, v] : changes_) {
+    if (v)
+      merged[k] = *v;
+    else
+      merged.erase(k);
+  }
+  std::string text = ToJson(merged);
+  fs::path tmp = target;
   tmp += "." + std::to_string(::getpid()) + ".tmp";
+  int err = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < text.size();) {
+  if (fd < 0) err = errno;
+  if (!err) err = Injected(Step::Write);
+  for (size_t done = 0; !err && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      ok = false;
+      err = n < 0 ? errno : ENOSPC;
     else
       done += static_cast<size_t>(n);
   }
   // Flush the data before the rename makes it the store, then the folder entry itself.
-  if (ok) ok = ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
-  if (ok) {
-    int dfd = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-  } else {
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  if (!err) err = Injected(Step::Rename);
+  if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    Log::Error("settings: could not write " + file_.string());
+    return Fail("could not write " + file_.string() + ": " + Reason(err));
   }
-  if (ok && afterSave_) afterSave_();
-  return ok;
+  int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  values_ = std::move(merged);
+  changes_.clear();
+  if (afterSave_) afterSave_();
+  return true;
 }
 
 SettingsStore& Settings::Store() {

@@ -1,8 +1,10 @@
 // The persistent settings store: int and float values kept apart under string keys; a key that
 // was never written (or holds the other kind) reads as 0. Every write replaces the file
 // atomically (temporary file, flush to disk, rename), so a crash or power loss leaves either the
-// old or the new contents. A damaged file is set aside (renamed) with one error line, and the
-// store starts empty. The game uses the program-wide store through Settings.
+// old or the new contents. A file that was read whole and is not a store is set aside (renamed)
+// with one error line, and the store starts empty; a file that cannot be read is left alone and
+// the store works in memory only. Every failure is one error line that says why (the system's
+// reason). The game uses the program-wide store through Settings.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +25,8 @@ class SettingsStore {
   };
 
   // Opens (or creates) the store file "settings.json" in `dir`, creating the folder. Returns
-  // false when the folder cannot be used; the store then works in memory only.
+  // false when the folder or the file cannot be used (error() says why); the store then works
+  // in memory only and never touches the file.
   bool Open(const std::filesystem::path& dir);
   // A store with no file (tests, tools).
   void OpenInMemory();
@@ -35,6 +38,18 @@ class SettingsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   void DeleteKey(std::string_view key);
+  // The same, saying whether the change is stored (false: error() says why). A key that is not
+  // valid UTF-8 is refused and changes nothing.
+  bool Set(std::string_view key, Value value);
+  bool Delete(std::string_view key);
+  // The reason of the last failure, as logged.
+  const std::string& error() const { return error_; }
+  static bool IsValidKey(std::string_view key);
+
+  // Tests: every later system call of one step fails with `err` (0 again: works normally). Root
+  // ignores file modes, so this is how a test meets an unreadable file or a failing disk.
+  enum class Step { Read, Write, Rename, kCount };
+  void FailForTest(Step step, int err) { failures_[static_cast<int>(step)] = err; }
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
   // Writes the file now; false (with an error line) when it could not be written.
@@ -49,9 +64,21 @@ class SettingsStore {
   static bool FromJson(std::string_view text, std::map<std::string, Value, std::less<>>* out);
 
  private:
+  bool Fail(std::string message);
+  bool Load(std::map<std::string, Value, std::less<>>* out);
+  std::filesystem::path Target() const;
+  static std::filesystem::path LockFile(const std::filesystem::path& target);
+  static void RemoveStaleTemporaries(const std::filesystem::path& target);
+  static std::string ToJson(const std::map<std::string, Value, std::less<>>& values);
+  int Injected(Step step) const { return failures_[static_cast<int>(step)]; }
+
   std::map<std::string, Value, std::less<>> values_;
   std::filesystem::path file_;  // empty: in memory only
   std::function<void()> afterSave_;
+  std::string error_;
+  // This store's writes not yet in the file (a delete is nullopt).
+  std::map<std::string, std::optional<Value>, std::less<>> changes_;
+  int failures_[static_cast<int>(Step::kCount)] = {};
 };
 
 // The program's store.

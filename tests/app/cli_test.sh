@@ -52,6 +52,114 @@ if ! ls "$data" | grep -q '^settings.json.damaged-'; then
   echo "FAIL damaged file was not set aside"; fails=$((fails + 1))
 fi
 
+# A store that cannot be written or read fails loudly: exit status 2, one error line that says
+# why, and the file as it was. Each case sets up its folder, runs one command and names the reason
+# the message must give. The mounts need root; without them those cases are skipped.
+mounts=()
+cleanup_mounts() {
+  local m
+  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
+  mounts=()
+}
+trap 'cleanup_mounts; rm -rf "$data"' EXIT
+store_fails() {  # store_fails NAME DIR REASON -- command...
+  local name=$1 dir=$2 reason=$3
+  shift 4
+  local before after err status
+  before=$(cat "$dir/settings.json" 2>/dev/null)
+  err=$("$@" 2>&1 >/dev/null)
+  status=$?
+  after=$(cat "$dir/settings.json" 2>/dev/null)
+  if [ "$status" != 2 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] ||
+    [[ "$err" != *"$reason"* ]] || [ "$before" != "$after" ]; then
+    echo "FAIL $name: status $status (want 2), stderr:"
+    printf '  %s\n' "$err"
+    [ "$before" != "$after" ] && echo "  the file changed: $before -> $after"
+    echo "  want one line with: $reason"
+    fails=$((fails + 1))
+  else
+    echo "ok   $name"
+    passes=$((passes + 1))
+  fi
+}
+seed_store() {  # seed_store DIR: a store holding one key
+  mkdir -p "$1" && printf '{"SelSound":{"int":1}}' > "$1/settings.json"
+}
+mounted() {  # mounted DIR ARGS...: mount DIR, false (and a skip line) when that is not allowed
+  local dir=$1
+  shift
+  if mount "$@" "$dir" 2>/dev/null; then
+    mounts+=("$dir")
+    return 0
+  fi
+  echo "skip mount $*"
+  return 1
+}
+
+seed_store "$data/utf8"
+store_fails "set refuses a key that is not UTF-8" "$data/utf8" "not valid UTF-8" -- \
+  "$bin" settings set $'Bad\xffKey' 1 --int --data-dir "$data/utf8"
+store_fails "delete refuses a key that is not UTF-8" "$data/utf8" "not valid UTF-8" -- \
+  "$bin" settings delete $'\xc0\xafKey' --data-dir "$data/utf8"
+store_fails "set refuses a value that is not UTF-8" "$data/utf8" "is not a whole number" -- \
+  "$bin" settings set SelSound $'1\xff' --int --data-dir "$data/utf8"
+
+printf 'x' > "$data/plain"
+for cmd in "set SelSound 1 --int" "delete SelSound" "list" "get SelSound"; do
+  # shellcheck disable=SC2086
+  store_fails "$cmd in a folder that is a file" "$data/plain" "Not a directory" -- \
+    "$bin" settings $cmd --data-dir "$data/plain"
+done
+
+# settings.json may be a link: the write goes to the file it names and the link stays.
+mkdir -p "$data/linked" "$data/elsewhere"
+printf '{"SelSound":{"int":1}}' > "$data/elsewhere/records.json"
+ln -s ../elsewhere/records.json "$data/linked/settings.json"
+check "set through a link" 0 '' -- "$bin" settings set SelStyle 2 --int --data-dir "$data/linked"
+if [ -L "$data/linked/settings.json" ] &&
+  [ "$(cat "$data/elsewhere/records.json")" = '{"SelSound":{"int":1},"SelStyle":{"int":2}}' ]; then
+  echo "ok   the link stays and its file holds the write"; passes=$((passes + 1))
+else
+  echo "FAIL the link was replaced or its file missed the write"; fails=$((fails + 1))
+fi
+
+mkdir -p "$data/unreadable/settings.json"
+for cmd in "list" "get SelSound" "set SelSound 1 --int"; do
+  # shellcheck disable=SC2086
+  store_fails "$cmd on a store that cannot be read" "$data/unreadable" "Is a directory" -- \
+    "$bin" settings $cmd --data-dir "$data/unreadable"
+done
+if ls "$data/unreadable" | grep -q damaged; then
+  echo "FAIL an unreadable store was set aside"; fails=$((fails + 1))
+fi
+
+mkdir -p "$data/ro-damaged"
+printf 'not json' > "$data/ro-damaged/settings.json"
+if mounted "$data/ro-damaged" --bind -o ro "$data/ro-damaged"; then
+  store_fails "damaged store on a read-only folder" "$data/ro-damaged" "could not be set aside: Read-only file system" -- \
+    "$bin" settings list --data-dir "$data/ro-damaged"
+  cleanup_mounts
+fi
+
+seed_store "$data/ro"
+if mounted "$data/ro" --bind -o ro "$data/ro"; then
+  store_fails "set on a read-only folder" "$data/ro" "Read-only file system" -- \
+    "$bin" settings set SelStyle 2 --int --data-dir "$data/ro"
+  store_fails "delete on a read-only folder" "$data/ro" "Read-only file system" -- \
+    "$bin" settings delete SelSound --data-dir "$data/ro"
+  check "read-only store still reads" 0 '1' -- "$bin" settings get SelSound --data-dir "$data/ro"
+  cleanup_mounts
+fi
+
+mkdir -p "$data/full"
+if mounted "$data/full" -t tmpfs -o size=64k tmpfs; then
+  seed_store "$data/full"
+  dd if=/dev/zero of="$data/full/filler" bs=4k 2>/dev/null
+  store_fails "set on a full disk" "$data/full" "No space left on device" -- \
+    "$bin" settings set RecordTime0_1 83.4 --float --data-dir "$data/full"
+  cleanup_mounts
+fi
+
 # Every resource the game names resolves: the art's list of named paths, every manifest entry
 # and the board's path all come back from the registry, and every file they name exists.
 assets_out=$("$bin" assets 2>/dev/null)

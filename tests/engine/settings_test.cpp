@@ -2,10 +2,13 @@
 // killed half way.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +74,22 @@ TEST_F(SettingsStoreTest, IntsAndFloatsAreKeptApartAndAbsentReadsZero) {
   EXPECT_EQ(Log::CountErrors(), 0);
 }
 
+// Every form a store file may hold reads back: the int range's ends, a float written as a whole
+// number, keys in any order, text that is not ASCII.
+TEST_F(SettingsStoreTest, ReadsEveryStoredForm) {
+  std::map<std::string, SettingsStore::Value, std::less<>> v;
+  ASSERT_TRUE(SettingsStore::FromJson(
+      R"( {"Max":{"int":2147483647}, "Min":{"int":-2147483648},"B":{"float":3},)"
+      R"("A":{"float":-0.25},"Caf\u00e9":{"int":1},"A":{"float":2.5}} )",
+      &v));
+  SettingsStore s;
+  s.OpenInMemory();
+  for (const auto& [k, val] : v) s.Set(k, val);
+  EXPECT_EQ(s.ToJson(),
+            "{\"A\":{\"float\":2.5},\"B\":{\"float\":3.0},\"Caf\xc3\xa9\":{\"int\":1},"
+            "\"Max\":{\"int\":2147483647},\"Min\":{\"int\":-2147483648}}");
+}
+
 TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
   struct Case {
     const char* name;
@@ -85,6 +104,14 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
       {"unknown kind", R"({"SelSound":{"double":1}})"},
       {"int out of range", R"({"SelSound":{"int":99999999999}})"},
       {"int holding a fraction", R"({"SelSound":{"int":1.5}})"},
+      {"int below the range", R"({"SelSound":{"int":-2147483649}})"},
+      {"entry without a value", R"({"SelSound":{}})"},
+      {"entry of both kinds", R"({"SelSound":{"int":1,"float":2}})"},
+      {"entry nested", R"({"SelSound":{"int":{"int":1}}})"},
+      {"int as text", R"({"SelSound":{"int":"1"}})"},
+      {"null entry", R"({"SelSound":null})"},
+      {"array entry", R"({"SelSound":[1]})"},
+      {"text after the store", R"({"SelSound":{"int":1}} x)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,11 +133,113 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideAndDefaultsUsed) {
   }
 }
 
+// The file is JSON, which holds only UTF-8 text: a key that is not is refused before it reaches
+// the store, and the store and its file stay as they were.
+TEST_F(SettingsStoreTest, KeysMustBeValidUtf8) {
+  struct Case {
+    const char* name;
+    std::string key;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"ascii", "SelSound", true},
+      {"two-byte", "Caf\xc3\xa9", true},
+      {"three-byte", "\xe6\x97\xa5\xe6\x9c\xac", true},
+      {"four-byte", "\xf0\x9f\x80\x84", true},
+      {"stray byte", "Bad\xffKey", false},
+      {"lone continuation", "\x80", false},
+      {"cut short", "Caf\xc3", false},
+      {"overlong slash", "\xc0\xaf", false},
+      {"surrogate", "\xed\xa0\x80", false},
+      {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    s.SetInt("Kept", 7);
+    std::string before = ReadFile(s.file());
+    Log::Clear();
+    EXPECT_EQ(SettingsStore::IsValidKey(c.key), c.valid);
+    SettingsStore::Value v;
+    v.i = 3;
+    EXPECT_EQ(s.Set(c.key, v), c.valid);
+    s.SetFloat(c.key, 1.5f);
+    EXPECT_EQ(s.HasKey(c.key), c.valid);
+    EXPECT_EQ(Log::CountErrors("valid UTF-8"), c.valid ? 0 : 2);
+    if (!c.valid) {
+      EXPECT_EQ(ReadFile(s.file()), before);
+    }
+    SettingsStore again;
+    ASSERT_TRUE(again.Open(dir.path()));
+    EXPECT_EQ(again.values().size(), c.valid ? 2u : 1u);
+  }
+}
+
+// A file that cannot be read may hold every record the player has: it is left exactly as it is,
+// Open says why, and the game runs on defaults in memory without writing over it.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAlone) {
+  struct Case {
+    const char* name;
+    int err;           // injected failure of the read, or 0
+    bool asDirectory;  // settings.json is a folder
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"permission denied", EACCES, false, "Permission denied"},
+      {"input/output error", EIO, false, "Input/output error"},
+      {"a folder in its place", 0, true, "Is a directory"},
+  };
+  const std::string kept = R"({"SelSound":{"int":1}})";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::path file = dir.path() / "settings.json";
+    if (c.asDirectory)
+      fs::create_directory(file);
+    else
+      WriteFile(file, kept);
+    Log::Clear();
+    SettingsStore s;
+    s.FailForTest(SettingsStore::Step::Read, c.err);
+    EXPECT_FALSE(s.Open(dir.path()));
+    EXPECT_NE(s.error().find(c.reason), std::string::npos) << s.error();
+    EXPECT_EQ(Log::CountErrors(), 1);
+    EXPECT_EQ(Log::CountErrors("set aside"), 0);
+    EXPECT_EQ(CountAside(dir.path()), 0);
+    s.SetInt("SelStyle", 2);
+    EXPECT_EQ(s.GetInt("SelStyle"), 2) << "the game runs on in memory";
+    if (!c.asDirectory) {
+      EXPECT_EQ(ReadFile(file), kept);
+    } else {
+      EXPECT_TRUE(fs::is_directory(file));
+    }
+  }
+}
+
+// Setting a damaged file aside can fail too (a read-only folder): then it is not reported as
+// set aside, and the store does not write.
+TEST_F(SettingsStoreTest, DamagedFileThatCannotBeSetAside) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.json";
+  WriteFile(file, "not json");
+  SettingsStore s;
+  s.FailForTest(SettingsStore::Step::Rename, EROFS);
+  EXPECT_FALSE(s.Open(dir.path()));
+  EXPECT_EQ(Log::CountErrors("set aside as"), 0);
+  EXPECT_EQ(Log::CountErrors("could not be set aside: Read-only file system"), 1);
+  s.SetInt("SelSound", 1);
+  EXPECT_EQ(ReadFile(file), "not json");
+  EXPECT_EQ(CountAside(dir.path()), 0);
+}
+
 TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
   TempDir dir;
   WriteFile(dir.path() / "file", "x");
   SettingsStore s;
   EXPECT_FALSE(s.Open(dir.path() / "file"));
+  EXPECT_NE(s.error().find("Not a directory"), std::string::npos) << s.error();
   s.SetInt("SelSound", 1);
   EXPECT_EQ(s.GetInt("SelSound"), 1);
   EXPECT_EQ(Log::CountErrors("cannot use folder"), 1);
@@ -179,7 +308,124 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
   EXPECT_GT(lastSeen, 0) << "the children got to write";
   // No temporary files are left behind once the store is opened again.
   for (const auto& e : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().extension(), ".json") << e.path();
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+}
+
+// Two programs write different keys into one store at the same time (the game and `cubetiles
+// settings set`): every write either one was told is stored must be in the file at the end.
+TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersKeys) {
+  // Three thousand writes, each flushed to disk twice: in memory (tmpfs) when there is one, or
+  // the test waits on the disk for a minute.
+  TempDir disk;
+  fs::path dir = disk.path();
+  if (fs::is_directory("/dev/shm")) dir = "/dev/shm" / disk.path().filename();
+  fs::create_directories(dir);
+  struct Remove {
+    fs::path p;
+    ~Remove() { fs::remove_all(p); }
+  } remove{dir};
+  constexpr int kKeys = 500;
+  const char* prefixes[] = {"A", "B"};
+  std::vector<pid_t> children;
+  for (const char* prefix : prefixes) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Log::SetEcho(false);
+      SettingsStore s;
+      int stored = 0;
+      if (s.Open(dir)) {
+        for (int i = 0; i < kKeys; ++i) {
+          // Some deletes too: the other writer's copy must not bring a deleted key back.
+          SettingsStore::Value v;
+          v.i = i;
+          std::string key = prefix + std::to_string(i), gone = prefix + ("Gone" + key);
+          stored += s.Set(key, v) && (i % 20 != 0 || (s.Set(gone, v) && s.Delete(gone)));
+        }
+      }
+      _exit(stored == kKeys ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+  }
+  SettingsStore check;
+  ASSERT_TRUE(check.Open(dir));
+  int missing = 0;
+  for (const char* prefix : prefixes)
+    for (int i = 0; i < kKeys; ++i) missing += check.GetInt(prefix + std::to_string(i)) != i;
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(check.values().size(), 2u * kKeys) << "a deleted key came back";
+}
+
+// A temporary file belongs to a live writer while the store's lock is held: opening the store
+// then must not remove it. Once no one holds the lock it is a leftover and goes.
+TEST_F(SettingsStoreTest, TemporaryFileOfALiveWriterIsKept) {
+  TempDir dir;
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    s.SetInt("SelSound", 1);
+  }
+  fs::path tmp = dir.path() / "settings.json.99999.tmp";
+  WriteFile(tmp, "half written");
+  int lock = ::open((dir.path() / "settings.json.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  {
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path()));
+    EXPECT_TRUE(fs::exists(tmp)) << "a live writer's file was removed";
+    EXPECT_EQ(s.GetInt("SelSound"), 1);
+  }
+  ::close(lock);
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
+// settings.json may be a link to the file that holds the records: writes go through to that file
+// and the link stays, whether it names its file by a relative or an absolute path, directly or
+// through a second link.
+TEST_F(SettingsStoreTest, LinkedFileIsWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool absolute;
+    bool twoHops;
+  };
+  const Case cases[] = {
+      {"relative link", false, false},
+      {"absolute link", true, false},
+      {"link to a link", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    fs::create_directories(dir.path() / "data");
+    fs::create_directories(dir.path() / "real");
+    fs::path real = dir.path() / "real" / "records.json";
+    WriteFile(real, R"({"SelSound":{"int":1}})");
+    fs::path link = dir.path() / "data" / "settings.json";
+    fs::path first = real;
+    if (c.twoHops) {
+      first = dir.path() / "real" / "middle.json";
+      fs::create_symlink("records.json", first);
+    }
+    fs::create_symlink(c.absolute ? first : fs::path("../real") / first.filename(), link);
+
+    SettingsStore s;
+    ASSERT_TRUE(s.Open(dir.path() / "data"));
+    EXPECT_EQ(s.GetInt("SelSound"), 1);
+    ASSERT_TRUE(s.Set("SelStyle", SettingsStore::Value{false, 2, 0.0f}));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(ReadFile(real), R"({"SelSound":{"int":1},"SelStyle":{"int":2}})");
+    for (const fs::path& folder : {dir.path() / "data", dir.path() / "real"})
+      for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  }
 }
 
 TEST(FormatFloat, ShortestTextThatReadsBack) {
