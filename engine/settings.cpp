@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -131,6 +132,9 @@ class StoreReader : public nlohmann::json_sax<nlohmann::json> {
   bool number_float(number_float_t x, const string_t&) override {
     if (depth_ != 2) return false;
     if (field_ != Field::Float) return false;
+    // A float the store cannot hold (it would read as infinity and save as 0) is damage, like an
+    // int out of range.
+    if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) return false;
     float_ = x;
     return true;
   }
