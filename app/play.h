@@ -8,7 +8,8 @@
 
 namespace ct {
 class InputScript;
-}
+struct WindowRun;
+}  // namespace ct
 
 namespace ct::app {
 
@@ -26,5 +27,8 @@ struct PlayRun {
 
 // The program's exit status.
 int Play(const PlayRun& run);
+
+// The window run both window builds start from (app/play.cpp).
+WindowRun WindowRunOf(const PlayRun& run);
 
 }  // namespace ct::app

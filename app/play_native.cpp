@@ -1,4 +1,3 @@
-#include "app/paths.h"
 #include "app/play.h"
 #include "engine/engine.h"
 #include "platform/headless/headless.h"
@@ -21,18 +20,7 @@ int Play(const PlayRun& p) {
     Engine::Reset();
     return 0;
   }
-  WindowRun run;
-  run.width = p.width;
-  run.height = p.height;
-  run.fullscreen = p.fullscreen;
-  run.frames = p.frames;
-  run.fixedStep = p.frames > 0;  // scripted runs reproduce frame for frame
-  run.input = p.input;
-  run.screenshot = p.screenshot;
-  run.assetsRoot = AssetsRoot();
-  run.dataDir = p.dataDir;
-  run.onReady = p.firstScene;
-  int rc = RunWindow(run);
+  int rc = RunWindow(WindowRunOf(p));
   Engine::Reset();
   return rc;
 }

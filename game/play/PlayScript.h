@@ -14,7 +14,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
-#include "game/play/PlayRequests.h"
+#include "game/board/PlayRequests.h"
 
 namespace ct {
 

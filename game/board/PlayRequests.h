@@ -1,8 +1,8 @@
 // What the board and the play controller ask of each other: the sound request the board raises
 // and the controller serves (PlayAudioIndex, one of the AudioId values), and the hint and
-// reshuffle allowances the controller sets and the board spends. A leaf of the play subsystem
-// that the board links without seeing the controller; PlayScript inherits it, so both sides spell
-// the fields PlayScript::PlayAudioIndex and so on.
+// reshuffle allowances the controller sets and the board spends. It sits with the board, which
+// raises and spends them, so the board never sees the controller above it; PlayScript inherits
+// it, so both sides spell the fields PlayScript::PlayAudioIndex and so on.
 #pragma once
 
 namespace ct {
