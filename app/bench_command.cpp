@@ -76,8 +76,8 @@ void AddBenchCommand(CLI::App& app) {
     c->add_option("--frames", o->frames, "frames measured")->check(CLI::PositiveNumber);
     c->add_option("--warmup", o->warmup, "frames run before measuring")
         ->check(CLI::NonNegativeNumber);
-    c->add_option("--width", o->width, "width in pixels")->check(CLI::PositiveNumber);
-    c->add_option("--height", o->height, "height in pixels")->check(CLI::PositiveNumber);
+    c->add_option("--width", o->width, "width in pixels")->check(ScreenSize());
+    c->add_option("--height", o->height, "height in pixels")->check(ScreenSize());
   };
 
   CLI::App* render = bench->add_subcommand("render", "frame period in a window, with draw calls");

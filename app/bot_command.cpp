@@ -53,6 +53,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::cerr << "cubetiles bot: a level is Modern or Innovate, not both\n";
       throw CLI::RuntimeError(2);
     }
+    if (common.sizeGiven && !o->playScene) {
+      std::cerr << "cubetiles bot: --width and --height are the play scene's screen: give them "
+                   "with --play-scene\n";
+      throw CLI::RuntimeError(2);
+    }
     if (o->playScene) {
       if (o->all) {
         std::cerr << "cubetiles bot: --play-scene plays one level, not --all\n";
@@ -62,12 +67,19 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       OpenSettings(common);
       std::string events;
       PlaySceneBotOptions options;
+      options.width = common.width;
+      options.height = common.height;
       if (!o->recordInput.empty()) options.recordInput = &events;
       PlaySceneBotResult r =
           PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
       if (!o->recordInput.empty()) {
         std::ofstream out(o->recordInput);
-        out << "# cubetiles bot --play-scene, seed " << o->seed << "\n" << events;
+        // The command that replays it, with the level, the seed and the frames the bot ran.
+        out << "# cubetiles bot --play-scene, seed " << o->seed << "; replay with\n# cubetiles"
+            << (o->modern ? " --modern" : "") << (o->innovate ? " --innovate" : "") << " --group "
+            << o->group << " --index " << o->index << " --style " << o->style << " --seed "
+            << o->seed << " --frames " << r.board.frames << " --input " << o->recordInput << "\n"
+            << events;
         if (!out) {
           std::cerr << "cubetiles bot: cannot write " << o->recordInput << "\n";
           throw CLI::RuntimeError(2);

@@ -7,12 +7,30 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/input_script.h"
+
 namespace ct::app {
 
 // Options every command shares.
 struct CommonOptions {
   std::string dataDir;  // empty: the default data folder
+  // The screen: a window's size, the headless runner's and `bot --play-scene`'s.
+  int width = 540, height = 960;
+  bool sizeGiven = false;  // --width or --height was on the command line
 };
+
+// The check of every --width and --height: whole pixels from kMinScreenSize to kMaxScreenSize.
+inline CLI::Validator ScreenSize() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int v = 0;
+        if (CLI::detail::lexical_cast(text, v) && v >= kMinScreenSize && v <= kMaxScreenSize)
+          return {};
+        return "a screen size is " + std::to_string(kMinScreenSize) + " to " +
+               std::to_string(kMaxScreenSize) + " pixels, not " + text;
+      },
+      std::to_string(kMinScreenSize) + ".." + std::to_string(kMaxScreenSize));
+}
 
 // `cubetiles level parse --classic|--modern STRING`; also calls AddLevelCatalogueCommands.
 void AddLevelCommands(CLI::App& app);

@@ -20,11 +20,13 @@ using Json = nlohmann::ordered_json;
   throw CLI::RuntimeError(2);
 }
 
+// A placeholder slot ("z") keeps a table's length and is no level: the board refuses to play it.
 void PrintLevel(std::string_view table, int slot, std::string_view level) {
   Json out;
   out["table"] = table;
   out["slot"] = slot;
   out["string"] = level;
+  out["placeholder"] = level == "z";
   std::cout << out.dump() << "\n";
 }
 

@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
   bool seeded = false;
   bool headless = false, fullscreen = false;
   int frames = 0;
-  int width = 540, height = 960;
   std::string scene, inputFile, screenshot;
   app.add_option("--data-dir", common.dataDir,
                  "folder of the settings store (default: ~/.local/share/cubetiles)");
@@ -44,8 +43,13 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--input", inputFile, "scripted input file (see README.md)");
   app.add_option("--scene", scene, "scene to open first");
-  app.add_option("--width", width, "window width in pixels")->check(CLI::PositiveNumber);
-  app.add_option("--height", height, "window height in pixels")->check(CLI::PositiveNumber);
+  auto sized = [&common](auto&&...) { common.sizeGiven = true; };
+  app.add_option("--width", common.width, "window width in pixels")
+      ->check(app::ScreenSize())
+      ->each(sized);
+  app.add_option("--height", common.height, "window height in pixels")
+      ->check(app::ScreenSize())
+      ->each(sized);
   app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
   app.add_option("--screenshot", screenshot,
                  "write the last frame as PNG (needs a window and --frames)");
@@ -80,6 +84,11 @@ int main(int argc, char** argv) {
                  "nothing)\n";
     return 2;
   }
+  // Said before the window opens and the frames run, not after.
+  if (std::string why; !screenshot.empty() && !app::CanWriteFile(screenshot, &why)) {
+    std::cerr << "cubetiles: cannot write the screenshot " << screenshot << ": " << why << "\n";
+    return 2;
+  }
 
   Random::InitState(seeded ? seed : static_cast<uint64_t>(std::random_device{}()));
   Device::DetectLanguage();
@@ -91,6 +100,16 @@ int main(int argc, char** argv) {
     if (!script.Load(inputFile, &error)) {
       std::cerr << "cubetiles: " << error << "\n";
       return 2;
+    }
+    if (const auto& s = script.screen()) {
+      // Recorded positions only meet the same things on the screen they were recorded on.
+      if (!common.sizeGiven && !fullscreen) {
+        common.width = s->width;
+        common.height = s->height;
+      } else if (fullscreen || s->width != common.width || s->height != common.height) {
+        std::cerr << "cubetiles: " << inputFile << " was recorded on a " << s->width << " x "
+                  << s->height << " screen; on another its pointer positions meet other things\n";
+      }
     }
   }
   if (scene.empty()) scene = levelGiven ? "MainGame" : kFirstScene;
@@ -118,8 +137,8 @@ int main(int argc, char** argv) {
   };
 
   app::PlayRun run;
-  run.width = width;
-  run.height = height;
+  run.width = common.width;
+  run.height = common.height;
   run.fullscreen = fullscreen;
   run.headless = headless;
   run.frames = frames;

@@ -1,6 +1,10 @@
 #include "app/paths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 
@@ -46,6 +50,34 @@ std::string AssetsRoot() {
 #else
   return BesideProgram();
 #endif
+}
+
+bool CanWriteFile(const std::string& path, std::string* why) {
+  std::error_code ec;
+  const fs::path p(path);
+  if (p.empty() || !p.has_filename()) {
+    *why = "the name gives no file";
+    return false;
+  }
+  if (fs::is_directory(p, ec)) {
+    *why = "it is a folder";
+    return false;
+  }
+  const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  const fs::file_status st = fs::status(dir, ec);
+  if (!fs::exists(st)) {
+    *why = "no folder " + dir.string();
+    return false;
+  }
+  if (!fs::is_directory(st)) {
+    *why = dir.string() + " is not a folder";
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK) != 0) {
+    *why = dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ct::app

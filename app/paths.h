@@ -11,4 +11,8 @@ namespace ct::app {
 // status 2: nothing the game shows can load without it.
 std::string AssetsRoot();
 
+// Whether a file can be written at `path` (its folder exists and takes files, and no folder
+// stands in its place), without creating it; false with the reason in *why.
+bool CanWriteFile(const std::string& path, std::string* why);
+
 }  // namespace ct::app

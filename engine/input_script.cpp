@@ -91,6 +91,36 @@ void InputScript::Add(const InputEvent& e) {
 }
 
 namespace {
+// "screen W H": the size the script was recorded on, whole pixels, said once.
+bool ParseScreen(InputScript& script, const std::vector<std::string>& w, std::string* why) {
+  const std::string range =
+      std::to_string(kMinScreenSize) + " to " + std::to_string(kMaxScreenSize);
+  if (script.screen()) {
+    *why = "the screen is given twice";
+    return false;
+  }
+  int size[2] = {0, 0};
+  for (size_t i = 0; i < 2; ++i) {
+    bool ok = i + 1 < w.size();
+    if (ok) {
+      const std::string& word = w[i + 1];
+      const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), size[i]);
+      ok = ec == std::errc() && end == word.data() + word.size() && size[i] >= kMinScreenSize &&
+           size[i] <= kMaxScreenSize;
+    }
+    if (!ok) {
+      *why = "screen needs a width and a height, whole pixels from " + range;
+      return false;
+    }
+  }
+  if (w.size() > 3) {
+    *why = "screen takes a width and a height only";
+    return false;
+  }
+  script.SetScreen({size[0], size[1]});
+  return true;
+}
+
 // Adds the events of one line (its comment already cut off); false with the reason in *why.
 bool ParseLine(InputScript& script, const std::string& line, std::string* why) {
   std::vector<std::string> w;
@@ -109,6 +139,7 @@ bool ParseLine(InputScript& script, const std::string& line, std::string* why) {
     *why = std::move(reason);
     return false;
   };
+  if (w[0] == "screen") return ParseScreen(script, w, why);
   InputEvent e;
   auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), e.frame);
   if (ec != std::errc() || end != w[0].data() + w[0].size() || e.frame < 0)

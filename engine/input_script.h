@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ struct InputEvent {
 // Input's: it is returned (0 lost, 1 gained); every other event returns -1.
 int ApplyInputEvent(const InputEvent& e);
 
+// Screen sizes in pixels that a window, the headless runner and a script's "screen" line may
+// have: what a GL framebuffer and the layout of the HUD can take.
+constexpr int kMinScreenSize = 16, kMaxScreenSize = 16384;
+
+// The screen a script was recorded on. Its positions are that screen's pixels, and the play
+// scene lays itself out for the screen, so only the same size replays the same game.
+struct ScriptScreen {
+  int width = 0, height = 0;
+};
+
 class InputScript {
  public:
   // A longer line is refused: the reader never holds more than one line of its input.
@@ -45,9 +56,13 @@ class InputScript {
   void Apply(int frame, int* focus = nullptr) const;
   const std::vector<InputEvent>& events() const { return events_; }
   int LastFrame() const;
+  // From the script's "screen W H" line; none when it has no such line.
+  const std::optional<ScriptScreen>& screen() const { return screen_; }
+  void SetScreen(ScriptScreen s) { screen_ = s; }
 
  private:
   std::vector<InputEvent> events_;  // kept sorted by frame, stable
+  std::optional<ScriptScreen> screen_;
 };
 
 }  // namespace ct

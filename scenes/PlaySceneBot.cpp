@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
@@ -186,12 +187,21 @@ class Player {
     Input::PointerButton(0, down);
     Note(down ? "down" : "up", Input::mousePosition());
   }
+  // Positions in the shortest form that reads back as the same float: a tile's edge can lie
+  // within a hundredth of a pixel of the point the bot chose.
   void Note(const char* verb, Vec2 p) {
     if (!o_.recordInput) return;
-    char line[96];
-    std::snprintf(line, sizeof line, "%lld %s %.2f %.2f\n", static_cast<long long>(frames), verb,
-                  p.x, p.y);
-    *o_.recordInput += line;
+    std::string& out = *o_.recordInput;
+    out += std::to_string(frames);
+    out += ' ';
+    out += verb;
+    for (float v : {p.x, p.y}) {
+      char buf[32];
+      const auto res = std::to_chars(buf, buf + sizeof buf, v);
+      out += ' ';
+      out.append(buf, res.ptr);
+    }
+    out += '\n';
   }
 
   // Press and release in consecutive frames, as a quick tap.
@@ -248,6 +258,14 @@ class Player {
 };
 
 }  // namespace
+
+TapLog::TapLog(std::vector<std::string>* out) : out_(out) {
+  Receive(BoardMessages::SeledObject, &TapLog::Tapped);
+}
+
+void TapLog::Tapped(const std::string& tile) {
+  if (out_) out_->push_back(std::to_string(Time::frameCount) + " " + tile);
+}
 
 PlaySceneView LookAtPlayScene() {
   PlaySceneView v;
@@ -311,6 +329,10 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
     return r;
   }
 
+  if (options.taps) scripts->AddComponent<TapLog>(options.taps);
+  if (options.recordInput)
+    *options.recordInput +=
+        "screen " + std::to_string(options.width) + " " + std::to_string(options.height) + "\n";
   Player player(*play, *cube, options);
   player.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;

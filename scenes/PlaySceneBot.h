@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/component.h"
 #include "game/board/BoardBot.h"
 #include "scenes/MainGameScene.h"
 
@@ -20,9 +22,23 @@ struct PlaySceneBotOptions {
   float frameTime = 1.0f / 60.0f;
   float timeLimit = 0.0f;  // seconds of game time; 0 picks a generous limit from the tile count
   // When set, the bot's pointer events are appended here as scripted input (README.md), frames
-  // counted from the scene's first; `cubetiles --input` replays them in a window with the same
-  // --seed and screen size.
+  // counted from the scene's first, after a "screen W H" line; `cubetiles --input` replays them
+  // with the same --seed on a screen of that size.
   std::string* recordInput = nullptr;
+  // When set, every tap the controller sends to the board is appended here (see TapLog).
+  std::vector<std::string>* taps = nullptr;
+};
+
+// Keeps each tap the play controller sends to the board ("SeledObject") as "FRAME TILE", e.g.
+// "941 MJ:54:2:2:2", FRAME counted as Time::frameCount. Put it on the board's object
+// ("Scripts") to compare two runs tap by tap.
+class TapLog : public Component {
+ public:
+  explicit TapLog(std::vector<std::string>* out);
+
+ private:
+  void Tapped(const std::string& tile);
+  std::vector<std::string>* out_;
 };
 
 struct PlaySceneBotResult {

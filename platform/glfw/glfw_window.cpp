@@ -147,10 +147,11 @@ int RunWindow(const WindowRun& run) {
   }
   if (glfwWindowShouldClose(win)) World::Get().NotifyQuit();
   Audio::SetBackend(nullptr);
+  const bool failed = frames->failed();
   frames.reset();
   glfwDestroyWindow(win);
   glfwTerminate();
-  return 0;
+  return failed ? 1 : 0;
 }
 
 }  // namespace ct

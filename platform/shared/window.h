@@ -42,7 +42,8 @@ struct WindowRun {
 };
 
 // Natively: runs until closed, quit or N frames, and returns 0, or 1 when no window could be
-// opened. On the web it returns at once (1 without WebGL2) and the browser runs the frames.
+// opened or the screenshot could not be written. On the web it returns at once (1 without
+// WebGL2) and the browser runs the frames.
 int RunWindow(const WindowRun& run);
 
 }  // namespace ct

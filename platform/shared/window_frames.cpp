@@ -1,11 +1,15 @@
 #include "platform/shared/window_frames.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/frame.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
 #include "render/renderer.h"
 
@@ -21,6 +25,7 @@ struct WindowFrames::Impl {
   Clock::time_point last = Clock::now();
   Clock::time_point frameStart{};
   bool done = false;
+  bool failed = false;
 
   float Delta() {
     if (run.fixedStep) return 1.0f / 60.0f;
@@ -30,6 +35,38 @@ struct WindowFrames::Impl {
     return std::min(dt, 0.1f);  // a stall (a dragged window, a hidden tab) is not a time jump
   }
 };
+
+namespace {
+
+// A script recorded on another screen does not replay the same game: say so once.
+void CheckScreen(const WindowRun& run, int width, int height) {
+  if (!run.input || !run.input->screen()) return;
+  const ScriptScreen& s = *run.input->screen();
+  if (s.width != width || s.height != height)
+    Log::Error("window: the scripted input was recorded on a " + std::to_string(s.width) + " x " +
+               std::to_string(s.height) + " screen, this window draws " + std::to_string(width) +
+               " x " + std::to_string(height) + ": its pointer positions meet other things");
+}
+
+}  // namespace
+
+bool WindowFrames::Screenshot(Impl& m) {
+  const std::string& path = m.run.screenshot;
+  std::vector<uint8_t> px;
+  if (!m.renderer.ReadPixels(m.width, m.height, &px)) {
+    Log::Error("screenshot: cannot write " + path + ": the frame could not be read back");
+    return false;
+  }
+  errno = 0;
+  if (!render::WritePng(path, m.width, m.height, px)) {
+    const int err = errno;
+    Log::Error("screenshot: cannot write " + path + ": " +
+               (err ? std::strerror(err) : "the picture could not be encoded"));
+    return false;
+  }
+  Log::Info("screenshot: " + path);
+  return true;
+}
 
 WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>()) {
   impl_->run = run;
@@ -41,6 +78,9 @@ bool WindowFrames::Init() {
 }
 bool WindowFrames::done() const {
   return impl_->done;
+}
+bool WindowFrames::failed() const {
+  return impl_->failed;
 }
 int WindowFrames::frame() const {
   return impl_->frame;
@@ -57,7 +97,10 @@ void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
     poll(&m.width, &m.height);
     Screen::width = m.width;
     Screen::height = m.height;
-    if (m.frame == 0 && run.onReady) run.onReady();
+    if (m.frame == 0) {
+      CheckScreen(run, m.width, m.height);
+      if (run.onReady) run.onReady();
+    }
     FeedScript(run.input, m.frame);
     auto t0 = Clock::now();
     // From the start of the last frame to this one: update, drawing and the buffer swap.
@@ -66,14 +109,7 @@ void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
   });
   m.renderer.Render(m.width, m.height);
   bool last = run.frames > 0 && m.frame + 1 >= run.frames;
-  if (last && !run.screenshot.empty()) {
-    std::vector<uint8_t> px;
-    if (m.renderer.ReadPixels(m.width, m.height, &px) &&
-        render::WritePng(run.screenshot, m.width, m.height, px))
-      Log::Info("screenshot: " + run.screenshot);
-    else
-      Log::Error("screenshot: cannot write " + run.screenshot);
-  }
+  if (last && !run.screenshot.empty()) m.failed = !Screenshot(m);
   if (run.afterFrame) {
     const render::FrameStats& s = m.renderer.stats();
     if (!run.afterFrame(m.frame, seconds, FrameCounts{s.drawCalls, s.meshInstances, s.cameras}))

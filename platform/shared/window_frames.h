@@ -23,11 +23,15 @@ class WindowFrames {
   void Frame(const std::function<void(int* width, int* height)>& poll);
   // The run is over: N frames, a quit, or afterFrame said stop.
   bool done() const;
+  // Something the run was asked for did not happen (the screenshot could not be written); the
+  // log says why. The runner exits non-zero.
+  bool failed() const;
   int frame() const;
   const WindowRun& run() const;
 
  private:
   struct Impl;
+  static bool Screenshot(Impl& m);
   std::unique_ptr<Impl> impl_;
 };
 
