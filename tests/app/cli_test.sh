@@ -213,5 +213,111 @@ else
   fails=$((fails + 1))
 fi
 
+# A refused command line: a status other than 0, nothing on stdout, and a message that says why.
+refuses() {  # refuses NAME REASON -- command...
+  local name=$1 reason=$2
+  shift 3
+  local out err status
+  err=$("$@" 2>&1 >"$data/refused.out")
+  status=$?
+  out=$(cat "$data/refused.out")
+  if [ "$status" = 0 ] || [ -n "$out" ] || [[ "$err" != *"$reason"* ]]; then
+    echo "FAIL $name: status $status, stdout: $out"
+    printf '  stderr: %s\n' "$err"
+    echo "  want a failure that says: $reason"
+    fails=$((fails + 1))
+  else
+    echo "ok   $name"
+    passes=$((passes + 1))
+  fi
+}
+
+# Window sizes, wherever a command takes them: 16 to 16384 pixels, said plainly.
+size_reason="a screen size is 16 to 16384 pixels, not"
+for value in 0 15 16385 99999 -1 12x 1e3; do
+  for cmd in "--headless --frames 1" "bot --play-scene --modern --group 2 --index 0" "bench frame --frames 1"; do
+    for side in --width --height; do
+      # shellcheck disable=SC2086
+      refuses "$cmd $side $value" "$side: $size_reason $value" -- "$bin" $cmd $side "$value" --data-dir "$data/sizes"
+    done
+  done
+done
+check "the smallest screen plays" 0 '' -- "$bin" --headless --frames 2 --width 16 --height 16 --data-dir "$data/sizes"
+refuses "the board bot has no screen" "give them with --play-scene" -- "$bin" bot --group 0 --index 0 --width 600
+
+# A screenshot that cannot be written is refused before any frame runs (no window needed).
+mkdir -p "$data/shots"
+printf 'x' > "$data/shots/plain"
+shot_cases=(
+  "$data/shots/missing/out.png|no folder $data/shots/missing"
+  "$data/shots|it is a folder"
+  "$data/shots/plain/out.png|$data/shots/plain is not a folder"
+)
+for c in "${shot_cases[@]}"; do
+  refuses "screenshot ${c%%|*}" "cannot write the screenshot ${c%%|*}: ${c#*|}" -- \
+    "$bin" --frames 3 --screenshot "${c%%|*}"
+done
+
+# Placeholder slots keep the tables' length and are no levels.
+show_cases=(
+  "--group 0 --index 0|false"
+  "--group 0 --index 147|false"
+  "--group 0 --index 148|true"
+  "--table LevelTable0 --slot 9|false"
+  "--table LevelTable0 --slot 10|true"
+  "--modern --group 2 --index 0|false"
+)
+for c in "${show_cases[@]}"; do
+  # shellcheck disable=SC2086
+  got=$("$bin" level show ${c%%|*} 2>/dev/null | /usr/bin/python3 -c '
+import json, sys
+j = json.loads(sys.stdin.read())
+print(str(j["placeholder"]).lower() if (j["string"] == "z") == j["placeholder"] else "inconsistent")')
+  if [ "$got" = "${c#*|}" ]; then
+    echo "ok   level show ${c%%|*} placeholder $got"; passes=$((passes + 1))
+  else
+    echo "FAIL level show ${c%%|*}: placeholder $got, want ${c#*|}"; fails=$((fails + 1))
+  fi
+done
+
+# The web server's port belongs to --web and is a port; both are refused before anything builds.
+play_script="$(dirname "$0")/../../play"
+refuses "play --port without --web" "give it with --web" -- "$play_script" --port 8000
+for port in 0 65536 80x ""; do
+  refuses "play --web --port '$port'" "--port takes a port number from 1 to 65535, not \"$port\"" -- \
+    "$play_script" --web --port "$port" --build-only
+done
+
+# What the bot records replays as the same game through the program's own --input: the same
+# record stored. Recorded on a landscape screen, the replay takes the screen from the file; a
+# replay on another screen is warned about.
+replay_level=(--modern --group 2 --index 0 --seed 4)
+for size in "540 960" "1280 800"; do
+  rec="$data/replay-${size/ /x}"
+  mkdir -p "$rec"
+  # shellcheck disable=SC2086
+  set -- $size
+  bot_json=$("$bin" bot --play-scene "${replay_level[@]}" --width "$1" --height "$2" \
+    --record-input "$rec/input" --data-dir "$rec/bot" 2>/dev/null)
+  frames=$(printf '%s' "$bot_json" | /usr/bin/python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["frames"])')
+  replay_err=$("$bin" --headless --scene MainGame "${replay_level[@]}" --frames "$frames" \
+    --input "$rec/input" --data-dir "$rec/replay" 2>&1 >/dev/null)
+  if grep -qx "screen $1 $2" "$rec/input" && [ -s "$rec/bot/settings.json" ] &&
+    cmp -s "$rec/bot/settings.json" "$rec/replay/settings.json" && [[ "$replay_err" != *"recorded on"* ]]; then
+    echo "ok   replay on $1 x $2 stores the bot's record"; passes=$((passes + 1))
+  else
+    echo "FAIL replay on $1 x $2: bot $(cat "$rec/bot/settings.json" 2>/dev/null), replay $(cat "$rec/replay/settings.json" 2>/dev/null)"
+    printf '  %s\n' "$replay_err"
+    fails=$((fails + 1))
+  fi
+done
+other_err=$("$bin" --headless --scene MainGame "${replay_level[@]}" --frames 5 --width 540 --height 960 \
+  --input "$data/replay-1280x800/input" --data-dir "$data/replay-other" 2>&1 >/dev/null)
+if [[ "$other_err" == *"was recorded on a 1280 x 800 screen"* ]]; then
+  echo "ok   a replay on another screen is warned about"; passes=$((passes + 1))
+else
+  echo "FAIL a replay on another screen is not warned about: $other_err"; fails=$((fails + 1))
+fi
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -166,6 +166,42 @@ TEST(InputScriptTest, ReadingStopsAtTheFirstBadLine) {
   }
 }
 
+// A recorded script names its screen once; the line is no event and its sizes are a window's.
+TEST(InputScriptTest, TheScreenLineGivesTheRecordedSize) {
+  struct Case {
+    const char* text;
+    int width, height;  // 0: no screen
+    const char* says;   // the error, or empty
+  };
+  const Case cases[] = {
+      {"0 move 1 2", 0, 0, ""},
+      {"screen 540 960\n0 move 1 2", 540, 960, ""},
+      {"# recorded\n  screen\t16 16384 # smallest and largest", 16, 16384, ""},
+      {"0 move 1 2\nscreen 1280 800", 1280, 800, ""},
+      {"screen 15 960", 0, 0, "line 1: screen needs a width and a height, whole pixels from 16"},
+      {"screen 540 16385", 0, 0, "line 1: screen needs a width"},
+      {"screen 540", 0, 0, "line 1: screen needs a width"},
+      {"screen 540.5 960", 0, 0, "line 1: screen needs a width"},
+      {"screen -540 960", 0, 0, "line 1: screen needs a width"},
+      {"screen 99999999999 960", 0, 0, "line 1: screen needs a width"},
+      {"screen 540 960 1", 0, 0, "line 1: screen takes a width and a height only"},
+      {"screen 540 960\nscreen 540 960", 0, 0, "line 2: the screen is given twice"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(s.Parse(c.text, &error), *c.says == 0) << c.text;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
+    if (*c.says) continue;
+    ASSERT_EQ(s.screen().has_value(), c.width > 0) << c.text;
+    if (c.width > 0) {
+      EXPECT_EQ(s.screen()->width, c.width) << c.text;
+      EXPECT_EQ(s.screen()->height, c.height) << c.text;
+    }
+    EXPECT_EQ(s.events().size(), 1u) << c.text;
+  }
+}
+
 TEST(InputScriptTest, LoadNamesTheFileAndTheLongLine) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("ct_input_script_test_" +

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes through the scripted-input reader. An accepted script is
-// written back in the same line format (one event a line, floats in exact hex) and read again:
-// it must give the same events in the same order. Then every frame with an event is fed into
-// Input, as the runners do.
+// written back in the same line format (its screen line, then one event a line, floats in exact
+// hex) and read again: it must give the same screen and the same events in the same order. Then
+// every frame with an event is fed into Input, as the runners do.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -93,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   std::string written;
+  if (const auto& sc = script.screen())
+    written += "screen " + std::to_string(sc->width) + " " + std::to_string(sc->height) + "\n";
   for (const InputEvent& e : script.events()) {
     if (e.frame < 0) Fail("negative frame accepted", "", "");
     written += Line(e);
@@ -103,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < script.events().size(); ++i)
     if (!Same(script.events()[i], again.events()[i])) Fail("event changed", written, "");
   if (script.LastFrame() != again.LastFrame()) Fail("last frame changed", written, "");
+  const auto &sa = script.screen(), &sb = again.screen();
+  if (sa.has_value() != sb.has_value() ||
+      (sa && (sa->width != sb->width || sa->height != sb->height)))
+    Fail("screen changed", written, "");
 
   ct::Input::Reset();
   int last = -1;
