@@ -176,7 +176,7 @@ TEST(InputScriptTest, TheScreenLineGivesTheRecordedSize) {
   const Case cases[] = {
       {"0 move 1 2", 0, 0, ""},
       {"screen 540 960\n0 move 1 2", 540, 960, ""},
-      {"# recorded\n  screen\t16 16384 # smallest and largest", 16, 16384, ""},
+      {"# recorded\n  screen\t16 16384 # smallest and largest\n0 wheel 1", 16, 16384, ""},
       {"0 move 1 2\nscreen 1280 800", 1280, 800, ""},
       {"screen 15 960", 0, 0, "line 1: screen needs a width and a height, whole pixels from 16"},
       {"screen 540 16385", 0, 0, "line 1: screen needs a width"},

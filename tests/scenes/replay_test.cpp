@@ -4,7 +4,9 @@
 // whole level: the Classic one has 260 tiles, so the cases run in shards of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,23 @@ struct ReplayCase {
   uint64_t seed;
   int width, height;
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The first tap where two runs part, or empty when they tap alike.
+std::string FirstDifference(const std::vector<std::string>& bot,
+                            const std::vector<std::string>& replay) {
+  for (size_t i = 0; i < std::max(bot.size(), replay.size()); ++i) {
+    const std::string a = i < bot.size() ? bot[i] : "nothing";
+    const std::string b = i < replay.size() ? replay[i] : "nothing";
+    if (a != b)
+      return "tap " + std::to_string(i) + ": the bot " + a + ", the replay " + b + " (of " +
+             std::to_string(bot.size()) + " and " + std::to_string(replay.size()) + " taps)";
+  }
+  return {};
+}
 
 // What a run leaves behind, for comparing the recording with its replay.
 struct Outcome {
@@ -127,7 +146,7 @@ TEST_P(RecordAndReplay, TapsTheSameTilesAndStoresTheSameRecord) {
   // A second past the bot's last frame: the replay must not clear later either.
   const Outcome replay = Replay(c, script, static_cast<int>(r.board.frames) + 60);
 
-  EXPECT_EQ(replay.taps, bot.taps);
+  EXPECT_EQ(FirstDifference(bot.taps, replay.taps), "");
   EXPECT_TRUE(replay.cleared);
   EXPECT_EQ(replay.finishedFrames, bot.finishedFrames);
   EXPECT_EQ(replay.recordTime, bot.recordTime);
