@@ -28,4 +28,16 @@ shoot dragged --input "$out/drag.txt"
 "$check" "$out/still.png" 540 960
 "$check" "$out/dragged.png" 540 960
 "$check" --differ "$out/still.png" "$out/dragged.png" 0.05
+# A file that cannot be made where the folder looked fine (nothing can be created in /proc): the
+# run still ends with status 1 and the reason.
+set +e
+xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --frames 2 --data-dir "$out/data" \
+  --screenshot /proc/cubetiles-shot.png > "$out/unwritable.log" 2>&1
+status=$?
+set -e
+if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /proc/cubetiles-shot.png: No such file or directory" "$out/unwritable.log"; then
+  echo "a screenshot that could not be written: status $status (want 1)"
+  cat "$out/unwritable.log"
+  exit 1
+fi
 echo "screenshots in $out"
