@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,16 @@
 namespace ct {
 
 namespace {
+
+// The fewest significant digits that read back (strtof) as exactly v; nine always do. By hand,
+// as the web build's library has no float to_chars.
+std::string Shortest(float v) {
+  char buf[32];
+  for (int digits = 6;; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (digits >= 9 || std::strtof(buf, nullptr) == v) return buf;
+  }
+}
 
 // Speed of a camera drag: 10 pixels a frame is one unit of "Mouse X" (well inside the
 // controller's band of 0.5 to 7.5), about 1.9 degrees of turn per frame.
@@ -187,8 +198,8 @@ class Player {
     Input::PointerButton(0, down);
     Note(down ? "down" : "up", Input::mousePosition());
   }
-  // Positions in the shortest form that reads back as the same float: a tile's edge can lie
-  // within a hundredth of a pixel of the point the bot chose.
+  // Positions in a form that reads back as the same float: a tile's edge can lie within a
+  // hundredth of a pixel of the point the bot chose.
   void Note(const char* verb, Vec2 p) {
     if (!o_.recordInput) return;
     std::string& out = *o_.recordInput;
@@ -196,10 +207,8 @@ class Player {
     out += ' ';
     out += verb;
     for (float v : {p.x, p.y}) {
-      char buf[32];
-      const auto res = std::to_chars(buf, buf + sizeof buf, v);
       out += ' ';
-      out.append(buf, res.ptr);
+      out += Shortest(v);
     }
     out += '\n';
   }
