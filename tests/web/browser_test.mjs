@@ -118,6 +118,12 @@ try {
   }, dir);
   console.log('settings folder:', dir, 'after a reload:', kept);
   if (kept !== 'kept') throw new Error('the settings folder ' + dir + ' was not kept in IndexedDB: ' + kept);
+  // The address's "arg" parameters are the game's command line (./play --web passes its options
+  // so): Modern group 2 level 0 has 62 tiles, the first Classic level 66.
+  await page.goto(url + '?arg=--modern&arg=--group&arg=2&arg=--index&arg=0', { waitUntil: 'load' });
+  await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  const named = await until('the page opens the level its address names', (v) => v.scene && v.tilesLeft === 62, 60000);
+  console.log('with a command line in the address:', JSON.stringify(named));
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {
