@@ -238,7 +238,7 @@ void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
   // Left, from its left end: [tiles] 123  [pairs] 45
   {
     const Rect& r = l.tilesText;
-    const float f = static_cast<float>(tilesText.fontSize), icon = 0.95f * f, gap = 0.25f * f;
+    const float f = static_cast<float>(tilesText.fontSize), icon = 1.1f * f, gap = 0.25f * f;
     const float digits3 = 3.0f * kDigit * f;
     float x = r.x;
     Icon(panel, "TilesIcon", "PlayMenu/icon_tiles", r, x, icon);
@@ -253,7 +253,7 @@ void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
   // Right, ending at its right end: [best] mm:ss  [clears] 12
   {
     const Rect& r = l.bestText;
-    const float f = static_cast<float>(bestText.fontSize), icon = 0.95f * f, gap = 0.25f * f;
+    const float f = static_cast<float>(bestText.fontSize), icon = 1.1f * f, gap = 0.25f * f;
     const float digits2 = 2.0f * kDigit * f, time = (4.0f * kDigit + kColon) * f;
     float x = r.x + r.width - digits2;
     TextLike(panel, "ClearsText", bestText, {x, r.y, digits2, r.height}).alignment =
