@@ -51,6 +51,10 @@ float Input::GetAxis(std::string_view name) {
   return 0.0f;
 }
 
+Vec2 Input::mouseScrollDelta() {
+  return {0.0f, S().scroll};
+}
+
 int Input::touchCount() {
   return static_cast<int>(S().touches.size());
 }

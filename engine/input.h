@@ -47,6 +47,9 @@ class Input {
   // "Mouse X"/"Mouse Y": pointer movement this frame in pixels times 0.1; "Mouse ScrollWheel":
   // 0.1 per wheel notch (positive away from the player). Unknown axes read 0.
   static float GetAxis(std::string_view name);
+  // Wheel notches this frame as the platform reported them (y positive away from the player;
+  // a trackpad gives fractions). x is always 0.
+  static Vec2 mouseScrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);
   static bool GetKeyDown(KeyCode key);

@@ -194,6 +194,86 @@ void BuildWorld(const PlayLayout& l) {
   }
 }
 
+// ---- HUD figures: pictures beside the numbers, the final panel's best line, the free-tiles
+// switch. Everything sits inside the layout's rectangles, whose figures it splits into slots. ----
+
+// Width of the HUD font's digits as a fraction of its size: its digits share one advance, so a
+// slot of n digits fits any number of n digits.
+constexpr float kDigit = 0.6f;
+constexpr float kColon = 0.35f;
+
+void Place(GameObject& o, const Rect& r) {
+  if (auto* rt = o.GetComponent<RectTransform>()) rt->sizeDelta = {r.width, r.height};
+  o.transform().SetPosition({r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0.0f});
+}
+
+// A picture of `size` at x, centred on the row of r.
+void Icon(ObjectHandle panel, const char* name, const char* sprite, const Rect& r, float x,
+          float size) {
+  AddImage(UiNode(name, panel, {x, r.y + (r.height - size) / 2.0f, size, size}), sprite, false);
+}
+
+Text& TextLike(ObjectHandle panel, const char* name, const Text& like, const Rect& r) {
+  Text& t = AddText(UiNode(name, panel, r), static_cast<float>(like.fontSize), like.alignment,
+                    like.color);
+  t.fontSize = like.fontSize;
+  return t;
+}
+
+// The rectangle of the free-tiles switch: under the HUD's left end.
+Rect ShowFreeRect(const PlayLayout& l) {
+  const float size = 110.0f * l.unit;
+  return {l.hud.x + 16.0f * l.unit, l.hud.y - 24.0f * l.unit - size, size, size};
+}
+
+void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
+                   ObjectHandle controller) {
+  World& w = World::Get();
+  GameObject* tiles = w.Find("UiGroup/Canvas/MenuPanel/TilesText").get();
+  GameObject* best = w.Find("UiGroup/Canvas/MenuPanel/BestText").get();
+  if (!tiles || !best) return;
+  const Text& tilesText = *tiles->GetComponent<Text>();
+  const Text& bestText = *best->GetComponent<Text>();
+
+  // Left, from its left end: [tiles] 123  [pairs] 45
+  {
+    const Rect& r = l.tilesText;
+    const float f = static_cast<float>(tilesText.fontSize), icon = 1.1f * f, gap = 0.25f * f;
+    const float digits3 = 3.0f * kDigit * f;
+    float x = r.x;
+    Icon(panel, "TilesIcon", "PlayMenu/icon_tiles", r, x, icon);
+    x += icon + gap;
+    Place(*tiles, {x, r.y, digits3, r.height});
+    x += digits3 + 0.6f * f;
+    Icon(panel, "PairsIcon", "PlayMenu/icon_pairs", r, x, icon);
+    x += icon + gap;
+    TextLike(panel, "PairsText", tilesText,
+             {x, r.y, std::max(r.x + r.width - x, digits3), r.height});
+  }
+  // Right, ending at its right end: [best] mm:ss  [clears] 12
+  {
+    const Rect& r = l.bestText;
+    const float f = static_cast<float>(bestText.fontSize), icon = 1.1f * f, gap = 0.25f * f;
+    const float digits2 = 2.0f * kDigit * f, time = (4.0f * kDigit + kColon) * f;
+    float x = r.x + r.width - digits2;
+    TextLike(panel, "ClearsText", bestText, {x, r.y, digits2, r.height}).alignment =
+        TextAnchor::MiddleLeft;
+    x -= gap + icon;
+    Icon(panel, "ClearsIcon", "PlayMenu/icon_clears", r, x, icon);
+    x -= 0.6f * f;
+    Place(*best, {x - time, r.y, time, r.height});
+    Icon(panel, "BestIcon", "PlayMenu/icon_best", r, x - time - gap - icon, icon);
+  }
+
+  // The final panel: the best time (or "New best!") in the strip under the clear's time.
+  const float strip = l.recordText.y - l.card.y;
+  AddText(UiNode("BestLine", fin, {l.card.x, l.card.y + strip * 0.1f, l.card.width, strip * 0.8f}),
+          strip * 0.5f, TextAnchor::MiddleCenter, kSoft);
+
+  AddButton("ShowFreeButton", panel, ShowFreeRect(l), "PlayMenu/pb_show_free_off", controller,
+            [](PlayScript& p) { p.OnButtonShowFree(); });
+}
+
 void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   World& w = World::Get();
   const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
@@ -238,6 +318,7 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
             [](PlayScript& p) { p.OnButtonPlay(); });
   AddButton("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
             [](PlayScript& p) { p.OnButtonExit(); });
+  AddHudFigures(l, panel, fin, controller);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // What the board and the play controller ask of each other: the sound request the board raises
-// and the controller serves (PlayAudioIndex, one of the AudioId values), and the hint and
-// reshuffle allowances the controller sets and the board spends. It sits with the board, which
-// raises and spends them, so the board never sees the controller above it; PlayScript inherits
-// it, so both sides spell the fields PlayScript::PlayAudioIndex and so on.
+// and the controller serves (PlayAudioIndex, one of the AudioId values), the hint and reshuffle
+// allowances the controller sets and the board spends, and the free-tiles setting the controller
+// keeps and the tiles follow. It sits with the board, which raises and spends them, so the board
+// never sees the controller above it; PlayScript inherits it, so both sides spell the fields
+// PlayScript::PlayAudioIndex and so on.
 #pragma once
 
 namespace ct {
@@ -12,6 +13,9 @@ struct PlayScriptClassWide {
   int PlayAudioIndex = 0;  // a sound id to play this frame; 0: none
   int HintCount = 0;       // hints left in this level
   int ReshuffleCount = 0;  // reshuffles left in this level
+  // The player's "show free tiles" setting (store key "ShowFreeTiles"): while on, the tiles
+  // that cannot be taken are drawn dimmed. The controller reads and switches it.
+  bool ShowFreeTiles = false;
 };
 
 class PlayRequests {
@@ -34,6 +38,7 @@ class PlayRequests {
   static inline int& PlayAudioIndex = classWide.PlayAudioIndex;
   static inline int& HintCount = classWide.HintCount;
   static inline int& ReshuffleCount = classWide.ReshuffleCount;
+  static inline bool& ShowFreeTiles = classWide.ShowFreeTiles;
 };
 
 }  // namespace ct

@@ -49,6 +49,15 @@ std::string_view FormatInt(int n, char (&buf)[32]) {
   return {buf, static_cast<size_t>(r.ptr - buf)};
 }
 
+// The final panel's best line: soft, and gold for a new best.
+const Vec4 kBestColour{0.74f, 0.86f, 0.83f, 1.0f};
+const Vec4 kNewBestColour{0.97f, 0.78f, 0.33f, 1.0f};
+
+// Activates or hides an object, touching it only when that changes.
+void Show(const ObjectHandle& h, bool on) {
+  if (GameObject* o = h.get(); o && o->activeSelf() != on) o->SetActive(on);
+}
+
 // Shows a sprite on a picture object, whichever way it draws.
 void ShowSprite(GameObject* o, const char* path) {
   const Sprite* s = Resources::Load<Sprite>(path);
@@ -179,6 +188,7 @@ void PlayScript::Update() {
 
 void PlayScript::OnGUI() {
   if (skin) GUI::skin = *skin;
+  CheckKeyboard();
   if (!StartRunFlag) {
     // Until the run starts the timer is held at zero.
     if (GameOverType == 0) StartRunTime = Time::time;
@@ -186,7 +196,6 @@ void PlayScript::OnGUI() {
     return;
   }
   if (BusyTime <= 0.0f) {
-    CheckKeyboard();
     Checkray();
     CheckMouse();
     CheckTouch();
@@ -222,6 +231,12 @@ void PlayScript::OnButtonSound(bool flag) {
   ChangedSetting = true;
 }
 
+void PlayScript::OnButtonShowFree() {
+  ShowFreeTiles = !ShowFreeTiles;
+  SetShowFreeStatus();
+  ChangedShowFree = true;
+}
+
 void PlayScript::OnButtonPlay() {
   if (KeyBusyTime > 0.0f) return;
   KeyBusyTime = 0.5f;
@@ -241,6 +256,18 @@ void PlayScript::OnButtonExit() {
 // ---- Input ----
 
 void PlayScript::CheckKeyboard() {
+  if (Input::GetKeyDown(KeyCode::S)) OnButtonSound(!MenuScript::SelSoundFlag);
+  if (Input::GetKeyDown(KeyCode::H)) OnButtonHint();
+  if (Input::GetKeyDown(KeyCode::R)) OnButtonReshuffle();
+  // Play again only where its button is: on the final panel.
+  const GameObject* panel = FinalDialogObject.get();
+  if (panel && panel->activeSelf() &&
+      (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)))
+    OnButtonPlay();
+  if (Input::GetKeyDown(KeyCode::Escape)) OnButtonExit();
+
+  // The zoom keys wait, as the taps do, for the run and the tap lock-out.
+  if (!StartRunFlag || BusyTime > 0.0f) return;
   if (Input::GetKeyDown(KeyCode::PageUp) && Zoom::closestDistance1 > 8.0f)
     Zoom::closestDistance1 -= 0.35f;
   if (Input::GetKeyDown(KeyCode::PageDown) && Zoom::closestDistance1 < 30.0f)
@@ -288,9 +315,18 @@ void PlayScript::CheckMouse() {
     CheckTouchTime -= Time::deltaTime;
     return;
   }
-  const float wheel = Input::GetAxis("Mouse ScrollWheel");
-  if (wheel > 0.0f && Zoom::closestDistance1 > 8.0f) Zoom::closestDistance1 -= 0.225f;
-  if (wheel < 0.0f && Zoom::closestDistance1 < 30.0f) Zoom::closestDistance1 += 0.225f;
+  // 0.225 a notch, each notch (or the fraction a trackpad gives) refused past the band's end as
+  // a single one is.
+  const float notches = Input::mouseScrollDelta().y;
+  for (float left = std::abs(notches); left > 0.0f; left -= 1.0f) {
+    const float step = 0.225f * std::min(left, 1.0f);
+    if (notches > 0.0f && Zoom::closestDistance1 > 8.0f)
+      Zoom::closestDistance1 -= step;
+    else if (notches < 0.0f && Zoom::closestDistance1 < 30.0f)
+      Zoom::closestDistance1 += step;
+    else
+      break;
+  }
   if (!MouseDownFlag || MouseDownTime <= 0.05f) {
     FreeLookCam::RotXVal = 0.0f;
     FreeLookCam::RotYVal = 0.0f;
@@ -354,32 +390,31 @@ std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
 
 void PlayScript::ReadSetting() {
   MenuScript::SelSoundFlag = Settings::GetInt("SelSound") == 0;
+  ShowFreeTiles = Settings::GetInt("ShowFreeTiles") != 0;
 }
 
 void PlayScript::WriteSetting() {
-  if (!ChangedSetting) return;
-  Settings::SetInt("SelSound", MenuScript::SelSoundFlag ? 0 : 1);
-  ChangedSetting = false;
+  if (ChangedSetting) Settings::SetInt("SelSound", MenuScript::SelSoundFlag ? 0 : 1);
+  if (ChangedShowFree) Settings::SetInt("ShowFreeTiles", ShowFreeTiles ? 1 : 0);
+  ChangedSetting = ChangedShowFree = false;
 }
 
 void PlayScript::ReadRecord(int ret, int rel) {
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   RecordTime = std::max(Settings::GetFloat(timeKey), 0.0f);
   RecordTimeFormatted = TimeText(RecordTime);
-  const int count = std::max(Settings::GetInt(countKey), 0);
-  RecordTimeFormatted += "#" + std::to_string(count);
+  RecordCount = std::max(Settings::GetInt(countKey), 0);
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
   if (val < 5.0f) return;  // too quick to be a clear worth keeping
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   const float old = Settings::GetFloat(timeKey);
-  if (old < 2.0f || old > val) {
-    Settings::SetFloat(timeKey, val);
-    RecordTimeFormatted = TimeText(val);
-  }
+  NewRecord = old < 2.0f || old > val;
+  if (NewRecord) Settings::SetFloat(timeKey, val);
   const int count = Settings::GetInt(countKey);
   if (count <= 999998) Settings::SetInt(countKey, count + 1);
+  ReadRecord(ret, rel);
 }
 
 // ---- HUD ----
@@ -424,12 +459,34 @@ void PlayScript::InitMenu() {
   BestObjText = FindText("UiGroup/Canvas/MenuPanel/BestText");
   HintObjText = FindText("UiGroup/Canvas/MenuPanel/PbHint/Text");
   ReshuffleObjText = FindText("UiGroup/Canvas/MenuPanel/PbReshuffle/Text");
-  PbObjectSoundOn = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
-  PbObjectSoundOff = World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
-  for (auto* t :
-       {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText, &ReshuffleObjText})
+  PairsObjText = FindText("UiGroup/Canvas/MenuPanel/PairsText");
+  ClearsObjText = FindText("UiGroup/Canvas/MenuPanel/ClearsText");
+  World& w = World::Get();
+  TilesIcon = w.Find("UiGroup/Canvas/MenuPanel/TilesIcon");
+  PairsIcon = w.Find("UiGroup/Canvas/MenuPanel/PairsIcon");
+  BestIcon = w.Find("UiGroup/Canvas/MenuPanel/BestIcon");
+  ClearsIcon = w.Find("UiGroup/Canvas/MenuPanel/ClearsIcon");
+  HintLook = {ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/PbHint")),
+              {Resources::Load<Sprite>("PlayMenu/pb_hint"),
+               Resources::Load<Sprite>("PlayMenu/pb_hint_off")}};
+  ReshuffleLook = {ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/PbReshuffle")),
+                   {Resources::Load<Sprite>("PlayMenu/pb_reshuffle"),
+                    Resources::Load<Sprite>("PlayMenu/pb_reshuffle_off")}};
+  PbObjectSoundOn = w.Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
+  PbObjectSoundOff = w.Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
+  ShowFreeImage = ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/ShowFreeButton"));
+  ShowFreeSprite[0] = Resources::Load<Sprite>("PlayMenu/pb_show_free_off");
+  ShowFreeSprite[1] = Resources::Load<Sprite>("PlayMenu/pb_show_free_on");
+  for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText,
+                  &ReshuffleObjText, &PairsObjText, &ClearsObjText})
     SetTextOf(*t, "");
   SetSoundStatus();
+  SetShowFreeStatus();
+}
+
+void PlayScript::SetShowFreeStatus() {
+  const Sprite* s = ShowFreeSprite[ShowFreeTiles ? 1 : 0];
+  if (Image* i = ShowFreeImage.get(); i && s) i->sprite = s;
 }
 
 void PlayScript::SetSoundStatus() {
@@ -451,19 +508,30 @@ void PlayScript::ShowUI() {
   UpdateRunTimer();
   char buf[32];
   SetTextOf(LevelObjText, LevelName);
-  if (ShowUpInfoFlag) {
-    const int n =
-        std::snprintf(buf, sizeof buf, "%d(%d)", MakeCube::CardAmount, MakeCube::enPairAmounmt);
-    const int shown = std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
-    SetTextOf(TilesObjText, std::string_view(buf, static_cast<size_t>(shown)));
-  } else {
-    SetTextOf(TilesObjText, {});
-  }
+  // Tiles left and free pairs, each beside its picture, once the tiles have arrived.
+  SetTextOf(TilesObjText, ShowUpInfoFlag ? FormatInt(MakeCube::CardAmount, buf) : "");
+  SetTextOf(PairsObjText, ShowUpInfoFlag ? FormatInt(MakeCube::enPairAmounmt, buf) : "");
+  Show(TilesIcon, ShowUpInfoFlag);
+  Show(PairsIcon, ShowUpInfoFlag);
   SetTextOf(TimeObjText, FinalTimeFormatted);
-  SetTextOf(BestObjText,
-            RecordTime >= 5.0f ? std::string_view(RecordTimeFormatted) : std::string_view());
+  // The best time and the clears, once the level has a record.
+  const bool record = RecordTime >= 5.0f;
+  SetTextOf(BestObjText, record ? std::string_view(RecordTimeFormatted) : std::string_view());
+  SetTextOf(ClearsObjText, record ? FormatInt(RecordCount, buf) : "");
+  Show(BestIcon, record);
+  Show(ClearsIcon, record);
   SetTextOf(HintObjText, FormatInt(HintCount, buf));
   SetTextOf(ReshuffleObjText, FormatInt(ReshuffleCount, buf));
+  ShowAidLook(HintLook, HintObjText, HintCount);
+  ShowAidLook(ReshuffleLook, ReshuffleObjText, ReshuffleCount);
+}
+
+void PlayScript::ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left) {
+  const bool none = left <= 0;
+  const Sprite* s = look.sprite[none ? 1 : 0];
+  if (Image* i = look.image.get(); i && s) i->sprite = s;
+  // The count fades with its button.
+  if (Text* t = badge.get()) t->color.a = none ? kNoneLeftAlpha : 1.0f;
 }
 
 // ---- End of level ----
@@ -471,13 +539,23 @@ void PlayScript::ShowUI() {
 void PlayScript::InitFinalDialog() {
   LevelGroupObject = FinalDialogObject = World::Get().Find("UiGroup/Canvas/FinalPanel");
   FinalMessagetext = FindText("UiGroup/Canvas/FinalPanel/RecordText");
+  FinalBestText = FindText("UiGroup/Canvas/FinalPanel/BestLine");
   SetTextOf(FinalMessagetext, "");
+  SetTextOf(FinalBestText, "");
   if (GameObject* p = FinalDialogObject.get()) p->SetActive(false);
 }
 
 void PlayScript::ShowFinalDialog() {
   if (GameObject* p = FinalDialogObject.get()) p->SetActive(true);
   SetTextOf(FinalMessagetext, FinalTimeFormatted);
+  SetTextOf(FinalBestText, FinalBestLine());
+  if (Text* t = FinalBestText.get()) t->color = NewRecord ? kNewBestColour : kBestColour;
+}
+
+std::string PlayScript::FinalBestLine() const {
+  if (NewRecord) return "New best! " + RecordTimeFormatted;
+  if (RecordTime >= 5.0f) return "Best " + RecordTimeFormatted;
+  return {};  // a clear too quick to keep, on a level with no record
 }
 
 void PlayScript::CreateExpFinal(int rec) {

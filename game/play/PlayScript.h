@@ -71,10 +71,13 @@ class PlayScript : public Component, public PlayRequests {
   bool StartRunFlag = false;
   float CurrentRunTime = 0.0f;
   std::string FinalTimeFormatted;
-  std::string RecordTimeFormatted;
-  float RecordTime = 0.0f;
+  std::string RecordTimeFormatted;  // "mm:ss" of the level's best time
+  float RecordTime = 0.0f;          // the level's best time in seconds (under 5: none yet)
+  int RecordCount = 0;              // how often the level was cleared
+  bool NewRecord = false;           // this clear set the best time
   int SelLevel0 = 0, SelStyle = 0, SelThemes0 = 0, SelModernMode = 0, SelInnoVate = 0;
-  bool ChangedSetting = false;
+  bool ChangedSetting = false;   // the sound flag differs from the store
+  bool ChangedShowFree = false;  // the free-tiles setting differs from the store
   std::string LevelName;
   float StepCount = 0.0f;
   int RunStep = RunStepStartBoard;
@@ -96,12 +99,26 @@ class PlayScript : public Component, public PlayRequests {
   float MouseDownTime = 0.0f;
 
   // ---- HUD and final panel ----
+  static constexpr float kNoneLeftAlpha = 0.5f;  // an aid's count with none left
   ComponentRef<Text> LevelObjText, TilesObjText, TimeObjText, BestObjText, HintObjText,
       ReshuffleObjText;
+  ComponentRef<Text> PairsObjText, ClearsObjText;  // free pairs, clears of the level
+  // The pictures beside the figures: tiles left, free pairs, best time, clears.
+  ObjectHandle TilesIcon, PairsIcon, BestIcon, ClearsIcon;
+  // An aid button's picture and its two looks: [0] some left, [1] none left (greyed; a press
+  // still reaches the handler, which does nothing then).
+  struct AidLook {
+    ComponentRef<Image> image;
+    const Sprite* sprite[2] = {nullptr, nullptr};
+  };
+  AidLook HintLook, ReshuffleLook;
   ObjectHandle PbObjectSoundOn, PbObjectSoundOff;
+  ComponentRef<Image> ShowFreeImage;                     // the free-tiles switch, showing its state
+  const Sprite* ShowFreeSprite[2] = {nullptr, nullptr};  // [0] off, [1] on
   float RateWH = 0.0f;
   ObjectHandle LevelGroupObject, FinalDialogObject;
   ComponentRef<Text> FinalMessagetext;
+  ComponentRef<Text> FinalBestText;  // the best time under the clear's, and "New best!"
   Quat quatAng{0.0f, 0.0f, 0.0f, 0.0f};
 
   void Start() override;
@@ -114,11 +131,16 @@ class PlayScript : public Component, public PlayRequests {
   void OnButtonHint();
   void OnButtonReshuffle();
   void OnButtonSound(bool flag);  // the new sound state: true = on
+  void OnButtonShowFree();        // switches the free-tiles setting
   void OnButtonPlay();            // play again
   void OnButtonExit();            // leave to the level page
 
-  // ---- Input, in the GUI pass during the run ----
+  // ---- Input ----
+  // Keys, in every GUI pass: H hint, R reshuffle, S sound, Escape (the back key) leaves, Space
+  // or Return plays again while the final panel shows, each through its button's handler so the
+  // same lock-outs hold; PageUp / PageDown zoom only where the taps are read.
   void CheckKeyboard();
+  // In the GUI pass during the run: taps, drags and the wheel, the pinch.
   void Checkray();
   void CheckMouse();
   void CheckTouch();
@@ -127,6 +149,8 @@ class PlayScript : public Component, public PlayRequests {
   void ReadSetting();
   void WriteSetting();
   void ReadRecord(int ret, int rel);
+  // Stores a clear of val seconds: the best time when it beats the stored one (NewRecord), and
+  // one more clear. RecordTime and RecordCount then hold what is stored.
   void WriteRecord(int ret, int rel, float val);
   // "mm:ss" of a time in seconds (minutes include the hours), as the HUD shows it.
   static std::string TimeText(float seconds);
@@ -138,8 +162,11 @@ class PlayScript : public Component, public PlayRequests {
   void InitMenu();
   void ShowUI();
   void SetSoundStatus();
+  void SetShowFreeStatus();
   void InitFinalDialog();
   void ShowFinalDialog();
+  // The final panel's line under the time: "New best! mm:ss", "Best mm:ss" or nothing.
+  std::string FinalBestLine() const;
   void CreateExpFinal(int rec);
   void CheckPlaySound();
   // Volume scale of a sound id from Sounds (0 when the id plays nothing).
@@ -147,6 +174,7 @@ class PlayScript : public Component, public PlayRequests {
 
  private:
   void UpdateRunTimer();
+  void ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left);
   ComponentRef<Text> FindText(const char* path) const;
 };
 

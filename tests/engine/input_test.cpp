@@ -48,18 +48,21 @@ TEST_F(InputTest, KeysWheelAndTouches) {
   InputScript s;
   std::string error;
   ASSERT_TRUE(
-      s.Parse("0 press PageUp\n0 wheel -2\n0 touch 0 began 10 10\n0 touch 1 began 50 50\n"
+      s.Parse("0 press PageUp\n0 wheel -2\n0 wheel 0.5\n0 touch 0 began 10 10\n"
+              "0 touch 1 began 50 50\n"
               "1 touch 1 moved 60 50\n2 touch 0 ended 10 10\n",
               &error))
       << error;
   Frame(s, 0);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::PageUp));
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.2f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -0.15f);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.0f, -1.5f)) << "the frame's notches, summed";
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
   Frame(s, 1);
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::PageUp));
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+  EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0.0f));
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
   EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vec2(10, 0));

@@ -51,6 +51,8 @@ TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
        [] { return PlayScript::PlayAudioIndex == 0; }},
       {"PlayScript::HintCount", [] { PlayScript::HintCount = 3; },
        [] { return PlayScript::HintCount == 0; }},
+      {"PlayScript::ShowFreeTiles", [] { PlayScript::ShowFreeTiles = true; },
+       [] { return !PlayScript::ShowFreeTiles; }},
       {"MenuScript::SelLevel", [] { MenuScript::SelLevel[4] = 17; },
        [] { return MenuScript::SelLevel[4] == 0; }},
       {"MenuScript::DefMaxLevelB", [] { MenuScript::DefMaxLevelB = 3; },

@@ -11,7 +11,9 @@
 #include "engine/camera.h"
 #include "engine/frame.h"
 #include "engine/graphics.h"
+#include "engine/input_script.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/time.h"
@@ -55,6 +57,7 @@ class PlayTest : public test::BoardTest {
   }
   void TearDown() override {
     Audio::SetBackend(std::make_unique<NullAudio>());
+    Resources::Clear();
     BoardTest::TearDown();
   }
 
@@ -74,18 +77,24 @@ class PlayTest : public test::BoardTest {
     canvas->AddComponent<Canvas>();
     ObjectHandle panel = w.Create("MenuPanel", canvas);
     panel->transform().SetPosition({270, 900, 0});
-    for (const char* t : {"LevelText", "TilesText", "TimeText", "BestText"})
+    for (const char* t :
+         {"LevelText", "TilesText", "PairsText", "TimeText", "BestText", "ClearsText"})
       w.Create(t, panel)->AddComponent<Text>();
     for (const char* b : {"PbHint", "PbReshuffle"}) {
       ObjectHandle button = w.Create(b, panel);
       button->transform().SetPosition({100, 100, 0});
+      button->AddComponent<Image>();
       w.Create("Text", button)->AddComponent<Text>();
     }
+    for (const char* i : {"TilesIcon", "PairsIcon", "BestIcon", "ClearsIcon"})
+      w.Create(i, panel)->AddComponent<Image>();
     w.Create("PbSoundOn", panel);
     w.Create("PbSoundOff", panel);
+    w.Create("ShowFreeButton", panel)->AddComponent<Image>();
     w.Create("BottomImage", panel)->AddComponent<Image>();
     ObjectHandle final = w.Create("FinalPanel", canvas);
     w.Create("RecordText", final)->AddComponent<Text>();
+    w.Create("BestLine", final)->AddComponent<Text>();
     ObjectHandle c = w.Create("Controller");
     c->AddComponent<AudioSource>();
     PlayScript& play = c->AddComponent<PlayScript>();
@@ -96,6 +105,20 @@ class PlayTest : public test::BoardTest {
   }
   std::string TextAt(const char* path) {
     return World::Get().Find(path)->GetComponent<Text>()->text;
+  }
+  // Plays `script` (frames counted from now) for `frames` frames, as `--input` does.
+  void Play(const std::string& script, int frames) {
+    InputScript in;
+    std::string error;
+    ASSERT_TRUE(in.Parse(script, &error)) << error;
+    for (int f = 0; f < frames; ++f) StepFrame(kFrame, [&] { FeedScript(&in, f); });
+  }
+  // Runs until neither the board nor the buttons are locked out.
+  void UntilIdle() {
+    for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f ||
+                                play_->KeyBusyTime > 0.0f);
+         ++i)
+      Step(1);
   }
   // Runs until the run has started.
   void ToRun(int maxFrames = 900) {
@@ -147,7 +170,8 @@ TEST_F(PlayTest, RecordsKeepTheBestTimeAndCountClears) {
     EXPECT_EQ(Settings::GetInt("RecordCount0_12"), c.countAfter) << c.t;
   }
   play.ReadRecord(0, 12);
-  EXPECT_EQ(play.RecordTimeFormatted, "01:20#4");
+  EXPECT_EQ(play.RecordTimeFormatted, "01:20");
+  EXPECT_EQ(play.RecordCount, 4);
 
   Settings::SetFloat("RecordTime0_13", 1.5f);  // under 2 s counts as no record
   play.WriteRecord(0, 13, 300.0f);
@@ -238,7 +262,9 @@ TEST_F(PlayTest, IntroSpinTimerAndButtonLockOut) {
   EXPECT_TRUE(StartScript::InterstitialReloadFlag);
   Seconds(1.0f);
   EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), "00:01");
-  EXPECT_NE(TextAt("UiGroup/Canvas/MenuPanel/TilesText").find("66("), std::string::npos);
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TilesText"), "66");
+  EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/PairsText"), std::to_string(MakeCube::enPairAmounmt));
+  EXPECT_GT(MakeCube::enPairAmounmt, 0);
   EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/PbHint/Text"), "5");
   for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || play.KeyBusyTime > 0.0f); ++i) Step(1);
   play.OnButtonHint();
@@ -563,6 +589,9 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   Seconds(0.05f);
   EXPECT_TRUE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
   EXPECT_EQ(TextAt("UiGroup/Canvas/FinalPanel/RecordText"), PlayScript::TimeText(frozen));
+  EXPECT_EQ(TextAt("UiGroup/Canvas/FinalPanel/BestLine"),
+            "New best! " + PlayScript::TimeText(frozen))
+      << "the first clear of the level";
   EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/TimeText"), PlayScript::TimeText(frozen));
   EXPECT_GE(PlayScript::TimeText(frozen), shown);
   Seconds(0.8f);
@@ -615,6 +644,239 @@ TEST_F(PlayTest, UiScriptLaysOutByScreenWidth) {
   EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().localScale(), Vec3(0.5f, 1.0f, 1.0f));
   Screen::width = 540;
   Screen::height = 960;
+}
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+// Keys go to the buttons' handlers through scripted input, so the handlers' lock-outs hold: a
+// second hint key within 0.5 s of the first does nothing, as a second press would.
+TEST_F(PlayTest, KeysReachTheButtonsHandlersWithTheirLockOuts) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Play("0 press H\n", 5);
+  EXPECT_EQ(PlayScript::HintCount, 5) << "within the first 3 s the lock-out holds";
+  UntilIdle();
+  Play("0 press H\n10 press H\n", 20);
+  EXPECT_EQ(PlayScript::HintCount, 4) << "the second hint came within the lock-out";
+  EXPECT_GT(play.KeyBusyTime, 0.0f);
+  UntilIdle();
+  Play("0 press R\n", 2);
+  EXPECT_EQ(PlayScript::ReshuffleCount, 2);
+  EXPECT_FLOAT_EQ(play.KeyBusyTime, 0.5f - kFrame) << "the reshuffle button's lock-out";
+
+  ASSERT_TRUE(MenuScript::SelSoundFlag);
+  Play("0 press S\n", 2);
+  EXPECT_FALSE(MenuScript::SelSoundFlag);
+  EXPECT_TRUE(World::Get().Find("UiGroup/Canvas/MenuPanel/PbSoundOff")->activeSelf());
+  EXPECT_TRUE(play.ChangedSetting);
+  Play("0 press S\n", 2);
+  EXPECT_TRUE(MenuScript::SelSoundFlag);
+
+  UntilIdle();
+  Play("0 press Space\n2 press Return\n", 4);
+  EXPECT_FALSE(StartScript::InterstitialShowFlag) << "play again only from the final panel";
+  EXPECT_EQ(Log::CountErrors("\"MainGame\""), 0);
+  Play("0 press Escape\n", 2);
+  EXPECT_TRUE(StartScript::InterstitialShowFlag) << "the back key leaves";
+  EXPECT_EQ(Log::CountErrors("\"Level\""), 1);
+}
+
+TEST_F(PlayTest, OnTheFinalPanelSpaceOrReturnPlaysAgainAndEscapeLeaves) {
+  const char* keys[] = {"Space", "Return"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    Engine::Reset();
+    Log::Clear();
+    StartScript::InterstitialShowFlag = false;
+    MakeCube::FileTabDef0 = "#.#-/z";
+    PlayScript& play = Scene(-1, 0);
+    Step(2);
+    ToRun();
+    UntilIdle();
+    Tap(1, 3, 1);
+    Tap(3, 3, 1);
+    for (int i = 0; i < 120 && play.RunStep < PlayScript::RunStepCelebrate; ++i) Step(1);
+    ASSERT_EQ(play.RunStep, PlayScript::RunStepCelebrate);
+    Play(std::string("0 press ") + key + "\n", 2);
+    EXPECT_EQ(Log::CountErrors("\"MainGame\""), 0) << "the panel is not up yet";
+    for (int i = 0; i < 300 && play.RunStep != PlayScript::RunStepFinished; ++i) Step(1);
+    ASSERT_TRUE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
+    UntilIdle();
+    Play("0 press H\n", 2);
+    EXPECT_EQ(PlayScript::HintCount, 5) << "no hints after the clear";
+    Play(std::string("0 press ") + key + "\n", 2);
+    EXPECT_TRUE(StartScript::InterstitialShowFlag);
+    EXPECT_EQ(Log::CountErrors("\"MainGame\""), 1);
+    Play(std::string("0 press Escape\n"), 2);
+    EXPECT_EQ(Log::CountErrors("\"Level\""), 0) << "within the lock-out of the key before";
+    UntilIdle();
+    Play(std::string("0 press Escape\n"), 2);
+    EXPECT_EQ(Log::CountErrors("\"Level\""), 1);
+  }
+}
+
+// An aid with none left is greyed (its picture and its count), and a press still goes to the
+// handler, which spends the lock-out and asks the board, which does nothing: as before.
+TEST_F(PlayTest, AnAidWithNoneLeftLooksDisabledAndStillDoesNothing) {
+  const char* paths[] = {"PlayMenu/pb_hint", "PlayMenu/pb_hint_off", "PlayMenu/pb_reshuffle",
+                         "PlayMenu/pb_reshuffle_off"};
+  for (const char* p : paths) Resources::Register(p, std::make_shared<Sprite>());
+  auto sprite = [](const char* p) { return Resources::Load<Sprite>(p); };
+  PlayScript& play = Scene(2, 20);  // two hints, no reshuffles
+  Step(2);
+  ToRun();
+  World& w = World::Get();
+  Image* hint = w.Find("UiGroup/Canvas/MenuPanel/PbHint")->GetComponent<Image>();
+  Image* reshuffle = w.Find("UiGroup/Canvas/MenuPanel/PbReshuffle")->GetComponent<Image>();
+  Text* hintCount = w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->GetComponent<Text>();
+  Text* reshuffleCount = w.Find("UiGroup/Canvas/MenuPanel/PbReshuffle/Text")->GetComponent<Text>();
+  struct Case {
+    int hints, reshuffles;
+  };
+  const Case cases[] = {{2, 0}, {0, 1}, {1, 0}, {0, 0}, {3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hints << " hints, " << c.reshuffles << " reshuffles");
+    PlayScript::HintCount = c.hints;
+    PlayScript::ReshuffleCount = c.reshuffles;
+    Step(1);
+    EXPECT_EQ(hint->sprite, sprite(c.hints > 0 ? "PlayMenu/pb_hint" : "PlayMenu/pb_hint_off"));
+    EXPECT_EQ(reshuffle->sprite,
+              sprite(c.reshuffles > 0 ? "PlayMenu/pb_reshuffle" : "PlayMenu/pb_reshuffle_off"));
+    EXPECT_FLOAT_EQ(hintCount->color.a, c.hints > 0 ? 1.0f : PlayScript::kNoneLeftAlpha);
+    EXPECT_FLOAT_EQ(reshuffleCount->color.a, c.reshuffles > 0 ? 1.0f : PlayScript::kNoneLeftAlpha);
+  }
+
+  // Spending the last hint greys the button; pressing it then changes nothing but the lock-out.
+  PlayScript::HintCount = 1;
+  PlayScript::ReshuffleCount = 0;
+  UntilIdle();
+  play.OnButtonHint();
+  Step(1);
+  ASSERT_EQ(PlayScript::HintCount, 0);
+  EXPECT_EQ(hint->sprite, sprite("PlayMenu/pb_hint_off"));
+  UntilIdle();
+  const int pairs = MakeCube::enPairAmounmt, tiles = MakeCube::CardAmount;
+  play.OnButtonHint();
+  EXPECT_FLOAT_EQ(play.KeyBusyTime, 0.5f);
+  UntilIdle();
+  play.OnButtonReshuffle();
+  EXPECT_FLOAT_EQ(play.KeyBusyTime, 0.5f);
+  Step(2);
+  EXPECT_EQ(PlayScript::HintCount, 0);
+  EXPECT_EQ(PlayScript::ReshuffleCount, 0);
+  EXPECT_LE(MakeCube::RepTime, 0.0f) << "no reshuffle started";
+  EXPECT_EQ(PlayScript::PlayAudioIndex, 0) << "no hint or reshuffle sound";
+  EXPECT_EQ(MakeCube::enPairAmounmt, pairs);
+  EXPECT_EQ(MakeCube::CardAmount, tiles);
+}
+
+// The final panel's line under the time, and the HUD's record after the clear.
+TEST_F(PlayTest, FinalPanelShowsTheBestTimeAndANewBest) {
+  struct Case {
+    const char* what;
+    float stored;  // best time before (0: none)
+    int clears;    // clears before
+    float clear;   // this clear's time
+    const char* line;
+    bool gold;
+    const char* hudBest;  // the HUD's best and clears after the clear
+    const char* hudClears;
+  };
+  const Case cases[] = {
+      {"first clear", 0.0f, 0, 83.4f, "New best! 01:23", true, "01:23", "1"},
+      {"a better clear", 90.0f, 2, 80.0f, "New best! 01:20", true, "01:20", "3"},
+      {"a slower clear", 60.0f, 4, 80.0f, "Best 01:00", false, "01:00", "5"},
+      {"as fast as the best", 80.0f, 1, 80.0f, "Best 01:20", false, "01:20", "2"},
+      {"too quick to keep, no record", 0.0f, 0, 4.0f, "", false, "", ""},
+      {"too quick to keep, a record", 70.0f, 3, 4.0f, "Best 01:10", false, "01:10", "3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    Settings::Store().OpenInMemory();
+    if (c.stored > 0.0f) Settings::SetFloat("RecordTime0_12", c.stored);
+    if (c.clears > 0) Settings::SetInt("RecordCount0_12", c.clears);
+    PlayScript& play = Scene(0, 12);
+    Step(1);
+    play.WriteRecord(0, 12, c.clear);
+    play.CurrentRunTime = c.clear;
+    play.ShowFinalDialog();
+    Step(1);
+    Text* line = World::Get().Find("UiGroup/Canvas/FinalPanel/BestLine")->GetComponent<Text>();
+    EXPECT_EQ(line->text, c.line);
+    EXPECT_EQ(line->color.r > 0.9f, c.gold) << "gold for a new best";
+    EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/BestText"), c.hudBest);
+    EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/ClearsText"), c.hudClears);
+    EXPECT_EQ(World::Get().Find("UiGroup/Canvas/MenuPanel/BestIcon")->activeSelf(),
+              *c.hudBest != '\0');
+  }
+}
+
+TEST_F(PlayTest, ShowFreeTilesIsOffByDefaultSwitchedByItsButtonAndStored) {
+  for (const char* p : {"PlayMenu/pb_show_free_on", "PlayMenu/pb_show_free_off"})
+    Resources::Register(p, std::make_shared<Sprite>());
+  const Sprite* on = Resources::Load<Sprite>("PlayMenu/pb_show_free_on");
+  const Sprite* off = Resources::Load<Sprite>("PlayMenu/pb_show_free_off");
+  auto button = [] {
+    return World::Get().Find("UiGroup/Canvas/MenuPanel/ShowFreeButton")->GetComponent<Image>();
+  };
+  PlayScript& play = Scene(0, 0);
+  Step(1);
+  EXPECT_FALSE(PlayScript::ShowFreeTiles);
+  EXPECT_EQ(button()->sprite, off);
+  play.OnButtonShowFree();
+  EXPECT_TRUE(PlayScript::ShowFreeTiles);
+  EXPECT_EQ(button()->sprite, on);
+  EXPECT_FALSE(Settings::HasKey("ShowFreeTiles")) << "stored as the sound flag is: on leaving";
+  Application::SetFocus(false);
+  EXPECT_EQ(Settings::GetInt("ShowFreeTiles"), 1);
+  EXPECT_FALSE(Settings::HasKey("SelSound")) << "the sound flag did not change";
+  Application::SetFocus(true);
+
+  // Read back by the next level, and switched off again.
+  Engine::Reset();
+  EXPECT_FALSE(PlayScript::ShowFreeTiles) << "under the one reset";
+  PlayScript& next = Scene(0, 0);
+  Step(1);
+  EXPECT_TRUE(PlayScript::ShowFreeTiles);
+  EXPECT_EQ(button()->sprite, on);
+  next.OnButtonShowFree();
+  Seconds(3.0f);
+  next.OnButtonExit();  // leaving stores it too
+  EXPECT_EQ(Settings::GetInt("ShowFreeTiles"), 0);
+  EXPECT_FALSE(PlayScript::ShowFreeTiles);
+}
+
+// The wheel moves the zoom by the notches the platform reports: 0.225 a notch, as one notch
+// always did, fractions in proportion, and each notch refused past the band's end.
+TEST_F(PlayTest, WheelZoomsByTheReportedNotches) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(1.5f);
+  struct Case {
+    float from, notches, to;
+  };
+  const Case cases[] = {
+      {20.0f, 1.0f, 19.775f}, {20.0f, -1.0f, 20.225f}, {20.0f, 3.0f, 19.325f},
+      {20.0f, -2.0f, 20.45f}, {20.0f, 0.5f, 19.8875f}, {20.0f, 1.5f, 19.6625f},
+      {8.1f, 3.0f, 7.875f},   {29.9f, -3.0f, 30.125f}, {7.9f, 1.0f, 7.9f},
+      {30.1f, -0.5f, 30.1f},  {20.0f, 0.0f, 20.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.notches << " notches from " << c.from);
+    play.CheckTouchTime = -1.0f;
+    Zoom::closestDistance1 = c.from;
+    Input::BeginFrame();
+    Input::Scroll(c.notches);
+    play.CheckMouse();
+    EXPECT_NEAR(Zoom::closestDistance1, c.to, 1e-4f);
+  }
 }
 
 }  // namespace

@@ -171,3 +171,11 @@ _fonts = {}
 def _latin(size):
     from common import font
     return font("latin", size)
+
+
+def free_tiles(d, S, c=W, dim=(255, 255, 255, 90)):
+    """Two tiles side by side: the free one bright, the blocked one faded (the free-tiles switch)."""
+    r = S * .04
+    d.rounded_rectangle((S * .20, S * .30, S * .46, S * .66), r, outline=dim, width=_w(S, 0.05))
+    d.rounded_rectangle((S * .52, S * .26, S * .80, S * .70), r, fill=c)
+    d.ellipse((S * .60, S * .42, S * .72, S * .54), fill=(40, 60, 80, 255))

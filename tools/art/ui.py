@@ -608,6 +608,53 @@ def progress(w, h, back):
     return _down(img, w, h)
 
 
+# ---------------------------------------------------------------- HUD icons
+
+HUD_ICON = 64  # drawn at about 38 art pixels beside the 38-pixel HUD figures
+
+
+def hud_icon(kind):
+    """The small pictures beside the HUD's figures: tiles left, free pairs, best time, clears."""
+    S = HUD_ICON * SS
+    img = new(S, S)
+    d = ImageDraw.Draw(img)
+    ivory, edge = rgba(PAL["ivory"]), rgba(PAL["ivory_edge"])
+    if kind == "tiles":
+        # a stack of two tiles
+        d.rounded_rectangle((S * .30, S * .10, S * .86, S * .70), S * .08, fill=edge)
+        d.rounded_rectangle((S * .14, S * .28, S * .70, S * .90), S * .08, fill=ivory)
+        d.ellipse((S * .34, S * .51, S * .50, S * .67), fill=rgba(PAL["jade"]))
+    elif kind == "pairs":
+        # two tiles joined by a link: a pair that can be taken
+        for x0 in (.04, .52):
+            d.rounded_rectangle((S * x0, S * .22, S * (x0 + .44), S * .80), S * .08, fill=ivory)
+            d.ellipse((S * (x0 + .14), S * .43, S * (x0 + .30), S * .59), fill=rgba(PAL["coral"]))
+        d.rectangle((S * .40, S * .46, S * .60, S * .56), fill=rgba(PAL["gold"]))
+    elif kind == "best":
+        # a cup
+        gold, deep = rgba(GOLD), rgba(darken(GOLD, 0.25))
+        d.pieslice((S * .20, S * .02, S * .80, S * .62), 0, 180, fill=gold)
+        d.rectangle((S * .20, S * .10, S * .80, S * .32), fill=gold)
+        w = max(1, int(S * .06))
+        d.arc((S * .04, S * .10, S * .32, S * .40), 90, 270, fill=gold, width=w)
+        d.arc((S * .68, S * .10, S * .96, S * .40), 270, 90, fill=gold, width=w)
+        d.rectangle((S * .45, S * .58, S * .55, S * .76), fill=deep)
+        d.rounded_rectangle((S * .28, S * .76, S * .72, S * .90), S * .03, fill=gold)
+    elif kind == "clears":
+        # a check in a ring: the level was cleared this many times
+        green = rgba(PAL["leaf"])
+        d.ellipse((S * .08, S * .08, S * .92, S * .92), fill=green)
+        icons.check(d, S)
+    return _down(img, HUD_ICON, HUD_ICON)
+
+
+def disabled(img):
+    """A button with nothing left: grey and faded, so it no longer reads as pressable."""
+    grey = img.convert("LA").convert("RGBA")
+    r, g, b, a = grey.split()
+    return Image.merge("RGBA", (r, g, b, a.point(lambda v: v * 55 // 100)))
+
+
 # ---------------------------------------------------------------- the whole set
 
 def sprites():
@@ -702,6 +749,16 @@ def sprites():
     add("PlayMenu/pb_hint", "ui/play/pb_hint.png", img, {"label_center": anchor}, colors=128)
     img, anchor = badge_button(SKY, icons.reshuffle)
     add("PlayMenu/pb_reshuffle", "ui/play/pb_reshuffle.png", img, {"label_center": anchor}, colors=128)
+    for name, color, icon in (("hint", GOLD, icons.bulb), ("reshuffle", SKY, icons.reshuffle)):
+        img, anchor = badge_button(color, icon)
+        add(f"PlayMenu/pb_{name}_off", f"ui/play/pb_{name}_off.png", disabled(img), {"label_center": anchor},
+            colors=128)
+    for kind in ("tiles", "pairs", "best", "clears"):
+        add(f"PlayMenu/icon_{kind}", f"ui/play/icon_{kind}.png", hud_icon(kind), colors=64)
+    add("PlayMenu/pb_show_free_on", "ui/play/pb_show_free_on.png", round_button(TEAL, icons.free_tiles, size=120),
+        colors=128)
+    add("PlayMenu/pb_show_free_off", "ui/play/pb_show_free_off.png",
+        round_button((96, 106, 120), icons.free_tiles, size=120), colors=128)
     add("PlayMenu/pb_sound_on", "ui/play/pb_sound_on.png", round_button(TEAL, icons.sound_on), colors=128)
     add("PlayMenu/pb_sound_off", "ui/play/pb_sound_off.png", round_button((96, 106, 120), icons.sound_off),
         colors=128)
