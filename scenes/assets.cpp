@@ -160,8 +160,17 @@ bool RegisterAssets(const std::string& root) {
     const std::string kind = e.value("kind", ""), file = e.value("file", "");
     EntryFiles()[path] = FilesOf(e);
     if (kind == "face" && e.contains("rect")) {
+      // The atlas's size from the manifest: the atlas itself is read when a tile first shows it
+      // (on the web it may not have arrived yet). Older manifests: from the file's header.
       int w = 0, h = 0, n = 0;
-      if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+      const nlohmann::json size = e.value("atlas_size", nlohmann::json::array());
+      if (size.size() == 2 && size[0].is_number_integer() && size[1].is_number_integer()) {
+        w = size[0].get<int>();
+        h = size[1].get<int>();
+      } else if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n)) {
+        w = h = 0;
+      }
+      if (w <= 0 || h <= 0) {
         Log::Error("assets: cannot read " + file + " for " + path);
         continue;
       }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,26 @@ TEST_F(ScenePictures, AThemeLeavesTheOtherThemesOut) {
   }
   EXPECT_TRUE(SceneFiles("NoSuchScene", 0).empty());
   EXPECT_TRUE(SceneFiles("MainGame", 4).size() < SceneFiles("MainGame", 0).size());
+}
+
+// On the web the other themes' atlases arrive after the first scene starts: their faces must be
+// registered all the same, placed by the manifest's atlas size, not by opening the file.
+TEST_F(ScenePictures, FacesAreRegisteredBeforeTheirAtlasArrives) {
+  test::TempDir dir;
+  const std::filesystem::path src = test::SourceDir() / "assets";
+  for (const char* f : {"manifest.json", "scenes.json"})
+    std::filesystem::copy_file(src / f, dir.path() / f);
+  ASSERT_TRUE(RegisterAssets(dir.path().string()));
+  for (const char* path : {"Cells/Mahjong/mjpng_w1", "Cells/Fruit/frpng_01",
+                           "Cells/Aquarium/aqpng_01", "Cells/Plant/plmat_01"}) {
+    SCOPED_TRACE(path);
+    const Material* m = Resources::Load<Material>(path);
+    ASSERT_NE(m, nullptr) << "no face material without its atlas file";
+    // One 128-pixel face of an atlas 768 pixels wide.
+    EXPECT_FLOAT_EQ(m->uvRect.z, 128.0f / 768.0f);
+    EXPECT_GT(m->uvRect.w, 0.0f);
+    EXPECT_LE(m->uvRect.y + m->uvRect.w, 1.0f);
+  }
 }
 
 // A theme change is a new play scene: its files become the ones in use, the old theme's go.

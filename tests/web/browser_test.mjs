@@ -46,7 +46,8 @@ try {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // The game's own error lines (Log::Error) reach the console as warnings that start "error:".
+  page.on('console', (m) => { if (m.type() === 'error' || /^error:/.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });

@@ -46,13 +46,22 @@ try {
     await page.evaluateOnNewDocument(() => {
       window.longTasks = [];
       new PerformanceObserver((l) => l.getEntries().forEach((e) => window.longTasks.push(e.duration))).observe({ entryTypes: ['longtask'] });
+      // When the game says it runs (any build of it): the moment cubetilesStatus turns 'running'.
+      let status;
+      Object.defineProperty(window, 'cubetilesStatus', {
+        get: () => status,
+        set: (v) => {
+          status = v;
+          if (v && v.state === 'running' && window.runningAt === undefined) window.runningAt = performance.now();
+        },
+      });
     });
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
-    const r = await page.evaluate(() => ({ status: window.cubetilesStatus, longest: Math.max(0, ...window.longTasks) }));
+    const r = await page.evaluate(() => ({ status: window.cubetilesStatus, at: window.runningAt, longest: Math.max(0, ...window.longTasks) }));
     if (r.status.state !== 'running') throw new Error('the game did not start: ' + JSON.stringify(r.status));
     if (i > 0) {
-      out.running_ms.push(Math.round(r.status.ms));
+      out.running_ms.push(Math.round(r.at));
       out.longest_task_ms.push(Math.round(r.longest));
     }
     await context.close();

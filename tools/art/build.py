@@ -156,7 +156,8 @@ class Build:
             self.face_sets[key] = (names, labels, [shipped.crop((x, y, x + w, y + h)) for x, y, w, h in rects])
             for i, (n, label, r) in enumerate(zip(names, labels, rects)):
                 self.entry(folder + n, {"kind": "face", "file": rel, "atlas": rel, "rect": r, "theme": key,
-                                        "index": i, "label": label, "dealt": i < 34})
+                                        "index": i, "label": label, "dealt": i < 34,
+                                        "atlas_size": [shipped.width, shipped.height]})
 
     # -- tiles
     def build_tiles(self):
