@@ -375,12 +375,12 @@ struct Renderer::Impl {
     bool freed = false;
     for (auto it = textures.begin(); it != textures.end();) {
       const bool generated = it->first.rfind("generated:", 0) == 0;
-      if (generated || std::binary_search(keep.begin(), keep.end(), it->first) ||
-          it->second.id == white.id) {
+      const bool missing = it->second.id == white.id;  // tried again: on the web it may have come
+      if (generated || (!missing && std::binary_search(keep.begin(), keep.end(), it->first))) {
         ++it;
         continue;
       }
-      glDeleteTextures(1, &it->second.id);
+      if (!missing) glDeleteTextures(1, &it->second.id);
       it = textures.erase(it);
       freed = true;
     }
