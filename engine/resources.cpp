@@ -1,5 +1,6 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ct {
@@ -9,7 +10,40 @@ std::map<std::string, std::shared_ptr<Resource>, std::less<>>& Registry() {
   static std::map<std::string, std::shared_ptr<Resource>, std::less<>> r;
   return r;
 }
+std::function<void(std::string_view)>& Watcher() {
+  static std::function<void(std::string_view)> w;
+  return w;
+}
 }  // namespace
+
+namespace {
+struct InUse {
+  std::vector<std::string> files;
+  uint32_t serial = 0;
+};
+InUse& FilesInUseNow() {
+  static InUse u;
+  return u;
+}
+}  // namespace
+
+void Resources::UseFiles(std::vector<std::string> files) {
+  std::sort(files.begin(), files.end());
+  FilesInUseNow().files = std::move(files);
+  ++FilesInUseNow().serial;
+}
+
+const std::vector<std::string>& Resources::FilesInUse() {
+  return FilesInUseNow().files;
+}
+
+uint32_t Resources::FilesInUseSerial() {
+  return FilesInUseNow().serial;
+}
+
+void Resources::Watch(std::function<void(std::string_view)> watcher) {
+  Watcher() = std::move(watcher);
+}
 
 void Resources::Register(std::string path, std::shared_ptr<Resource> resource) {
   Registry()[std::move(path)] = std::move(resource);
@@ -17,7 +51,9 @@ void Resources::Register(std::string path, std::shared_ptr<Resource> resource) {
 
 Resource* Resources::Find(std::string_view path) {
   auto it = Registry().find(path);
-  return it == Registry().end() ? nullptr : it->second.get();
+  if (it == Registry().end()) return nullptr;
+  if (Watcher()) Watcher()(path);
+  return it->second.get();
 }
 
 std::vector<std::string> Resources::Paths() {

@@ -77,6 +77,14 @@ class Resources {
   }
   static std::vector<std::string> Paths();
   static void Clear();
+  // Called with every path that Find() finds, until set to null: what a scene really looks up.
+  static void Watch(std::function<void(std::string_view)> watcher);
+  // The picture files (under assets/) the scene in use shows, set when a scene is built; the
+  // renderer frees its pictures of every other file. The serial grows with each call (0: never
+  // set, nothing is freed).
+  static void UseFiles(std::vector<std::string> files);
+  static const std::vector<std::string>& FilesInUse();
+  static uint32_t FilesInUseSerial();
 };
 
 // Builds the prefab and places its root (world position and rotation), optionally under a parent

@@ -8,6 +8,9 @@
 #include <tuple>
 
 #include <GLES3/gl3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -178,37 +181,67 @@ auto Key(const Item& i) {
   return std::make_tuple(i.mesh, i.tex0, i.tex1, i.hasFace, i.unlit);
 }
 
+// The shaders compile and link without a status query: on the web every query waits for the
+// browser's GPU process, so the status, the logs and the uniform locations are read once, when
+// the programs are needed (with KHR_parallel_shader_compile, once they are done).
 GLuint Compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("render: shader does not compile: ") + log);
-  }
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-  GLuint p = glCreateProgram();
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
+struct PendingProgram {
+  const char* name = "";
+  GLuint program = 0, vs = 0, fs = 0;
+};
+
+PendingProgram StartProgram(const char* name, const char* vs, const char* fs) {
+  PendingProgram p{name, glCreateProgram(), Compile(GL_VERTEX_SHADER, vs),
+                   Compile(GL_FRAGMENT_SHADER, fs)};
+  glAttachShader(p.program, p.vs);
+  glAttachShader(p.program, p.fs);
+  glLinkProgram(p.program);
+  return p;
+}
+
+#ifndef GL_COMPLETION_STATUS_KHR
+#define GL_COMPLETION_STATUS_KHR 0x91B1
+#endif
+
+// Without blocking: whether the driver is done with the program (always, without the extension).
+bool ProgramDone(const PendingProgram& p, bool parallel) {
+  if (!parallel) return true;
+  GLint done = 0;
+  glGetProgramiv(p.program, GL_COMPLETION_STATUS_KHR, &done);
+  return done != 0;
+}
+
+// The linked program, or 0 after an error line that names the shader and gives the driver's log.
+GLuint FinishProgram(PendingProgram& p) {
   GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("render: shaders do not link: ") + log);
-    return 0;
+    for (GLuint s : {p.vs, p.fs}) {
+      GLint compiled = 0;
+      glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+      if (compiled) continue;
+      log[0] = 0;
+      glGetShaderInfoLog(s, sizeof log, nullptr, log);
+      Log::Error(std::string("render: the ") + p.name + (s == p.vs ? " vertex" : " fragment") +
+                 " shader does not compile: " + log);
+    }
+    log[0] = 0;
+    glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+    Log::Error(std::string("render: the ") + p.name + " shaders do not link: " + log);
+    glDeleteProgram(p.program);
+    p.program = 0;
   }
-  return p;
+  glDeleteShader(p.vs);
+  glDeleteShader(p.fs);
+  p.vs = p.fs = 0;
+  return p.program;
 }
 
 struct Font {
@@ -251,6 +284,44 @@ struct Renderer::Impl {
   struct {
     GLint screen, tex, alphaOnly;
   } uu{};
+  enum class Shaders { Pending, Ready, Failed } shaders = Shaders::Pending;
+  PendingProgram pendingMesh, pendingUi;
+  bool parallelCompile = false;
+
+  void StartShaders() {
+#ifdef __EMSCRIPTEN__
+    // The browser compiles beside the page's start-up; the program's status is then polled.
+    parallelCompile =
+        EM_ASM_INT({ return GLctx.getExtension('KHR_parallel_shader_compile') ? 1 : 0; });
+#endif
+    pendingMesh = StartProgram("mesh", kMeshVs, kMeshFs);
+    pendingUi = StartProgram("UI", kUiVs, kUiFs);
+  }
+
+  // False while the programs are still being built, and for good once they failed.
+  bool ShadersReady() {
+    if (shaders != Shaders::Pending) return shaders == Shaders::Ready;
+    if (!ProgramDone(pendingMesh, parallelCompile) || !ProgramDone(pendingUi, parallelCompile))
+      return false;
+    meshProgram = FinishProgram(pendingMesh);
+    uiProgram = FinishProgram(pendingUi);
+    if (!meshProgram || !uiProgram) {
+      shaders = Shaders::Failed;
+      return false;
+    }
+    ReadUniformLocations();
+    shaders = Shaders::Ready;
+    return true;
+  }
+
+  void ReadUniformLocations() {
+    auto u = [&](const char* n) { return glGetUniformLocation(meshProgram, n); };
+    mu = {u("uViewProj"),   u("uTex0"),    u("uTex1"),     u("uHasFace"),
+          u("uTileLook"),   u("uUnlit"),   u("uLightDir"), u("uLightColor"),
+          u("uLightCount"), u("uAmbient"), u("uCamPos")};
+    uu = {glGetUniformLocation(uiProgram, "uScreen"), glGetUniformLocation(uiProgram, "uTex"),
+          glGetUniformLocation(uiProgram, "uAlphaOnly")};
+  }
 
   Texture Upload(int w, int h, const uint8_t* rgba, bool mipmaps) {
     Texture t;
@@ -291,6 +362,29 @@ struct Renderer::Impl {
       }
     }
     return textures.emplace(name, t).first->second;
+  }
+
+  // After a scene switch: the pictures of files the new scene does not list go. Their ids may be
+  // kept on materials and sprites, so the renderer takes a new serial: every kept id is looked up
+  // by name again, once.
+  uint32_t filesInUseSerial = 0;
+  void FreeUnusedPictures() {
+    if (Resources::FilesInUseSerial() == filesInUseSerial) return;
+    filesInUseSerial = Resources::FilesInUseSerial();
+    const std::vector<std::string>& keep = Resources::FilesInUse();
+    bool freed = false;
+    for (auto it = textures.begin(); it != textures.end();) {
+      const bool generated = it->first.rfind("generated:", 0) == 0;
+      const bool missing = it->second.id == white.id;  // tried again: on the web it may have come
+      if (generated || (!missing && std::binary_search(keep.begin(), keep.end(), it->first))) {
+        ++it;
+        continue;
+      }
+      if (!missing) glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+      freed = true;
+    }
+    if (freed) serial = ++g_lastSerial;
   }
 
   // The texture of a material's or sprite's picture: looked up by name once, then kept on it.
@@ -675,15 +769,11 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(const std::string& assetsRoot) {
   Impl& m = *impl_;
   m.root = assetsRoot;
-  m.meshProgram = Link(kMeshVs, kMeshFs);
-  m.uiProgram = Link(kUiVs, kUiFs);
-  if (!m.meshProgram || !m.uiProgram) return false;
-  auto u = [&](const char* n) { return glGetUniformLocation(m.meshProgram, n); };
-  m.mu = {u("uViewProj"),   u("uTex0"),    u("uTex1"),     u("uHasFace"),
-          u("uTileLook"),   u("uUnlit"),   u("uLightDir"), u("uLightColor"),
-          u("uLightCount"), u("uAmbient"), u("uCamPos")};
-  m.uu = {glGetUniformLocation(m.uiProgram, "uScreen"), glGetUniformLocation(m.uiProgram, "uTex"),
-          glGetUniformLocation(m.uiProgram, "uAlphaOnly")};
+  m.StartShaders();
+#ifndef __EMSCRIPTEN__
+  // A desktop driver answers at once: a shader that fails stops the start here.
+  if (!m.ShadersReady()) return false;
+#endif
   glGenBuffers(1, &m.instanceVbo);
   const uint8_t white[4] = {255, 255, 255, 255};
   m.white = m.Upload(1, 1, white, false);
@@ -717,6 +807,8 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!m.ShadersReady()) return;  // the web: still compiling, or failed with an error line
+  m.FreeUnusedPictures();
   Camera::allCameras(&m.cameras);
   for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
   m.DrawUi(fbWidth, fbHeight);

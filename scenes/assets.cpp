@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
@@ -66,10 +68,83 @@ std::shared_ptr<Prefab> EffectPrefab(const std::string& path, const nlohmann::js
   });
 }
 
+// The files of every manifest entry, and the scenes' lists, as the last RegisterAssets read them.
+std::map<std::string, std::vector<std::string>, std::less<>>& EntryFiles() {
+  static std::map<std::string, std::vector<std::string>, std::less<>> files;
+  return files;
+}
+nlohmann::json& SceneTable() {
+  static nlohmann::json table = nlohmann::json::object();
+  return table;
+}
+
+std::vector<std::string> FilesOf(const nlohmann::json& e) {
+  std::vector<std::string> out;
+  if (e.contains("file") && e["file"].is_string()) out.push_back(e["file"].get<std::string>());
+  for (const auto& em : e.value("emitters", nlohmann::json::array()))
+    if (em.contains("texture") && em["texture"].is_string())
+      out.push_back(em["texture"].get<std::string>());
+  return out;
+}
+
+void ReadScenes(const std::string& root) {
+  SceneTable() = nlohmann::json::object();
+  std::ifstream in(root + "/scenes.json");
+  if (!in) {
+    Log::Error("assets: no scenes.json under " + root + "; no scene knows what it shows");
+    return;
+  }
+  nlohmann::json t = nlohmann::json::parse(in, nullptr, false);
+  if (!t.is_object()) {
+    Log::Error("assets: scenes.json is not a JSON object");
+    return;
+  }
+  SceneTable() = std::move(t);
+}
+
+// "X/" covers every path below X/; any other entry covers itself.
+bool Covers(const nlohmann::json& list, std::string_view path) {
+  if (!list.is_array()) return false;
+  for (const auto& p : list) {
+    if (!p.is_string()) continue;
+    const std::string& s = p.get_ref<const std::string&>();
+    if (s == path || (!s.empty() && s.back() == '/' && path.substr(0, s.size()) == s)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool SceneShows(std::string_view scene, int theme, std::string_view path) {
+  const nlohmann::json& t = SceneTable();
+  auto it = t.find(std::string(scene));
+  if (it == t.end() || !it->is_object()) return false;
+  if (Covers(it->value("all", nlohmann::json::array()), path)) return true;
+  const nlohmann::json themes = it->value("themes", nlohmann::json::array());
+  return theme >= 0 && static_cast<size_t>(theme) < themes.size() &&
+         Covers(themes[static_cast<size_t>(theme)], path);
+}
+
+std::vector<std::string> ResourceFiles(std::string_view path) {
+  auto it = EntryFiles().find(path);
+  return it == EntryFiles().end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> SceneFiles(std::string_view scene, int theme) {
+  std::set<std::string> files;
+  for (const auto& [path, f] : EntryFiles())
+    if (SceneShows(scene, theme, path)) files.insert(f.begin(), f.end());
+  return {files.begin(), files.end()};
+}
+
+void UseSceneFiles(std::string_view scene, int theme) {
+  Resources::UseFiles(SceneFiles(scene, theme));
+}
 
 bool RegisterAssets(const std::string& root) {
   RegisterBoardPrefabs();
+  EntryFiles().clear();
+  ReadScenes(root);
   std::ifstream in(root + "/manifest.json");
   if (!in) {
     Log::Error("assets: no manifest.json under " + root +
@@ -83,9 +158,19 @@ bool RegisterAssets(const std::string& root) {
   }
   for (const auto& [path, e] : m.items()) {
     const std::string kind = e.value("kind", ""), file = e.value("file", "");
+    EntryFiles()[path] = FilesOf(e);
     if (kind == "face" && e.contains("rect")) {
+      // The atlas's size from the manifest: the atlas itself is read when a tile first shows it
+      // (on the web it may not have arrived yet). Older manifests: from the file's header.
       int w = 0, h = 0, n = 0;
-      if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
+      const nlohmann::json size = e.value("atlas_size", nlohmann::json::array());
+      if (size.size() == 2 && size[0].is_number_integer() && size[1].is_number_integer()) {
+        w = size[0].get<int>();
+        h = size[1].get<int>();
+      } else if (!stbi_info((root + "/" + file).c_str(), &w, &h, &n)) {
+        w = h = 0;
+      }
+      if (w <= 0 || h <= 0) {
         Log::Error("assets: cannot read " + file + " for " + path);
         continue;
       }

@@ -3,6 +3,7 @@
 #include "engine/graphics.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "game/menu/MenuScript.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/assets.h"
 
@@ -31,10 +32,15 @@ constexpr PlaySelection kLargestLevel{false, false, 0, 71, 0};
 
 void RegisterScenes(const std::string& assetsRoot) {
   RegisterAssets(assetsRoot);
-  SceneManager::Register("MainGame", BuildMainGame);
+  // Each scene keeps the pictures of its list (scenes/assets.h) and lets the others go.
+  SceneManager::Register("MainGame", [] {
+    BuildMainGame();
+    UseSceneFiles("MainGame", MenuScript::SelStyle);
+  });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);
     BuildMainGame();
+    UseSceneFiles("MainGame", MenuScript::SelStyle);
   });
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web site into build/web/ with Debian's emscripten: our index.html, cubetiles.js,
-# cubetiles.wasm and cubetiles.data (the packed assets).
+# cubetiles.wasm, cubetiles.data (what the first scene shows, by assets/scenes.json) and
+# cubetiles-more.data with its loader cubetiles-more.js (the rest, fetched once the scene runs;
+# tools/web/split_assets.py makes the split).
 # Usage: scripts/web.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

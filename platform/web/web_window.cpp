@@ -176,6 +176,7 @@ void Tick() {
           var status = {};
           status.state = 'running';
           status.scene = UTF8ToString($0);
+          status.ms = performance.now();  // since the page's navigation began
           window.cubetilesStatus = status;
           if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
         },

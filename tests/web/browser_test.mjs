@@ -3,7 +3,8 @@
 // presses, asks the game (cubetiles_look_at_play_scene, the play-scene bot's view) where two free
 // twins show, taps the first with touch and the second with the mouse, and sees the pair go from
 // the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
-// settings folder outlives a reload.
+// settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
+// the first scene runs, and one that fails to arrive is told on the page while the game plays on.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -45,7 +46,8 @@ try {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  // The game's own error lines (Log::Error) reach the console as warnings that start "error:".
+  page.on('console', (m) => { if (m.type() === 'error' || /^error:/.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
@@ -53,6 +55,7 @@ try {
   console.log('game status:', JSON.stringify(status));
   if (status.state !== 'running') throw new Error('the game did not start: ' + JSON.stringify(status));
   if (status.scene !== 'MainGame') throw new Error('the game opened ' + status.scene + ', not the play scene');
+  console.log('running', Math.round(status.ms), 'ms after the navigation began');
 
   const look = () => page.evaluate(() => JSON.parse(Module.ccall('cubetiles_look_at_play_scene', 'string', [], [])));
   const until = async (what, test, ms) => {
@@ -106,6 +109,13 @@ try {
   console.log('canvas size:', size.join(' x '));
   // The settings folder lives in IndexedDB: a file written there is back after a reload, read
   // back before the game's first frame.
+  // The rest of the pictures follow the first scene in a second package, into the same folder.
+  await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
+  const more = await page.evaluate(() => ({ ...window.cubetilesMore, fruit: FS.analyzePath('/assets/faces/fruit.png').exists,
+    help: FS.analyzePath('/assets/ui/menu/help_en.png').exists }));
+  console.log('second package:', JSON.stringify(more));
+  if (more.state !== 'loaded' || !more.fruit || !more.help) throw new Error('the second package did not arrive: ' + JSON.stringify(more));
+
   const dir = await page.evaluate(() => Module.cubetilesDataDir);
   await page.evaluate((d) => new Promise((ok, no) => {
     FS.writeFile(d + '/browser-test', 'kept');
@@ -124,6 +134,19 @@ try {
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
   const named = await until('the page opens the level its address names', (v) => v.scene && v.tilesLeft === 62, 60000);
   console.log('with a command line in the address:', JSON.stringify(named));
+  // Without the second package the first scene still plays, and the page says what is missing.
+  const cut = await browser.newPage();
+  await cut.setRequestInterception(true);
+  cut.on('request', (r) => (r.url().endsWith('cubetiles-more.data') ? r.abort() : r.continue()));
+  await cut.goto(url, { waitUntil: 'load' });
+  await cut.waitForFunction(() => ['failed'].includes(window.cubetilesMore?.state) || window.cubetilesStatus?.state === 'failed',
+    { timeout: 120000 });
+  const cutState = await cut.evaluate(() => ({ game: window.cubetilesStatus.state, more: window.cubetilesMore,
+    note: document.getElementById('note').textContent }));
+  console.log('without the second package:', JSON.stringify(cutState));
+  if (cutState.game !== 'running' || !/could not be downloaded/.test(cutState.note))
+    throw new Error('a failed second package was not told on the page: ' + JSON.stringify(cutState));
+  await cut.close();
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {

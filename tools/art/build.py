@@ -61,6 +61,26 @@ REQUIRED = (
     + [c[0] for c in sounds.CLIPS]
 )
 
+# What each scene shows, by resource path ("X/" takes every path below X/): the one list the game
+# loads a scene's pictures from and frees the rest by, and the web build's first package. "all"
+# holds for every tile theme, "themes" adds the theme's own (0 mahjong, 1 fruit, 2 aquarium,
+# 3 plant). The play scene starts on mainmenu0 and changes it for the theme; Modern levels of the
+# first two themes show mainmenu3.
+PLAY_SCENE_HUD = ["PlayMenu/hud_panel", "PlayMenu/pb_hint", "PlayMenu/pb_reshuffle", "PlayMenu/pb_sound_on",
+                  "PlayMenu/pb_sound_off", "PlayMenu/pb_play_again", "PlayMenu/pb_leave", "PlayMenu/final_en",
+                  "PlayMenu/final_zh", "PlayMenu/play_bottom"]
+SCENES = {
+    "MainGame": {
+        "all": ["Audio/", "Fonts/HUD", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
+        "themes": [
+            ["Cells/Mahjong/", "Menu/mainmenu3"],
+            ["Cells/Fruit/", "Menu/mainmenu2", "Menu/mainmenu3"],
+            ["Cells/Aquarium/", "Menu/mainmenu_aq", "PlayMenu/play_bottom_aq"],
+            ["Cells/Plant/", "Menu/mainmenu_garden"],
+        ],
+    },
+}
+
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
 
@@ -73,6 +93,14 @@ def png_bytes(img, colors=None):
             img = img.convert("RGB").quantize(colors=colors, method=Image.Quantize.LIBIMAGEQUANT)
     buf = io.BytesIO()
     img.save(buf, format="PNG", optimize=True)
+    return buf.getvalue()
+
+
+def jpeg_bytes(img):
+    """Baseline JPEG for the opaque photo-like backgrounds: a gradient keeps all its 8-bit steps
+    (a palette PNG bands it) at a fifth of the size. Quality 90: no blocks in the dark corners."""
+    buf = io.BytesIO()
+    img.convert("RGB").save(buf, format="JPEG", quality=90, optimize=True)
     return buf.getvalue()
 
 
@@ -111,7 +139,7 @@ class Build:
         self.manifest[path] = e
 
     def image(self, rel, img, colors=None):
-        data = png_bytes(img, colors)
+        data = jpeg_bytes(img) if rel.endswith(".jpg") else png_bytes(img, colors)
         self.put(rel, data)
         # the sheets show what ships: the decoded file, palette reduction included
         self.images[rel] = Image.open(io.BytesIO(data)).convert("RGBA")
@@ -128,7 +156,8 @@ class Build:
             self.face_sets[key] = (names, labels, [shipped.crop((x, y, x + w, y + h)) for x, y, w, h in rects])
             for i, (n, label, r) in enumerate(zip(names, labels, rects)):
                 self.entry(folder + n, {"kind": "face", "file": rel, "atlas": rel, "rect": r, "theme": key,
-                                        "index": i, "label": label, "dealt": i < 34})
+                                        "index": i, "label": label, "dealt": i < 34,
+                                        "atlas_size": [shipped.width, shipped.height]})
 
     # -- tiles
     def build_tiles(self):
@@ -228,6 +257,7 @@ class Build:
         self.build_font()
         text = json.dumps(self.manifest, indent=1, sort_keys=True, ensure_ascii=False) + "\n"
         self.put("manifest.json", text.encode("utf-8"))
+        self.put("scenes.json", (json.dumps(SCENES, indent=1, sort_keys=True) + "\n").encode("utf-8"))
         return self
 
 
@@ -255,6 +285,10 @@ def verify(b):
         for em in e.get("emitters", []):
             if em["texture"] not in b.files:
                 problems.append(f"{path}: texture {em['texture']} not produced")
+    for scene, needs in SCENES.items():
+        for p in needs["all"] + [p for t in needs["themes"] for p in t]:
+            if not any(k == p or (p.endswith("/") and k.startswith(p)) for k in b.manifest):
+                problems.append(f"scene {scene}: {p} names no resource")
     # no two faces of a theme may be the same picture
     for theme, (names, _, pics) in b.face_sets.items():
         seen = {}

@@ -672,7 +672,7 @@ def sprites():
            ("Menu/mainmenu2", "fruit"), ("Menu/mainmenu3", "modern"), ("Menu/mainmenu_aq", "aquarium"),
            ("Menu/mainmenu_garden", "garden")]
     for path, kind in bgs:
-        add(path, f"ui/bg/{path.split('/')[1]}.png", background(kind), {"fit": "cover"}, colors=256)
+        add(path, f"ui/bg/{path.split('/')[1]}.jpg", background(kind), {"fit": "cover"})
     add("PlayMenu/play_bottom", "ui/play/play_bottom.png", bottom_strip(False), {"anchor": "bottom"}, colors=64)
     add("PlayMenu/play_bottom_aq", "ui/play/play_bottom_aq.png", bottom_strip(True), {"anchor": "bottom"},
         colors=128)
