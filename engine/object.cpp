@@ -16,33 +16,33 @@ GameObject* ObjectHandle::get() const {
 // ---- Transform ----
 
 Vec3 Transform::position() const {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   return p ? p->transform().TransformPoint(pos_) : pos_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   pos_ = p ? p->transform().InverseTransformPoint(world) : world;
 }
 
 Quat Transform::rotation() const {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   return p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
 }
 
 void Transform::SetRotation(Quat world) {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   rot_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   return p ? p->transform().lossyScale() * scale_ : scale_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local = TRS(pos_, rot_, scale_);
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   return p ? p->transform().localToWorldMatrix() * local : local;
 }
 
@@ -110,7 +110,7 @@ ObjectHandle Transform::Find(std::string_view path) const {
 void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
   GameObject* self = owner_;
   GameObject* newParent = parent.get();
-  for (GameObject* p = newParent; p; p = p->transform().parent_.get()) {
+  for (GameObject* p = newParent; p; p = p->transform().parentObj_) {
     if (p == self) {
       Log::Error("SetParent: " + self->name() + " cannot become a child of its own descendant");
       return;
@@ -122,7 +122,9 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
 
   World::Get().Detach(self);
   parent_ = newParent ? parent : ObjectHandle{};
+  parentObj_ = newParent;
   World::Get().Attach(self);
+  self->RefreshActive();
 
   if (worldPositionStays) {
     SetPosition(wp);
@@ -137,14 +139,18 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform_.parent().get())
-    if (!o->active_) return false;
-  return true;
+void GameObject::RefreshActive() {
+  const GameObject* p = transform_.parentObj_;
+  const bool on = active_ && (!p || p->activeInHierarchy_);
+  if (on == activeInHierarchy_) return;  // the children's bits follow from this one: all right
+  activeInHierarchy_ = on;
+  for (const auto& h : transform_.children_)
+    if (GameObject* k = h.get()) k->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
   active_ = active;
+  RefreshActive();
   if (active && activeInHierarchy()) WakeTree();
 }
 
@@ -163,8 +169,9 @@ void GameObject::WakeTree() {
     if (GameObject* k = h.get(); k && k->active_) k->WakeTree();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned char callbacks) {
   c->owner_ = this;
+  c->callbacks_ = callbacks;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy()) {

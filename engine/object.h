@@ -16,6 +16,9 @@ namespace ct {
 
 class GameObject;
 class Component;
+// Which of Update, LateUpdate and OnGUI a component class overrides (component.h).
+template <class T>
+constexpr unsigned char OverriddenCallbacks();
 
 class ObjectHandle {
  public:
@@ -91,6 +94,9 @@ class Transform {
   Quat rot_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 scale_{1.0f};
   ObjectHandle parent_;
+  // The object behind parent_, kept with it (and cleared when the parent goes), so walking up
+  // the hierarchy resolves no handles.
+  GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
 };
 
@@ -105,7 +111,7 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activating wakes (Awake) the components that were added while the object was inactive.
   void SetActive(bool active);
   Transform& transform() { return transform_; }
@@ -119,7 +125,7 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), OverriddenCallbacks<T>());
     return ref;
   }
   template <class T>
@@ -140,12 +146,15 @@ class GameObject {
   friend class World;
   friend class Transform;
   GameObject() = default;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, unsigned char callbacks);
   void WakeTree();
+  // Sets activeInHierarchy_ from active_ and the parent's, and passes a change down.
+  void RefreshActive();
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and on every ancestor
   bool destroyPending_ = false;
   bool persistent_ = false;  // survives scene loads
   ObjectHandle handle_;
@@ -153,8 +162,9 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A component of a given type on an object, looked up through the object's handle each time, so
-// it reads as null once the object is gone.
+// A component of a given type on an object, reached through the object's handle each time, so
+// it reads as null once the object is gone. Components live as long as their object and a new one
+// goes after the old, so the first found is kept and only the handle is checked again.
 template <class T>
 class ComponentRef {
  public:
@@ -162,7 +172,9 @@ class ComponentRef {
   explicit ComponentRef(ObjectHandle obj) : obj_(obj) {}
   T* get() const {
     GameObject* o = obj_.get();
-    return o ? o->GetComponent<T>() : nullptr;
+    if (!o) return nullptr;
+    if (!found_) found_ = o->GetComponent<T>();
+    return found_;
   }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -170,6 +182,7 @@ class ComponentRef {
 
  private:
   ObjectHandle obj_;
+  mutable T* found_ = nullptr;  // only ever set while obj_ resolves
 };
 
 template <class T>
