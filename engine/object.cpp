@@ -15,6 +15,12 @@ GameObject* ObjectHandle::get() const {
 
 // ---- Transform ----
 
+void Transform::Forget() {
+  known_ = 0;
+  for (const auto& h : children_)
+    if (GameObject* k = h.get()) k->transform_.Changed();
+}
+
 Vec3 Transform::position() const {
   GameObject* p = parentObj_;
   return p ? p->transform().TransformPoint(pos_) : pos_;
@@ -23,31 +29,50 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   GameObject* p = parentObj_;
   pos_ = p ? p->transform().InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quat Transform::rotation() const {
-  GameObject* p = parentObj_;
-  return p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
+  // Kept for a root too: a child's value may only be known while its parent's is.
+  if (!(known_ & kRotation)) {
+    GameObject* p = parentObj_;
+    worldRot_ = p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
+    known_ |= kRotation;
+  }
+  return worldRot_;
 }
 
 void Transform::SetRotation(Quat world) {
   GameObject* p = parentObj_;
   rot_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
-  GameObject* p = parentObj_;
-  return p ? p->transform().lossyScale() * scale_ : scale_;
+  if (!(known_ & kScale)) {
+    GameObject* p = parentObj_;
+    worldScale_ = p ? p->transform().lossyScale() * scale_ : scale_;
+    known_ |= kScale;
+  }
+  return worldScale_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = TRS(pos_, rot_, scale_);
-  GameObject* p = parentObj_;
-  return p ? p->transform().localToWorldMatrix() * local : local;
+  if (!(known_ & kMatrix)) {
+    Mat4 local = TRS(pos_, rot_, scale_);
+    GameObject* p = parentObj_;
+    world_ = p ? p->transform().localToWorldMatrix() * local : local;
+    known_ |= kMatrix;
+  }
+  return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  if (!(known_ & kInverse)) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    known_ |= kInverse;
+  }
+  return worldInverse_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -123,6 +148,7 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
   World::Get().Detach(self);
   parent_ = newParent ? parent : ObjectHandle{};
   parentObj_ = newParent;
+  Changed();
   World::Get().Attach(self);
   self->RefreshActive();
 
@@ -131,6 +157,7 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
     SetRotation(wr);
     Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
     for (int i = 0; i < 3; ++i) scale_[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+    Changed();
   }
   if (newParent && newParent->activeInHierarchy()) self->WakeTree();
 }

@@ -42,13 +42,25 @@ enum class Space { Self, World };
 class Transform {
  public:
   Vec3 localPosition() const { return pos_; }
-  void SetLocalPosition(Vec3 p) { pos_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    pos_ = p;
+    Changed();
+  }
   Quat localRotation() const { return rot_; }
-  void SetLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    rot_ = glm::normalize(q);
+    Changed();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(rot_); }
-  void SetLocalEulerAngles(Vec3 degrees) { rot_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    rot_ = QuatFromEuler(degrees);
+    Changed();
+  }
   Vec3 localScale() const { return scale_; }
-  void SetLocalScale(Vec3 s) { scale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    scale_ = s;
+    Changed();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -89,6 +101,14 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world values, worked out from the parents' when asked and kept until this transform or
+  // one above it changes: the same arithmetic as walking up each time, done once. A child's value
+  // is only known while its parent's is, so marking stops at a transform that knows none.
+  enum Known : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+  void Changed() {
+    if (known_) Forget();
+  }
+  void Forget();
   GameObject* owner_ = nullptr;
   Vec3 pos_{0.0f};
   Quat rot_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -98,6 +118,10 @@ class Transform {
   // the hierarchy resolves no handles.
   GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
+  mutable unsigned char known_ = 0;
+  mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
+  mutable Quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 class GameObject {

@@ -143,6 +143,7 @@ void World::FreeTree(GameObject* o) {
   for (const auto& h : o->transform_.children_)
     if (GameObject* k = h.get()) {
       k->transform_.parentObj_ = nullptr;
+      k->transform_.Changed();
       k->RefreshActive();
     }
   uint32_t slot = o->handle_.slot_;
