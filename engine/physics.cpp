@@ -71,14 +71,34 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
   return glm::length(glm::max(q, Vec3(0.0f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
 }
 
+// The sphere round a collider's box, for a quick reject ahead of the exact test: a query that
+// misses it misses the box. Grown a little, so rounding never rejects a box the exact test meets.
+struct Bound {
+  Vec3 center;
+  float reach;
+};
+
+Bound BoundOf(const BoxCollider& c) {
+  const Transform& t = c.transform();
+  const float r = glm::length(glm::abs(c.size * t.lossyScale()) * 0.5f);
+  return {t.TransformPoint(c.center), r * 1.001f + 1e-4f};
+}
+
+// The ray's line passes outside the bound (false for a ray without a direction).
+bool LineMisses(const Ray& ray, Vec3 unitDir, const Bound& b) {
+  Vec3 toC = b.center - ray.origin;
+  return glm::length(toC - unitDir * glm::dot(toC, unitDir)) > b.reach;
+}
+
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
   bool found = false;
   RaycastHit best;
   best.distance = kInfinity;
+  const Vec3 dir = glm::normalize(ray.direction);
   BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
+    if (!Live(c) || LineMisses(ray, dir, BoundOf(c))) return;
     float t;
     Vec3 n;
     if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n) && t < best.distance) {
@@ -99,8 +119,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
 void Physics::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>* hits) {
   std::vector<RaycastHit>& out = *hits;
   out.clear();
+  const Vec3 dir = glm::normalize(ray.direction);
   BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
+    if (!Live(c) || LineMisses(ray, dir, BoundOf(c))) return;
     float t;
     Vec3 n;
     if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n)) out.push_back({ray.GetPoint(t), n, t, &c});
@@ -161,6 +182,8 @@ void Physics::OverlapSphere(Vec3 center, float radius, std::vector<BoxCollider*>
   out.clear();
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
+    const Bound b = BoundOf(c);
+    if (glm::length(b.center - center) > radius + b.reach) return;
     Vec3 p = ClosestPoint(c.WorldBox(), center);
     if (glm::length(p - center) <= radius) out.push_back(&c);
   });
