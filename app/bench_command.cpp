@@ -4,6 +4,7 @@
 // medians over the measured frames.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -99,20 +100,37 @@ double FrameMs(const std::chrono::steady_clock::time_point& t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// This thread's processor time in milliseconds: on a shared machine, a frame's own work without
+// the time other programs held the processor.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct FrameTimes {
+  std::vector<double> ms, cpuMs;
+};
+
 // Idle: the frames after the warm-up. Settling: from the scene's first frame, of the warm-up and
 // measured frames together, those in which some tile moved (the fly-in at the start, the Innovate
 // shift-downs, the settle after a reshuffle).
-std::vector<double> MeasureFrames(const BenchOptions& o, bool settle) {
-  std::vector<double> ms;
+FrameTimes MeasureFrames(const BenchOptions& o, bool settle) {
+  FrameTimes times;
   TileSpots spots;
   if (settle) spots.Moved();
   for (int i = 0; i < o.warmup + o.frames; ++i) {
+    const double c0 = CpuMs();
     auto t0 = std::chrono::steady_clock::now();
     StepFrame(1.0f / 60.0f);
     const double d = FrameMs(t0);
-    if (settle ? spots.Moved() : i >= o.warmup) ms.push_back(d);
+    const double c = CpuMs() - c0;
+    if (settle ? spots.Moved() : i >= o.warmup) {
+      times.ms.push_back(d);
+      times.cpuMs.push_back(c);
+    }
   }
-  return ms;
+  return times;
 }
 
 void RunFrameBench(const BenchOptions& o, const FrameBenchOptions& f) {
@@ -133,7 +151,8 @@ void RunFrameBench(const BenchOptions& o, const FrameBenchOptions& f) {
   Screen::height = o.height;
   SceneManager::LoadScene(o.scene);
   SceneManager::ApplyPendingLoad();
-  std::vector<double> ms = MeasureFrames(o, f.settle);
+  const FrameTimes times = MeasureFrames(o, f.settle);
+  const std::vector<double>& ms = times.ms;
   if (ms.empty()) {
     std::cerr << "cubetiles bench frame: no frame " << (f.settle ? "moved a tile" : "was measured")
               << "\n";
@@ -144,6 +163,7 @@ void RunFrameBench(const BenchOptions& o, const FrameBenchOptions& f) {
   j["median_us"] = Percentile(ms, 0.5) * 1000.0;
   j["p10_us"] = Percentile(ms, 0.1) * 1000.0;
   j["p90_us"] = Percentile(ms, 0.9) * 1000.0;
+  j["median_cpu_us"] = Percentile(times.cpuMs, 0.5) * 1000.0;
   if (o.scene == "MainGame")
     j["level"] = {{"family", f.level.modern     ? "modern"
                              : f.level.innovate ? "innovate"

@@ -57,30 +57,42 @@ Vec3 Transform::lossyScale() const {
   return worldScale_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
+const Mat4& Transform::WorldMatrix() const {
   if (!(known_ & kMatrix)) {
+    static uint64_t stamps = 0;
     Mat4 local = TRS(pos_, rot_, scale_);
     GameObject* p = parentObj_;
-    world_ = p ? p->transform().localToWorldMatrix() * local : local;
+    world_ = p ? p->transform().WorldMatrix() * local : local;
     known_ |= kMatrix;
+    stamp_ = ++stamps;
   }
   return world_;
 }
 
+Mat4 Transform::localToWorldMatrix() const {
+  return WorldMatrix();
+}
+
+uint64_t Transform::worldStamp() const {
+  WorldMatrix();
+  return stamp_;
+}
+
 Mat4 Transform::worldToLocalMatrix() const {
   if (!(known_ & kInverse)) {
-    worldInverse_ = glm::inverse(localToWorldMatrix());
+    worldInverse_ = glm::inverse(WorldMatrix());
     known_ |= kInverse;
   }
   return worldInverse_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+  return Vec3(WorldMatrix() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+  if (!(known_ & kInverse)) worldToLocalMatrix();
+  return Vec3(worldInverse_ * Vec4(world, 1.0f));
 }
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {

@@ -72,6 +72,9 @@ class Transform {
   Vec3 lossyScale() const;
 
   Mat4 localToWorldMatrix() const;
+  // A number that changes whenever the world matrix may have: the key of a value worked out
+  // from it (a collider's bounds).
+  uint64_t worldStamp() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -109,6 +112,7 @@ class Transform {
     if (known_) Forget();
   }
   void Forget();
+  const Mat4& WorldMatrix() const;
   GameObject* owner_ = nullptr;
   Vec3 pos_{0.0f};
   Quat rot_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -119,6 +123,7 @@ class Transform {
   GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
   mutable unsigned char known_ = 0;
+  mutable uint64_t stamp_ = 0;  // taken from a program-wide count when the matrix is worked out
   mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
   mutable Quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};

@@ -8,22 +8,11 @@
 
 namespace ct {
 
-World& World::Get() {
-  static World world;
-  return world;
-}
-
 // Room for the destroys of a busy frame (a cleared pair with its markers and effects), so marking
 // them does not grow the lists in the middle of play.
 World::World() {
   pending_.reserve(kMarksKept);
   due_.reserve(kMarksKept);
-}
-
-GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return s.gen == gen ? s.obj.get() : nullptr;
 }
 
 ObjectHandle World::Create(std::string name, ObjectHandle parent) {

@@ -98,4 +98,16 @@ class World {
   bool compact_ = false;
 };
 
+// Inline: every handle goes through these.
+inline World& World::Get() {
+  static World world;
+  return world;
+}
+
+inline GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return s.gen == gen ? s.obj.get() : nullptr;
+}
+
 }  // namespace ct
