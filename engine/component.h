@@ -5,6 +5,7 @@
 // constructor with Receive(SomeMessages::Name, &Class::Method) (see engine/message.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -90,7 +91,8 @@ class Component {
   void Add(Message name, MessageArg::Kind kind, Method fn);
 
   GameObject* owner_ = nullptr;
-  unsigned char callbacks_ = 0;  // the frame passes it takes part in (kRunsUpdate, ...)
+  unsigned char callbacks_ = 0;    // the frame passes it takes part in (kRunsUpdate, ...)
+  size_t listIndex_ = ~size_t{0};  // where it stands in the world's list of woken components
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

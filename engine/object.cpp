@@ -1,6 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -14,6 +16,22 @@ GameObject* ObjectHandle::get() const {
 }
 
 // ---- Transform ----
+
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  // Bit for bit: another zero or NaN pattern is worked out afresh.
+  auto same = [](Vec3 a, Vec3 b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+  };
+  if (!eulerKnown_ || !same(degrees, eulerIn_)) {
+    eulerKnown_ = true;
+    eulerIn_ = degrees;
+    eulerOut_ = QuatFromEuler(degrees);
+  }
+  rot_ = eulerOut_;
+  Changed();
+}
 
 void Transform::Forget() {
   known_ = 0;

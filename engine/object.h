@@ -52,10 +52,7 @@ class Transform {
     Changed();
   }
   Vec3 localEulerAngles() const { return EulerFromQuat(rot_); }
-  void SetLocalEulerAngles(Vec3 degrees) {
-    rot_ = QuatFromEuler(degrees);
-    Changed();
-  }
+  void SetLocalEulerAngles(Vec3 degrees);
   Vec3 localScale() const { return scale_; }
   void SetLocalScale(Vec3 s) {
     scale_ = s;
@@ -123,6 +120,11 @@ class Transform {
   GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
   mutable unsigned char known_ = 0;
+  // The last angles SetLocalEulerAngles turned into a rotation: followers set the same ones
+  // every frame.
+  bool eulerKnown_ = false;
+  Vec3 eulerIn_{0.0f};
+  Quat eulerOut_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t stamp_ = 0;  // taken from a program-wide count when the matrix is worked out
   mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
   mutable Quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};

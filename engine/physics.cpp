@@ -1,7 +1,8 @@
 #include "engine/physics.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 namespace ct {
 
@@ -72,9 +73,11 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
   return glm::length(glm::max(q, Vec3(0.0f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
 }
 
-template <class T>
-bool Same(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Bit for bit, so a signed zero or a NaN reads as a change.
+bool Same(Vec3 a, Vec3 b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ void World::Attach(GameObject* o) {
 }
 
 void World::Register(Component* c) {
+  c->listIndex_ = components_.size();
   components_.push_back(c);
   unstarted_.push_back(c);
   if (c->callbacks_ & kRunsUpdate) updates_.push_back(c);
@@ -72,7 +73,11 @@ void World::Unlist(Component* c) {
     *it = nullptr;
     return true;
   };
-  if (!drop(components_)) return;  // never woken, so on no list
+  // Its place in components_, kept by Register and Compact; checked, as a list may have been
+  // cleared since.
+  const size_t i = c->listIndex_;
+  if (i >= components_.size() || components_[i] != c) return;  // never woken, so on no list
+  components_[i] = nullptr;
   compact_ = true;
   drop(unstarted_);  // a started one may still be there until the pass that started it ends
   if (c->callbacks_ & kRunsUpdate) drop(updates_);
@@ -85,6 +90,7 @@ void World::Compact() {
     v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
   };
   squeeze(components_);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
   squeeze(unstarted_);
   squeeze(updates_);
   squeeze(lateUpdates_);
