@@ -34,7 +34,9 @@ void Transform::SetLocalEulerAngles(Vec3 degrees) {
 }
 
 void Transform::Forget() {
+  static uint64_t stamps = 0;
   known_ = 0;
+  stamp_ = ++stamps;
   for (const auto& h : children_)
     if (GameObject* k = h.get()) k->transform_.Changed();
 }
@@ -77,12 +79,10 @@ Vec3 Transform::lossyScale() const {
 
 const Mat4& Transform::WorldMatrix() const {
   if (!(known_ & kMatrix)) {
-    static uint64_t stamps = 0;
     Mat4 local = TRS(pos_, rot_, scale_);
     GameObject* p = parentObj_;
     world_ = p ? p->transform().WorldMatrix() * local : local;
     known_ |= kMatrix;
-    stamp_ = ++stamps;
   }
   return world_;
 }
@@ -92,7 +92,9 @@ Mat4 Transform::localToWorldMatrix() const {
 }
 
 uint64_t Transform::worldStamp() const {
-  WorldMatrix();
+  // Knowing the scale makes the next change of this transform or one above it forget, and so
+  // take a new stamp.
+  lossyScale();
   return stamp_;
 }
 

@@ -69,8 +69,8 @@ class Transform {
   Vec3 lossyScale() const;
 
   Mat4 localToWorldMatrix() const;
-  // A number that changes whenever the world matrix may have: the key of a value worked out
-  // from it (a collider's bounds).
+  // A number that changes whenever the world values may have: the key of a value worked out
+  // from them (a collider's bounds).
   uint64_t worldStamp() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
@@ -125,7 +125,8 @@ class Transform {
   bool eulerKnown_ = false;
   Vec3 eulerIn_{0.0f};
   Quat eulerOut_{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable uint64_t stamp_ = 0;  // taken from a program-wide count when the matrix is worked out
+  // A new one from a program-wide count each time the values are forgotten.
+  mutable uint64_t stamp_ = 0;
   mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
   mutable Quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};

@@ -89,7 +89,9 @@ const BoxCollider::Bound& BoxCollider::BoundingSphere() const {
   const uint64_t stamp = t.worldStamp();
   if (bound_.stamp != stamp || !Same(bound_.center, center) || !Same(bound_.size, size)) {
     const float r = glm::length(glm::abs(size * t.lossyScale()) * 0.5f);
-    bound_ = {stamp, center, size, t.TransformPoint(center), r * 1.001f + 1e-4f};
+    // A centred box sits at the object's place, which takes the parent's matrix only.
+    const Vec3 at = Same(center, Vec3(0.0f)) ? t.position() : t.TransformPoint(center);
+    bound_ = {stamp, center, size, at, r * 1.001f + 1e-4f};
   }
   return bound_;
 }

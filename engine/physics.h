@@ -31,7 +31,7 @@ class BoxCollider : public Component, public Registered<BoxCollider> {
   // A sphere round the world box, for the queries' quick rejects; kept with what it was worked
   // out from, so a box that did not move costs a comparison.
   struct Bound {
-    uint64_t stamp = 0;
+    uint64_t stamp = ~uint64_t{0};  // none yet
     Vec3 center{0.0f}, size{0.0f};  // the collider's, when worked out
     Vec3 worldCenter{0.0f};
     float reach = 0.0f;
