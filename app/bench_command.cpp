@@ -133,7 +133,9 @@ FrameTimes MeasureFrames(const BenchOptions& o, bool settle) {
   return times;
 }
 
-void RunFrameBench(const BenchOptions& o, const FrameBenchOptions& f) {
+void RunFrameBench(BenchOptions o, const FrameBenchOptions& f, bool sceneGiven) {
+  // A level alone names the play scene.
+  if (f.levelGiven && !sceneGiven) o.scene = "MainGame";
   if (f.levelGiven && o.scene != "MainGame") {
     std::cerr << "cubetiles bench frame: --group, --index, --style, --modern and --innovate "
                  "choose a level of --scene MainGame\n";
@@ -242,7 +244,8 @@ void AddBenchCommand(CLI::App& app) {
       ->each(pick);
   frame->add_flag("--settle", f->settle,
                   "measure, from the scene's start, the frames in which a tile moves");
-  frame->callback([o, f] { RunFrameBench(*o, *f); });
+  frame->callback(
+      [o, f, frame] { RunFrameBench(*o, *f, frame->get_option("--scene")->count() > 0); });
 }
 
 }  // namespace ct::app
