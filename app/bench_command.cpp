@@ -1,8 +1,10 @@
 // `cubetiles bench render`: frame times of a scene in a window (under Xvfb: Mesa's llvmpipe) and
-// its draw calls; `cubetiles bench frame`: the same scene's engine frame without drawing. Both
-// print one JSON object with medians over the measured frames.
+// its draw calls; `cubetiles bench frame`: the same scene's engine frame without drawing, for the
+// play scene on any level too, idle or while the tiles settle. Both print one JSON object with
+// medians over the measured frames.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <iostream>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "platform/shared/window.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {
@@ -63,6 +67,116 @@ void Prepare(const BenchOptions& o) {
     std::cerr << "cubetiles bench: no scene named \"" << o.scene << "\"\n";
     throw CLI::RuntimeError(2);
   }
+}
+
+// ---- bench frame ----
+
+// The level of "MainGame" to measure, and whether to measure the frames that move tiles.
+struct FrameBenchOptions {
+  PlaySelection level;
+  bool levelGiven = false;
+  bool settle = false;
+};
+
+// Where every tile is in the world, to tell the frames that move one.
+class TileSpots {
+ public:
+  // True when some tile stands elsewhere than at the last call (or appeared or went).
+  bool Moved() {
+    now_.clear();
+    MeshRenderer::ForEach([&](MeshRenderer& r) {
+      if (r.mesh == BuiltinMesh::Tile) now_.push_back(r.transform().localToWorldMatrix());
+    });
+    const bool moved = now_ != last_;
+    last_.swap(now_);
+    return moved;
+  }
+
+ private:
+  std::vector<Mat4> last_, now_;
+};
+
+double FrameMs(const std::chrono::steady_clock::time_point& t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// This thread's processor time in milliseconds: on a shared machine, a frame's own work without
+// the time other programs held the processor.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct FrameTimes {
+  std::vector<double> ms, cpuMs;
+};
+
+// Idle: the frames after the warm-up. Settling: from the scene's first frame, of the warm-up and
+// measured frames together, those in which some tile moved (the fly-in at the start, the Innovate
+// shift-downs, the settle after a reshuffle).
+FrameTimes MeasureFrames(const BenchOptions& o, bool settle) {
+  FrameTimes times;
+  TileSpots spots;
+  if (settle) spots.Moved();
+  for (int i = 0; i < o.warmup + o.frames; ++i) {
+    const double c0 = CpuMs();
+    auto t0 = std::chrono::steady_clock::now();
+    StepFrame(1.0f / 60.0f);
+    const double d = FrameMs(t0);
+    const double c = CpuMs() - c0;
+    if (settle ? spots.Moved() : i >= o.warmup) {
+      times.ms.push_back(d);
+      times.cpuMs.push_back(c);
+    }
+  }
+  return times;
+}
+
+void RunFrameBench(BenchOptions o, const FrameBenchOptions& f, bool sceneGiven) {
+  // A level alone names the play scene.
+  if (f.levelGiven && !sceneGiven) o.scene = "MainGame";
+  if (f.levelGiven && o.scene != "MainGame") {
+    std::cerr << "cubetiles bench frame: --group, --index, --style, --modern and --innovate "
+                 "choose a level of --scene MainGame\n";
+    throw CLI::RuntimeError(2);
+  }
+  Prepare(o);
+  if (o.scene == "MainGame") {
+    std::string error;
+    if (!SelectPlayLevel(f.level, &error)) {
+      std::cerr << "cubetiles bench frame: " << error << "\n";
+      throw CLI::RuntimeError(2);
+    }
+  }
+  Screen::width = o.width;
+  Screen::height = o.height;
+  SceneManager::LoadScene(o.scene);
+  SceneManager::ApplyPendingLoad();
+  const FrameTimes times = MeasureFrames(o, f.settle);
+  const std::vector<double>& ms = times.ms;
+  if (ms.empty()) {
+    std::cerr << "cubetiles bench frame: no frame " << (f.settle ? "moved a tile" : "was measured")
+              << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  nlohmann::json j = Summary(o, ms);
+  j["mode"] = f.settle ? "frame-settle" : "frame";
+  j["median_us"] = Percentile(ms, 0.5) * 1000.0;
+  j["p10_us"] = Percentile(ms, 0.1) * 1000.0;
+  j["p90_us"] = Percentile(ms, 0.9) * 1000.0;
+  j["median_cpu_us"] = Percentile(times.cpuMs, 0.5) * 1000.0;
+  if (o.scene == "MainGame")
+    j["level"] = {{"family", f.level.modern     ? "modern"
+                             : f.level.innovate ? "innovate"
+                                                : "classic"},
+                  {"group", f.level.group},
+                  {"index", f.level.index},
+                  {"style", f.level.style}};
+  j["tiles"] = CountTiles();
+  j["objects"] = World::Get().ObjectCount();
+  std::cout << j.dump() << "\n";
+  Engine::Reset();
 }
 
 }  // namespace
@@ -118,26 +232,20 @@ void AddBenchCommand(CLI::App& app) {
 
   CLI::App* frame = bench->add_subcommand("frame", "engine frame without drawing (headless)");
   common(frame);
-  frame->callback([o] {
-    Prepare(*o);
-    Screen::width = o->width;
-    Screen::height = o->height;
-    SceneManager::LoadScene(o->scene);
-    SceneManager::ApplyPendingLoad();
-    std::vector<double> ms;
-    for (int i = 0; i < o->warmup + o->frames; ++i) {
-      auto t0 = std::chrono::steady_clock::now();
-      StepFrame(1.0f / 60.0f);
-      double d =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (i >= o->warmup) ms.push_back(d);
-    }
-    nlohmann::json j = Summary(*o, ms);
-    j["mode"] = "frame";
-    j["tiles"] = CountTiles();
-    std::cout << j.dump() << "\n";
-    Engine::Reset();
-  });
+  auto f = std::make_shared<FrameBenchOptions>();
+  auto pick = [f](auto&&...) { f->levelGiven = true; };
+  frame->add_flag("--modern", f->level.modern, "with --scene MainGame: a Modern level")->each(pick);
+  frame->add_flag("--innovate", f->level.innovate, "with --scene MainGame: an Innovate level")
+      ->each(pick);
+  frame->add_option("--group", f->level.group, "with --scene MainGame: level group")->each(pick);
+  frame->add_option("--index", f->level.index, "with --scene MainGame: level index (from 0)")
+      ->each(pick);
+  frame->add_option("--style", f->level.style, "with --scene MainGame: tile theme 0..3")
+      ->each(pick);
+  frame->add_flag("--settle", f->settle,
+                  "measure, from the scene's start, the frames in which a tile moves");
+  frame->callback(
+      [o, f, frame] { RunFrameBench(*o, *f, frame->get_option("--scene")->count() > 0); });
 }
 
 }  // namespace ct::app

@@ -5,7 +5,9 @@
 // constructor with Receive(SomeMessages::Name, &Class::Method) (see engine/message.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/message.h"
@@ -89,11 +91,40 @@ class Component {
   void Add(Message name, MessageArg::Kind kind, Method fn);
 
   GameObject* owner_ = nullptr;
+  unsigned char callbacks_ = 0;    // the frame passes it takes part in (kRunsUpdate, ...)
+  size_t listIndex_ = ~size_t{0};  // where it stands in the world's list of woken components
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   std::vector<Receiver> receivers_;
 };
+
+// The frame passes a component class needs: a class that keeps Component's empty Update stays out
+// of the Update pass. The type of &T::Update names the class that declared the one T uses; when
+// that cannot be taken (an override declared private) the class is assumed to override.
+inline constexpr unsigned char kRunsUpdate = 1, kRunsLateUpdate = 2, kRunsGUI = 4;
+
+template <class T>
+constexpr unsigned char OverriddenCallbacks() {
+  using Base = void (Component::*)();
+  unsigned char m = 0;
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), Base>) m |= kRunsUpdate;
+  } else {
+    m |= kRunsUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) m |= kRunsLateUpdate;
+  } else {
+    m |= kRunsLateUpdate;
+  }
+  if constexpr (requires { &T::OnGUI; }) {
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), Base>) m |= kRunsGUI;
+  } else {
+    m |= kRunsGUI;
+  }
+  return m;
+}
 
 }  // namespace ct

@@ -1,6 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/component.h"
 #include "engine/log.h"
@@ -15,47 +17,102 @@ GameObject* ObjectHandle::get() const {
 
 // ---- Transform ----
 
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+  // Bit for bit: another zero or NaN pattern is worked out afresh.
+  auto same = [](Vec3 a, Vec3 b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+  };
+  if (!eulerKnown_ || !same(degrees, eulerIn_)) {
+    eulerKnown_ = true;
+    eulerIn_ = degrees;
+    eulerOut_ = QuatFromEuler(degrees);
+  }
+  rot_ = eulerOut_;
+  Changed();
+}
+
+void Transform::Forget() {
+  static uint64_t stamps = 0;
+  known_ = 0;
+  stamp_ = ++stamps;
+  for (const auto& h : children_)
+    if (GameObject* k = h.get()) k->transform_.Changed();
+}
+
 Vec3 Transform::position() const {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   return p ? p->transform().TransformPoint(pos_) : pos_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   pos_ = p ? p->transform().InverseTransformPoint(world) : world;
+  Changed();
 }
 
 Quat Transform::rotation() const {
-  GameObject* p = parent_.get();
-  return p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
+  // Kept for a root too: a child's value may only be known while its parent's is.
+  if (!(known_ & kRotation)) {
+    GameObject* p = parentObj_;
+    worldRot_ = p ? glm::normalize(p->transform().rotation() * rot_) : rot_;
+    known_ |= kRotation;
+  }
+  return worldRot_;
 }
 
 void Transform::SetRotation(Quat world) {
-  GameObject* p = parent_.get();
+  GameObject* p = parentObj_;
   rot_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+  Changed();
 }
 
 Vec3 Transform::lossyScale() const {
-  GameObject* p = parent_.get();
-  return p ? p->transform().lossyScale() * scale_ : scale_;
+  if (!(known_ & kScale)) {
+    GameObject* p = parentObj_;
+    worldScale_ = p ? p->transform().lossyScale() * scale_ : scale_;
+    known_ |= kScale;
+  }
+  return worldScale_;
+}
+
+const Mat4& Transform::WorldMatrix() const {
+  if (!(known_ & kMatrix)) {
+    Mat4 local = TRS(pos_, rot_, scale_);
+    GameObject* p = parentObj_;
+    world_ = p ? p->transform().WorldMatrix() * local : local;
+    known_ |= kMatrix;
+  }
+  return world_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = TRS(pos_, rot_, scale_);
-  GameObject* p = parent_.get();
-  return p ? p->transform().localToWorldMatrix() * local : local;
+  return WorldMatrix();
+}
+
+uint64_t Transform::worldStamp() const {
+  // Knowing the scale makes the next change of this transform or one above it forget, and so
+  // take a new stamp.
+  lossyScale();
+  return stamp_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+  if (!(known_ & kInverse)) {
+    worldInverse_ = glm::inverse(WorldMatrix());
+    known_ |= kInverse;
+  }
+  return worldInverse_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+  return Vec3(WorldMatrix() * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+  if (!(known_ & kInverse)) worldToLocalMatrix();
+  return Vec3(worldInverse_ * Vec4(world, 1.0f));
 }
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {
@@ -110,7 +167,7 @@ ObjectHandle Transform::Find(std::string_view path) const {
 void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
   GameObject* self = owner_;
   GameObject* newParent = parent.get();
-  for (GameObject* p = newParent; p; p = p->transform().parent_.get()) {
+  for (GameObject* p = newParent; p; p = p->transform().parentObj_) {
     if (p == self) {
       Log::Error("SetParent: " + self->name() + " cannot become a child of its own descendant");
       return;
@@ -122,13 +179,17 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
 
   World::Get().Detach(self);
   parent_ = newParent ? parent : ObjectHandle{};
+  parentObj_ = newParent;
+  Changed();
   World::Get().Attach(self);
+  self->RefreshActive();
 
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = newParent ? newParent->transform().lossyScale() : Vec3(1.0f);
     for (int i = 0; i < 3; ++i) scale_[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+    Changed();
   }
   if (newParent && newParent->activeInHierarchy()) self->WakeTree();
 }
@@ -137,14 +198,18 @@ void Transform::SetParent(ObjectHandle parent, bool worldPositionStays) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->transform_.parent().get())
-    if (!o->active_) return false;
-  return true;
+void GameObject::RefreshActive() {
+  const GameObject* p = transform_.parentObj_;
+  const bool on = active_ && (!p || p->activeInHierarchy_);
+  if (on == activeInHierarchy_) return;  // the children's bits follow from this one: all right
+  activeInHierarchy_ = on;
+  for (const auto& h : transform_.children_)
+    if (GameObject* k = h.get()) k->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
   active_ = active;
+  RefreshActive();
   if (active && activeInHierarchy()) WakeTree();
 }
 
@@ -163,8 +228,9 @@ void GameObject::WakeTree() {
     if (GameObject* k = h.get(); k && k->active_) k->WakeTree();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, unsigned char callbacks) {
   c->owner_ = this;
+  c->callbacks_ = callbacks;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy()) {

@@ -16,6 +16,9 @@ namespace ct {
 
 class GameObject;
 class Component;
+// Which of Update, LateUpdate and OnGUI a component class overrides (component.h).
+template <class T>
+constexpr unsigned char OverriddenCallbacks();
 
 class ObjectHandle {
  public:
@@ -39,13 +42,22 @@ enum class Space { Self, World };
 class Transform {
  public:
   Vec3 localPosition() const { return pos_; }
-  void SetLocalPosition(Vec3 p) { pos_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    pos_ = p;
+    Changed();
+  }
   Quat localRotation() const { return rot_; }
-  void SetLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    rot_ = glm::normalize(q);
+    Changed();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(rot_); }
-  void SetLocalEulerAngles(Vec3 degrees) { rot_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees);
   Vec3 localScale() const { return scale_; }
-  void SetLocalScale(Vec3 s) { scale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    scale_ = s;
+    Changed();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -57,6 +69,9 @@ class Transform {
   Vec3 lossyScale() const;
 
   Mat4 localToWorldMatrix() const;
+  // A number that changes whenever the world values may have: the key of a value worked out
+  // from them (a collider's bounds).
+  uint64_t worldStamp() const;
   Mat4 worldToLocalMatrix() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -86,12 +101,35 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
+  // The world values, worked out from the parents' when asked and kept until this transform or
+  // one above it changes: the same arithmetic as walking up each time, done once. A child's value
+  // is only known while its parent's is, so marking stops at a transform that knows none.
+  enum Known : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8 };
+  void Changed() {
+    if (known_) Forget();
+  }
+  void Forget();
+  const Mat4& WorldMatrix() const;
   GameObject* owner_ = nullptr;
   Vec3 pos_{0.0f};
   Quat rot_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 scale_{1.0f};
   ObjectHandle parent_;
+  // The object behind parent_, kept with it (and cleared when the parent goes), so walking up
+  // the hierarchy resolves no handles.
+  GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
+  mutable unsigned char known_ = 0;
+  // The last angles SetLocalEulerAngles turned into a rotation: followers set the same ones
+  // every frame.
+  bool eulerKnown_ = false;
+  Vec3 eulerIn_{0.0f};
+  Quat eulerOut_{1.0f, 0.0f, 0.0f, 0.0f};
+  // A new one from a program-wide count each time the values are forgotten.
+  mutable uint64_t stamp_ = 0;
+  mutable Mat4 world_{1.0f}, worldInverse_{1.0f};
+  mutable Quat worldRot_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 class GameObject {
@@ -105,7 +143,7 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activating wakes (Awake) the components that were added while the object was inactive.
   void SetActive(bool active);
   Transform& transform() { return transform_; }
@@ -119,7 +157,7 @@ class GameObject {
   T& AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    Attach(std::move(c));
+    Attach(std::move(c), OverriddenCallbacks<T>());
     return ref;
   }
   template <class T>
@@ -140,12 +178,15 @@ class GameObject {
   friend class World;
   friend class Transform;
   GameObject() = default;
-  void Attach(std::unique_ptr<Component> c);
+  void Attach(std::unique_ptr<Component> c, unsigned char callbacks);
   void WakeTree();
+  // Sets activeInHierarchy_ from active_ and the parent's, and passes a change down.
+  void RefreshActive();
 
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ here and on every ancestor
   bool destroyPending_ = false;
   bool persistent_ = false;  // survives scene loads
   ObjectHandle handle_;
@@ -153,8 +194,9 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A component of a given type on an object, looked up through the object's handle each time, so
-// it reads as null once the object is gone.
+// A component of a given type on an object, reached through the object's handle each time, so
+// it reads as null once the object is gone. Components live as long as their object and a new one
+// goes after the old, so the first found is kept and only the handle is checked again.
 template <class T>
 class ComponentRef {
  public:
@@ -162,7 +204,9 @@ class ComponentRef {
   explicit ComponentRef(ObjectHandle obj) : obj_(obj) {}
   T* get() const {
     GameObject* o = obj_.get();
-    return o ? o->GetComponent<T>() : nullptr;
+    if (!o) return nullptr;
+    if (!found_) found_ = o->GetComponent<T>();
+    return found_;
   }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -170,6 +214,7 @@ class ComponentRef {
 
  private:
   ObjectHandle obj_;
+  mutable T* found_ = nullptr;  // only ever set while obj_ resolves
 };
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "engine/physics.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace ct {
 
@@ -71,14 +73,44 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
   return glm::length(glm::max(q, Vec3(0.0f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
 }
 
+// Bit for bit, so a signed zero or a NaN reads as a change.
+bool Same(Vec3 a, Vec3 b) {
+  for (int i = 0; i < 3; ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+// The sphere round the box, for a quick reject ahead of the exact test: a query that misses it
+// misses the box. Grown a little, so rounding never rejects a box the exact test meets.
+const BoxCollider::Bound& BoxCollider::BoundingSphere() const {
+  const Transform& t = transform();
+  const uint64_t stamp = t.worldStamp();
+  if (bound_.stamp != stamp || !Same(bound_.center, center) || !Same(bound_.size, size)) {
+    const float r = glm::length(glm::abs(size * t.lossyScale()) * 0.5f);
+    // A centred box sits at the object's place, which takes the parent's matrix only.
+    const Vec3 at = Same(center, Vec3(0.0f)) ? t.position() : t.TransformPoint(center);
+    bound_ = {stamp, center, size, at, r * 1.001f + 1e-4f};
+  }
+  return bound_;
+}
+
+namespace {
+// The ray's line passes outside the bound (false for a ray without a direction).
+bool LineMisses(const Ray& ray, Vec3 unitDir, const BoxCollider::Bound& b) {
+  Vec3 toC = b.worldCenter - ray.origin;
+  return glm::length(toC - unitDir * glm::dot(toC, unitDir)) > b.reach;
+}
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
   bool found = false;
   RaycastHit best;
   best.distance = kInfinity;
+  const Vec3 dir = glm::normalize(ray.direction);
   BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
+    if (!Live(c) || LineMisses(ray, dir, c.BoundingSphere())) return;
     float t;
     Vec3 n;
     if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n) && t < best.distance) {
@@ -99,8 +131,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
 void Physics::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>* hits) {
   std::vector<RaycastHit>& out = *hits;
   out.clear();
+  const Vec3 dir = glm::normalize(ray.direction);
   BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
+    if (!Live(c) || LineMisses(ray, dir, c.BoundingSphere())) return;
     float t;
     Vec3 n;
     if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n)) out.push_back({ray.GetPoint(t), n, t, &c});
@@ -117,8 +150,13 @@ void Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
                             std::vector<RaycastHit>* hits) {
   std::vector<RaycastHit>& out = *hits;
   out.clear();
+  const Vec3 dir = glm::normalize(ray.direction);
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
+    // Every hit lies on the line within the radius of the box.
+    BoxCollider::Bound grown = c.BoundingSphere();
+    grown.reach += radius * 1.001f + 1e-4f;
+    if (LineMisses(ray, dir, grown)) return;
     BoxCollider::Box b = c.WorldBox();
     // The swept sphere meets the box where the ray meets the box grown by the radius; march the
     // exact distance to the box, which converges on that point from outside.
@@ -161,6 +199,8 @@ void Physics::OverlapSphere(Vec3 center, float radius, std::vector<BoxCollider*>
   out.clear();
   BoxCollider::ForEach([&](BoxCollider& c) {
     if (!Live(c)) return;
+    const BoxCollider::Bound& b = c.BoundingSphere();
+    if (glm::length(b.worldCenter - center) > radius + b.reach) return;
     Vec3 p = ClosestPoint(c.WorldBox(), center);
     if (glm::length(p - center) <= radius) out.push_back(&c);
   });

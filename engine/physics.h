@@ -3,6 +3,7 @@
 // object; there is no simulation, only queries, so they work the same with or without a window.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -26,6 +27,19 @@ class BoxCollider : public Component, public Registered<BoxCollider> {
     Vec3 half;
   };
   Box WorldBox() const;
+
+  // A sphere round the world box, for the queries' quick rejects; kept with what it was worked
+  // out from, so a box that did not move costs a comparison.
+  struct Bound {
+    uint64_t stamp = ~uint64_t{0};  // none yet
+    Vec3 center{0.0f}, size{0.0f};  // the collider's, when worked out
+    Vec3 worldCenter{0.0f};
+    float reach = 0.0f;
+  };
+  const Bound& BoundingSphere() const;
+
+ private:
+  mutable Bound bound_;
 };
 
 struct RaycastHit {

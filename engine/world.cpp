@@ -8,22 +8,11 @@
 
 namespace ct {
 
-World& World::Get() {
-  static World world;
-  return world;
-}
-
 // Room for the destroys of a busy frame (a cleared pair with its markers and effects), so marking
 // them does not grow the lists in the middle of play.
 World::World() {
   pending_.reserve(kMarksKept);
   due_.reserve(kMarksKept);
-}
-
-GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
-  if (slot >= slots_.size()) return nullptr;
-  const Slot& s = slots_[slot];
-  return s.gen == gen ? s.obj.get() : nullptr;
 }
 
 ObjectHandle World::Create(std::string name, ObjectHandle parent) {
@@ -41,7 +30,10 @@ ObjectHandle World::Create(std::string name, ObjectHandle parent) {
   o->name_ = std::move(name);
   o->handle_ = ObjectHandle(slot, s.gen);
   o->transform_.owner_ = o;
-  o->transform_.parent_ = parent.get() ? parent : ObjectHandle{};
+  GameObject* p = parent.get();
+  o->transform_.parent_ = p ? parent : ObjectHandle{};
+  o->transform_.parentObj_ = p;
+  o->activeInHierarchy_ = !p || p->activeInHierarchy_;
   Attach(o);
   ++live_;
   return o->handle_;
@@ -52,21 +44,58 @@ void World::Detach(GameObject* o) {
   auto drop = [&](std::vector<ObjectHandle>& v) {
     v.erase(std::remove(v.begin(), v.end(), h), v.end());
   };
-  if (GameObject* p = o->transform_.parent_.get())
+  if (GameObject* p = o->transform_.parentObj_)
     drop(p->transform_.children_);
   else
     drop(roots_);
 }
 
 void World::Attach(GameObject* o) {
-  if (GameObject* p = o->transform_.parent_.get())
+  if (GameObject* p = o->transform_.parentObj_)
     p->transform_.children_.push_back(o->handle());
   else
     roots_.push_back(o->handle());
 }
 
 void World::Register(Component* c) {
+  c->listIndex_ = components_.size();
   components_.push_back(c);
+  unstarted_.push_back(c);
+  if (c->callbacks_ & kRunsUpdate) updates_.push_back(c);
+  if (c->callbacks_ & kRunsLateUpdate) lateUpdates_.push_back(c);
+  if (c->callbacks_ & kRunsGUI) guis_.push_back(c);
+}
+
+void World::Unlist(Component* c) {
+  auto drop = [c](std::vector<Component*>& v) {
+    auto it = std::find(v.begin(), v.end(), c);
+    if (it == v.end()) return false;
+    *it = nullptr;
+    return true;
+  };
+  // Its place in components_, kept by Register and Compact; checked, as a list may have been
+  // cleared since.
+  const size_t i = c->listIndex_;
+  if (i >= components_.size() || components_[i] != c) return;  // never woken, so on no list
+  components_[i] = nullptr;
+  compact_ = true;
+  drop(unstarted_);  // a started one may still be there until the pass that started it ends
+  if (c->callbacks_ & kRunsUpdate) drop(updates_);
+  if (c->callbacks_ & kRunsLateUpdate) drop(lateUpdates_);
+  if (c->callbacks_ & kRunsGUI) drop(guis_);
+}
+
+void World::Compact() {
+  auto squeeze = [](std::vector<Component*>& v) {
+    v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+  };
+  squeeze(components_);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->listIndex_ = i;
+  squeeze(unstarted_);
+  squeeze(updates_);
+  squeeze(lateUpdates_);
+  squeeze(guis_);
+  compact_ = false;
 }
 
 void World::Destroy(ObjectHandle obj, float delaySeconds) {
@@ -102,14 +131,16 @@ void World::FreeTree(GameObject* o) {
   kids = o->transform_.children();
   for (const auto& h : kids)
     if (GameObject* c = h.get()) FreeTree(c);
-  for (auto& c : o->components_) {
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) {
-      *it = nullptr;
-      compact_ = true;
-    }
-  }
+  for (auto& c : o->components_) Unlist(c.get());
   Detach(o);
+  // A child made by a child's OnDestroy after the last pass outlives this object as a root in
+  // nobody's list; its handle to this one reads as gone from now on.
+  for (const auto& h : o->transform_.children_)
+    if (GameObject* k = h.get()) {
+      k->transform_.parentObj_ = nullptr;
+      k->transform_.Changed();
+      k->RefreshActive();
+    }
   uint32_t slot = o->handle_.slot_;
   Slot& s = slots_[slot];
   s.obj.reset();
@@ -178,14 +209,19 @@ std::vector<ObjectHandle> World::Roots() const {
 }
 
 void World::RunStarts() {
-  // Index loop: a Start may create components, which then start in this same pass.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // Index loop: a Start may create components, which then start in this same pass. The list holds
+  // the woken components not started yet, in wake order.
+  if (unstarted_.empty()) return;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
     if (c->owner_->destroyPending_) continue;
     c->started_ = true;
     c->Start();
   }
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                  [](const Component* c) { return !c || c->started_; }),
+                   unstarted_.end());
 }
 
 void World::StartNow(Component& c) {
@@ -195,33 +231,34 @@ void World::StartNow(Component& c) {
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
-  // Components woken during this pass wait for the next frame.
-  size_t n = components_.size();
+void World::ForEachLive(const std::vector<Component*>& list, F&& f) {
+  // Components woken during this pass wait for the next frame. Index loop: a callback may add to
+  // the list (past n) or clear entries, never move them.
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
     f(*c);
   }
 }
 
 void World::RunUpdates() {
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(updates_, [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdates() {
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(lateUpdates_, [](Component& c) { c.LateUpdate(); });
 }
 void World::RunGUI() {
-  ForEachLive([](Component& c) { c.OnGUI(); });
+  ForEachLive(guis_, [](Component& c) { c.OnGUI(); });
 }
 void World::NotifyFocus(bool f) {
-  ForEachLive([f](Component& c) { c.OnApplicationFocus(f); });
+  ForEachLive(components_, [f](Component& c) { c.OnApplicationFocus(f); });
 }
 void World::NotifyPause(bool p) {
-  ForEachLive([p](Component& c) { c.OnApplicationPause(p); });
+  ForEachLive(components_, [p](Component& c) { c.OnApplicationPause(p); });
 }
 void World::NotifyQuit() {
-  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  ForEachLive(components_, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void World::EndOfFrame() {
@@ -243,11 +280,7 @@ void World::EndOfFrame() {
   for (const auto& h : due_)
     if (GameObject* o = h.get()) FreeTree(o);
   due_.clear();
-  if (compact_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
-    compact_ = false;
-  }
+  if (compact_) Compact();
 }
 
 void World::DestroyScene() {
@@ -257,9 +290,7 @@ void World::DestroyScene() {
   delayed_.erase(
       std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
       delayed_.end());
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                    components_.end());
-  compact_ = false;
+  Compact();
 }
 
 void World::Clear() {
@@ -269,6 +300,10 @@ void World::Clear() {
   pending_.clear();
   delayed_.clear();
   components_.clear();
+  unstarted_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
+  guis_.clear();
   compact_ = false;
 }
 

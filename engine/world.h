@@ -73,7 +73,10 @@ class World {
     ObjectHandle obj;
   };
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(const std::vector<Component*>& list, F&& f);
+  // Takes a component that goes off every list (its entries become null until Compact).
+  void Unlist(Component* c);
+  void Compact();
   void MarkTree(GameObject* o);
   void FreeTree(GameObject* o);
   ObjectHandle FindPath(std::string_view path) const;
@@ -82,11 +85,29 @@ class World {
   std::vector<uint32_t> free_;
   std::vector<ObjectHandle> roots_;
   std::vector<Component*> components_;  // woken components in wake order; null once destroyed
+  // In the same order: the woken ones not started yet, and the ones whose class overrides Update,
+  // LateUpdate or OnGUI, so a pass visits only what it calls.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
+  std::vector<Component*> guis_;
   std::vector<ObjectHandle> pending_;
   std::vector<ObjectHandle> due_;  // the marks EndOfFrame is freeing
   std::vector<Delayed> delayed_;
   size_t live_ = 0;
   bool compact_ = false;
 };
+
+// Inline: every handle goes through these.
+inline World& World::Get() {
+  static World world;
+  return world;
+}
+
+inline GameObject* World::Resolve(uint32_t slot, uint32_t gen) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return s.gen == gen ? s.obj.get() : nullptr;
+}
 
 }  // namespace ct

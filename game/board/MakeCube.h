@@ -255,6 +255,15 @@ class MakeCube : public Component {
   GameObject* TileAt(int x, int y, int z) const;
   int SectionOf(int loc) const { return loc == '#' ? 0 : loc - 96; }
   void RenameTile(int idx, int x, int y, int z);
+  // The settle move's tiles already in place: the tile and the cell it was put on and named for.
+  // MoveRandom passes over a tile still there unchanged (MakeCubeMotion.cpp).
+  struct SettledTile {
+    ObjectHandle tile;
+    int cell = -1;
+  };
+  bool StillSettled(const GameObject& tile, const CCells& c, int cell, Vec3 target,
+                    ObjectHandle section) const;
+  std::array<SettledTile, kMaxTiles> settled_{};
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   // Publishes a parse of the core: the tile count and the box to the class-wide fields, the

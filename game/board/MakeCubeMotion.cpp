@@ -2,6 +2,7 @@
 // shift-down with its settle move, and the board's side of the start flights.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/mesh_renderer.h"
@@ -25,6 +26,18 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
 const Quat& SettleRotation() {
   static const Quat q = QuatFromEuler({270.0f, 0.0f, 0.0f});
   return q;
+}
+
+// The local rotation SetLocalRotation(SettleRotation()) leaves on a tile.
+const Quat& SettledLocalRotation() {
+  static const Quat q = glm::normalize(SettleRotation());
+  return q;
+}
+
+// Bit for bit: a settled value is the very one the settle move wrote, signed zeros included.
+template <class T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // Whether the tile already bears the name RenameTile gives it at (x, y, z), checked without
@@ -167,6 +180,22 @@ void MakeCube::ShiftDownStartup(int x0, int y0, int z0) {
   DelayMoveTime = 0.3f;
 }
 
+// True when passing the tile again would change nothing: it was settled on this cell, is named
+// for it, and its parent, place and turn are the ones the settle move left, and its flight is
+// set up (or there is none to set up).
+bool MakeCube::StillSettled(const GameObject& tile, const CCells& c, int cell, Vec3 target,
+                            ObjectHandle section) const {
+  const SettledTile& s = settled_[static_cast<size_t>(c.Idx)];
+  if (s.cell != cell || !(s.tile == tile.handle())) return false;
+  const Transform& t = tile.transform();
+  if (!(t.parent() == section) || !Same(t.localPosition(), target) ||
+      !Same(t.localRotation(), SettledLocalRotation()) || !Same(c.OrgPos, target))
+    return false;
+  const bool flightDone =
+      SelModernMode != 0 || c.Idx >= kFlightSlots || PathRunFlag[static_cast<size_t>(c.Idx)];
+  return flightDone;
+}
+
 void MakeCube::MoveRandom() {
   const float dt = Time::deltaTime;
   if (DelayMoveTime > 0.0f) {
@@ -185,12 +214,14 @@ void MakeCube::MoveRandom() {
         if (!tile) continue;
         Transform& t = tile->transform();
         const Vec3 target = CellPosition(x, y, z);
-        const float step = c.Dist * MoveSpeed * dt;
         const ObjectHandle section =
             MjMastObjSec[static_cast<size_t>(childCubeSid[static_cast<size_t>(c.Idx)])];
+        quatAng = SettleRotation();
+        const int cell = (x * CellGrid::kSize + y) * CellGrid::kSize + z;
+        if (StillSettled(*tile, c, cell, target, section)) continue;
+        const float step = c.Dist * MoveSpeed * dt;
         if (t.parent() != section) t.SetParent(section, true);
         t.SetLocalPosition(MoveTowards(t.localPosition(), target, step));
-        quatAng = SettleRotation();
         t.SetLocalRotation(quatAng);
         Vec3 d = t.localPosition() - target;
         if (MoveTime <= 0.0f || glm::dot(d, d) < 1e-10f) {
@@ -198,6 +229,7 @@ void MakeCube::MoveRandom() {
           t.SetLocalPosition(target);
           c.OrgPos = target;
           if (!NamedFor(*tile, c.Idx, x, y, z)) RenameTile(c.Idx, x, y, z);
+          settled_[static_cast<size_t>(c.Idx)] = {tile->handle(), cell};
         }
       }
 }

@@ -58,7 +58,10 @@ void PathFollower::Update() {
     StartFlag = 2;
     return;
   }
-  if (distanceTravelled > 0.0f && !HideFlag) SetRendererOn(gameObject(), true);
+  if (distanceTravelled > 0.0f && !HideFlag) {
+    if (!ownRenderer_) ownRenderer_ = gameObject().GetComponent<MeshRenderer>();
+    if (ownRenderer_) ownRenderer_->SetEnabled(true);
+  }
   transform().SetLocalEulerAngles(FixedRotate);
   transform().SetLocalScale(OrgScale);
   distanceTravelled += Speed * dt;

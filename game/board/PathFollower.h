@@ -9,6 +9,8 @@
 
 namespace ct {
 
+class MeshRenderer;
+
 class PathFollower : public Component {
  public:
   ComponentRef<AuthoredPath> flightPath;
@@ -40,6 +42,8 @@ class PathFollower : public Component {
 
  private:
   void SetRendererOn(GameObject& obj, bool on);
+  // The tile's own renderer, found once: it lives as long as the tile.
+  MeshRenderer* ownRenderer_ = nullptr;
   int subscription_ = 0;
   ComponentRef<AuthoredPath> subscribed_;
 };
