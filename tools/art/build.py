@@ -68,7 +68,9 @@ REQUIRED = (
 # first two themes show mainmenu3.
 PLAY_SCENE_HUD = ["PlayMenu/hud_panel", "PlayMenu/pb_hint", "PlayMenu/pb_reshuffle", "PlayMenu/pb_sound_on",
                   "PlayMenu/pb_sound_off", "PlayMenu/pb_play_again", "PlayMenu/pb_leave", "PlayMenu/final_en",
-                  "PlayMenu/final_zh", "PlayMenu/play_bottom"]
+                  "PlayMenu/final_zh", "PlayMenu/play_bottom", "PlayMenu/icon_tiles", "PlayMenu/icon_pairs",
+                  "PlayMenu/icon_best", "PlayMenu/icon_clears", "PlayMenu/pb_hint_off",
+                  "PlayMenu/pb_reshuffle_off", "PlayMenu/pb_show_free_off", "PlayMenu/pb_show_free_on"]
 SCENES = {
     "MainGame": {
         "all": ["Audio/", "Fonts/HUD", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
