@@ -28,6 +28,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false;
     int group = 0, index = 0, style = 0;
+    int width = 540, height = 960;
     uint64_t seed = 1;
     std::string recordInput;
   };
@@ -46,6 +47,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_option(
       "--record-input", o->recordInput,
       "with --play-scene: write the bot's pointer events as scripted input to this file");
+  bot->add_option("--width", o->width,
+                  "with --play-scene: the screen width the scene is laid out for")
+      ->check(CLI::Range(64, 8192));
+  bot->add_option("--height", o->height, "with --play-scene: the screen height")
+      ->check(CLI::Range(64, 8192));
   bot->callback([o, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
@@ -62,6 +68,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       OpenSettings(common);
       std::string events;
       PlaySceneBotOptions options;
+      options.width = o->width;
+      options.height = o->height;
       if (!o->recordInput.empty()) options.recordInput = &events;
       PlaySceneBotResult r =
           PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
