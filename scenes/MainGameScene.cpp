@@ -35,9 +35,17 @@ constexpr float kAidButton = 170.0f;    // PlayMenu/pb_hint, pb_reshuffle
 constexpr float kSoundButton = 150.0f;  // PlayMenu/pb_sound_on|off (160, drawn a little smaller)
 constexpr float kBadge[2] = {132.0f, 38.0f};  // label_center of the aid buttons, from the top left
 constexpr float kEndButton = 190.0f;          // PlayMenu/pb_play_again, pb_leave
+constexpr float kEndGap = 36.0f;              // between the card and its buttons
+constexpr float kMinPress = 44.0f;            // screen pixels: the smallest button
 constexpr float kCard[2] = {900.0f, 560.0f};  // PlayMenu/final_en|zh
 constexpr float kCardText[4] = {250.0f, 360.0f, 400.0f, 120.0f};  // its text_rect
-constexpr float kBottom[2] = {1080.0f, 300.0f};                   // PlayMenu/play_bottom
+// The card is stretched by kCardExtra below its text_rect: rows kCardCut[0]..kCardCut[1] of the
+// picture (plain card colour) fill the added height, and the two lines sit there (from its top).
+constexpr float kCardExtra = 170.0f;
+constexpr float kCardCut[2] = {486.0f, 496.0f};
+constexpr float kBestLine[2] = {500.0f, 76.0f};
+constexpr float kNewBestLine[2] = {590.0f, 70.0f};
+constexpr float kBottom[2] = {1080.0f, 300.0f};  // PlayMenu/play_bottom
 
 const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 const Vec4 kSoft{0.74f, 0.86f, 0.83f, 1.0f};
@@ -72,8 +80,7 @@ Text& AddText(ObjectHandle o, float size, TextAnchor anchor, Vec4 colour) {
 }
 
 // A stretchable panel drawn as nine pieces of a bordered sprite, so its rounded corners keep
-// their shape at any size. The pieces are siblings under `parent` (the HUD is shifted level by
-// level on tall screens, so everything that must move together sits on one level).
+// their shape at any size. The pieces are siblings under `parent`.
 void NineSlice(ObjectHandle parent, const std::string& name, const char* path, const Rect& r,
                float border, float scale, Vec4 colour) {
   const Sprite* whole = Resources::Load<Sprite>(path);
@@ -96,6 +103,34 @@ void NineSlice(ObjectHandle parent, const std::string& name, const char* path, c
       ObjectHandle o = UiNode(name + std::to_string(row * 3 + col), parent, pr);
       AddImage(o, piece.c_str(), true).color = colour;
     }
+}
+
+// The final card as three bands of its picture: everything down to below its time box, one plain
+// band stretched to the added height, and its rounded foot, so the card grows without its
+// corners or its text stretching.
+void CardPieces(ObjectHandle parent, const PlayLayout& l, const char* path) {
+  const Sprite* whole = Resources::Load<Sprite>(path);
+  if (!whole) return;
+  const float k = l.cardBack.width / kCard[0];
+  const float top = l.cardBack.y + l.cardBack.height, bottom = l.cardBack.y;
+  const float foot = kCard[1] - kCardCut[1];
+  const struct {
+    const char* name;
+    float v0, v1;  // rows of the picture, from its top
+    float y0, y1;  // screen rows
+  } pieces[3] = {{"Card", 0.0f, kCardCut[0], top - kCardCut[0] * k, top},
+                 {"CardFill", kCardCut[0], kCardCut[1], bottom + foot * k, top - kCardCut[0] * k},
+                 {"CardFoot", kCardCut[1], kCard[1], bottom, bottom + foot * k}};
+  for (const auto& p : pieces) {
+    const std::string key = std::string(path) + "#" + p.name;
+    if (!Resources::Find(key)) {
+      auto s = std::make_shared<Sprite>(*whole);
+      s->uvRect = {0.0f, p.v0 / kCard[1], 1.0f, (p.v1 - p.v0) / kCard[1]};
+      Resources::Register(key, s);
+    }
+    AddImage(UiNode(p.name, parent, {l.cardBack.x, p.y0, l.cardBack.width, p.y1 - p.y0}),
+             key.c_str(), true);
+  }
 }
 
 template <class Handler>
@@ -130,7 +165,8 @@ void BuildWorld(const PlayLayout& l) {
   World& w = World::Get();
   BuildBoardObjects();
 
-  // The rig turns about the board's middle; the stacks rise from y = -2.
+  // The rig turns about the board's middle until PlayViewStart moves it to the middle of the
+  // level's tiles; the stacks rise from y = -2.
   ObjectHandle rig = w.Find("CameraRig");
   rig->transform().SetPosition({0.0f, -0.6f, 0.0f});
   ObjectHandle cam = w.Find("Main Camera");
@@ -143,7 +179,7 @@ void BuildWorld(const PlayLayout& l) {
   look.autoTargetPlayer = false;
   look.turnSmoothing = 14.0f;  // a short glide after each drag; the intro spin stays smooth
   rig->AddComponent<ProtectCameraFromWallClip>();
-  rig->AddComponent<PlayViewStart>();
+  rig->AddComponent<PlayViewStart>().band = l.band;
 
   AddBoardLights();
 
@@ -220,12 +256,6 @@ Text& TextLike(ObjectHandle panel, const char* name, const Text& like, const Rec
   return t;
 }
 
-// The rectangle of the free-tiles switch: under the HUD's left end.
-Rect ShowFreeRect(const PlayLayout& l) {
-  const float size = 110.0f * l.unit;
-  return {l.hud.x + 16.0f * l.unit, l.hud.y - 24.0f * l.unit - size, size, size};
-}
-
 void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
                    ObjectHandle controller) {
   World& w = World::Get();
@@ -265,12 +295,11 @@ void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
     Icon(panel, "BestIcon", "PlayMenu/icon_best", r, x - time - gap - icon, icon);
   }
 
-  // The final panel: the best time (or "New best!") in the strip under the clear's time.
-  const float strip = l.recordText.y - l.card.y;
-  AddText(UiNode("BestLine", fin, {l.card.x, l.card.y + strip * 0.1f, l.card.width, strip * 0.8f}),
-          strip * 0.5f, TextAnchor::MiddleCenter, kSoft);
+  // The final panel: the best time (or "New best!") on the line under the clear's time.
+  AddText(UiNode("BestLine", fin, l.bestLine), l.bestLine.height * 0.6f, TextAnchor::MiddleCenter,
+          kSoft);
 
-  AddButton("ShowFreeButton", panel, ShowFreeRect(l), "PlayMenu/pb_show_free_off", controller,
+  AddButton("ShowFreeButton", panel, l.freeTiles, "PlayMenu/pb_show_free_off", controller,
             [](PlayScript& p) { p.OnButtonShowFree(); });
 }
 
@@ -310,8 +339,7 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   auto& veil = fin->AddComponent<Image>();
   veil.color = {0.02f, 0.06f, 0.08f, 0.35f};
   veil.raycastTarget = false;  // the sound button below keeps working
-  AddImage(UiNode("Card", fin, l.card), Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en",
-           true);
+  CardPieces(fin, l, Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en");
   AddText(UiNode("RecordText", fin, l.recordText), l.recordText.height * 0.66f,
           TextAnchor::MiddleCenter, kWhite);
   AddButton("PbPlayAgain", fin, l.playAgain, "PlayMenu/pb_play_again", controller,
@@ -327,40 +355,76 @@ PlayLayout ComputePlayLayout(int width, int height) {
   PlayLayout l;
   const float W = static_cast<float>(std::max(width, 1)),
               H = static_cast<float>(std::max(height, 1));
+  const float aspect = W / H;
   // Phones scale the 1080-wide art by width; wide windows by height, so the HUD stays compact.
   const float u = std::min(W / 1080.0f, H / 1600.0f);
   l.unit = u;
+  const float margin = 24.0f * u;
+  // Tall phones keep the top clear for the camera notch.
+  const float notch = aspect < 0.51f ? 2.0f * static_cast<float>((height * 44) / 2436) : 0.0f;
 
   const float hudW = std::min(W - 72.0f * u, 1000.0f * u), hudH = 200.0f * u;
-  l.hud = {(W - hudW) / 2.0f, H - 40.0f * u - hudH, hudW, hudH};
+  l.hud = {(W - hudW) / 2.0f, H - notch - 40.0f * u - hudH, hudW, hudH};
   const float pad = 52.0f * u, colW = hudW / 2.0f - pad;
   const float row1 = l.hud.y + hudH * 0.69f, row2 = l.hud.y + hudH * 0.31f;
   l.levelText = {l.hud.x + pad, row1 - 35.0f * u, colW, 70.0f * u};
   l.tilesText = {l.hud.x + pad, row2 - 35.0f * u, colW, 70.0f * u};
   l.timeText = {l.hud.x + hudW / 2.0f, row1 - 40.0f * u, colW, 80.0f * u};
   l.bestText = {l.hud.x + hudW / 2.0f, row2 - 35.0f * u, colW, 70.0f * u};
-
-  // The three aids in a row over the bottom strip, their centres 340 art pixels apart.
-  const float by = 340.0f * u, gap = std::min(340.0f * u, (W - 2.0f * kAidButton * u) / 2.0f);
-  l.hint = Centred(W / 2.0f - gap, by, kAidButton * u, kAidButton * u);
-  l.reshuffle = Centred(W / 2.0f, by, kAidButton * u, kAidButton * u);
-  l.sound = Centred(W / 2.0f + gap, by, kSoundButton * u, kSoundButton * u);
   l.badge = {(kBadge[0] - kAidButton / 2.0f) * u, (kAidButton / 2.0f - kBadge[1]) * u};
-  l.bottom = {0.0f, 0.0f, W, kBottom[1] * std::max(u, W / kBottom[0] * 0.5f)};
 
-  const float k = std::min(u, (W - 40.0f) / kCard[0]);
-  const float cx = W / 2.0f, cy = H * 0.56f;
-  l.card = Centred(cx, cy, kCard[0] * k, kCard[1] * k);
-  const float top = l.card.y + l.card.height;
-  l.recordText = {l.card.x + kCardText[0] * k, top - (kCardText[1] + kCardText[3]) * k,
-                  kCardText[2] * k, kCardText[3] * k};
-  const float ey = l.card.y - 40.0f * u - kEndButton * u / 2.0f;
-  l.playAgain = Centred(cx - 160.0f * u, ey, kEndButton * u, kEndButton * u);
-  l.leave = Centred(cx + 160.0f * u, ey, kEndButton * u, kEndButton * u);
+  // No smaller than a fingertip, however small the screen.
+  const float aid = std::max(kAidButton * u, kMinPress),
+              small = std::max(kSoundButton * u, kMinPress);
+  // Wide enough that two columns of aids leave the HUD bar and a square band between them.
+  l.sideColumns = aspect >= 1.25f;
+  if (l.sideColumns) {
+    // Hint and reshuffle on the left, the free-tiles toggle and the sound on the right, about
+    // the middle of the height, where the thumbs rest on a tablet held sideways.
+    const float left = margin + aid / 2.0f + 16.0f * u, right = W - left;
+    const float mid = H * 0.45f, step = aid / 2.0f + 70.0f * u;
+    l.hint = Centred(left, mid + step, aid, aid);
+    l.reshuffle = Centred(left, mid - step, aid, aid);
+    l.freeTiles = Centred(right, mid + step, small, small);
+    l.sound = Centred(right, mid - step, small, small);
+    l.bottom = {0.0f, 0.0f, W, 0.0f};
+    const float x0 = left + aid / 2.0f + margin;
+    l.band = {x0, margin, W - 2.0f * x0, l.hud.y - 2.0f * margin};
+  } else {
+    // Four in a row over the bottom strip, their centres up to 270 art pixels apart.
+    const float by = 340.0f * u;
+    const float gap = std::min(270.0f * u, (W - 2.0f * margin - aid) / 3.0f);
+    l.hint = Centred(W / 2.0f - 1.5f * gap, by, aid, aid);
+    l.reshuffle = Centred(W / 2.0f - 0.5f * gap, by, aid, aid);
+    l.freeTiles = Centred(W / 2.0f + 0.5f * gap, by, small, small);
+    l.sound = Centred(W / 2.0f + 1.5f * gap, by, small, small);
+    l.bottom = {0.0f, 0.0f, W, kBottom[1] * std::max(u, W / kBottom[0] * 0.5f)};
+    const float y0 = by + aid / 2.0f + margin;
+    l.band = {margin, y0, W - 2.0f * margin, l.hud.y - margin - y0};
+  }
 
-  // About eight board units across at the start distance on a phone; wide windows are bounded by
-  // their height.
-  const float aspect = W / H;
+  // The final panel, centred in the band: the card stretched below its time to hold two more
+  // lines, then its buttons.
+  const float cardH = kCard[1] + kCardExtra, groupH = cardH + kEndGap + kEndButton;
+  float k = std::min({u, l.band.width / kCard[0], l.band.height / groupH});
+  const float end = std::max(kEndButton * k, kMinPress);
+  k = std::min(k, (l.band.height - end) / (cardH + kEndGap));
+  const float cx = l.band.x + l.band.width / 2.0f;
+  const float top = l.band.y + l.band.height / 2.0f + ((cardH + kEndGap) * k + end) / 2.0f;
+  l.cardBack = {cx - kCard[0] * k / 2.0f, top - cardH * k, kCard[0] * k, cardH * k};
+  l.card = {l.cardBack.x, top - kCard[1] * k, kCard[0] * k, kCard[1] * k};
+  auto line = [&](float fromTop, float h) {
+    return Rect{l.card.x + kCardText[0] * k, top - (fromTop + h) * k, kCardText[2] * k, h * k};
+  };
+  l.recordText = line(kCardText[1], kCardText[3]);
+  l.bestLine = line(kBestLine[0], kBestLine[1]);
+  l.newBestLine = line(kNewBestLine[0], kNewBestLine[1]);
+  const float ey = l.cardBack.y - kEndGap * k - end / 2.0f;
+  const float apart = std::max(160.0f * k, end / 2.0f + 8.0f);
+  l.playAgain = Centred(cx - apart, ey, end, end);
+  l.leave = Centred(cx + apart, ey, end, end);
+
+  // The view before the level's stack is fitted to the band (PlayViewStart).
   const float tanHalf = std::max(0.27f / aspect, 0.36f);
   l.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
   return l;

@@ -10,16 +10,23 @@
 namespace ct {
 
 // Where the pieces of the play scene go on a screen of width x height pixels. UI rectangles are
-// screen pixels, bottom-left origin, before the controller's tall-screen shift.
+// screen pixels, bottom-left origin, as the player sees them. Portrait and square screens have
+// the aids in a row along the bottom; wide ones in a column on each side, which leaves the stack
+// the height of the screen below the HUD bar.
 struct PlayLayout {
-  float unit = 1.0f;  // pixels per pixel of the 1080-wide art
-  Rect hud;           // the dark bar behind the four texts
+  float unit = 1.0f;         // pixels per pixel of the 1080-wide art
+  bool sideColumns = false;  // the aids sit left and right instead of along the bottom
+  Rect hud;                  // the dark bar behind the four texts
   Rect levelText, tilesText, timeText, bestText;
   Rect hint, reshuffle, sound;  // the sound buttons share one place
+  Rect freeTiles;               // a toggle that shows the free tiles (beside the sound button)
   Vec2 badge{0.0f};             // offset of a count label from its button's centre
-  Rect bottom;                  // the strip along the bottom edge
-  Rect card, recordText, playAgain, leave;
-  float fieldOfView = 50.0f;  // of the board camera, vertical degrees
+  Rect bottom;                  // the strip along the bottom edge (empty with side columns)
+  Rect band;  // between the HUD and the buttons: where the stack opens, and the final panel
+  // The final panel: the card (its picture stretched below its own text to cardBack's height),
+  // the time on it, a best-time line and a "New best!" line below that, and its two buttons.
+  Rect cardBack, card, recordText, bestLine, newBestLine, playAgain, leave;
+  float fieldOfView = 50.0f;  // of the board camera before the level's stack is fitted, degrees
 };
 
 PlayLayout ComputePlayLayout(int width, int height);

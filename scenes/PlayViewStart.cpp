@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera.h"
-
+#include "engine/engine.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/board/BoardPrefabs.h"
 #include "game/board/MakeCube.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
@@ -12,28 +14,108 @@
 namespace ct {
 
 namespace {
-constexpr float kBottomLayer = -2.0f;  // height of the lowest layer of tiles
-constexpr float kLayerStep = 0.8f;
+// The view never narrows below this, so a level of a few tiles does not fill the screen with
+// them; nor widens beyond the other bound.
+constexpr float kMinHalfTan = 0.08f;
+constexpr float kMaxHalfTan = 1.2f;
+// The box is at least this many world units across in each direction for the fit.
+constexpr float kMinHalfExtent = 1.2f;
+constexpr int kYawSamples = 36;
+
+// The camera's rotation under the pivot that puts the pivot's direction at normalised device
+// point (nx, ny) of a view with half-height tangent t and the given aspect.
+Quat AimAt(float nx, float ny, float t, float aspect) {
+  const float b = ny * t, a = nx * t * aspect;
+  const float pitch = std::atan(b) * kRad2Deg;
+  const float yaw = -std::atan(a / std::sqrt(1.0f + b * b)) * kRad2Deg;
+  return AngleAxis(yaw, {0.0f, 1.0f, 0.0f}) * AngleAxis(pitch, {1.0f, 0.0f, 0.0f});
+}
 }  // namespace
 
-void PlayViewStart::FitView(int layers) {
-  Camera* cam = gameObject().GetComponentInChildren<Camera>();
-  if (!cam) return;
-  // The stack's bounding sphere seen from the opening distance must fit in the band between the
-  // HUD bar and the buttons, and across the screen; big levels widen the view, small ones keep
-  // the authored one.
-  const float cols = static_cast<float>(std::max(MakeCube::DefMaxX - 1, 1));
-  const float rows = static_cast<float>(std::max(MakeCube::DefMaxZ - 1, 1));
-  const float r = 0.5f * kLayerStep *
-                  std::sqrt(cols * cols + rows * rows + static_cast<float>(layers * layers));
-  const float d = std::max(ProtectCameraFromWallClip::closestDistance1, r * 1.2f);
-  const float seen = r / std::sqrt(d * d - r * r);  // tangent of the half angle the sphere fills
-  const float aspect = cam->aspect() > 0.0f ? cam->aspect() : 1.0f;
-  // Wide windows keep their buttons over a larger share of the height.
-  const float band = aspect > 1.0f ? bandHeight * 0.8f : bandHeight;
-  const float need = std::max(seen / band, seen / (0.92f * aspect));
-  const float have = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
-  if (need > have) cam->fieldOfView = std::min(2.0f * std::atan(need) * kRad2Deg, 90.0f);
+bool TilesInPlayBox(const MakeCube& cube, StackBox* out) {
+  if (!cube.Cells) return false;
+  const CellGrid& g = *cube.Cells;
+  const GameObject* mast = cube.MjMastObj.get();
+  // The stack's root grows from nothing at the start: its scale is left out, so the box is the
+  // one the tiles end in.
+  const Vec3 mastPos = mast ? mast->transform().position() : Vec3(0.0f);
+  const Quat mastRot = mast ? mast->transform().rotation() : QuatIdentity();
+  Vec3 lo(1e30f), hi(-1e30f);
+  bool any = false;
+  const int nx = std::min(MakeCube::DefMaxX, CellGrid::kSize),
+            ny = std::min(MakeCube::DefMaxY, CellGrid::kSize),
+            nz = std::min(MakeCube::DefMaxZ, CellGrid::kSize);
+  for (int y = 0; y < ny; ++y)
+    for (int z = 0; z < nz; ++z)
+      for (int x = 0; x < nx; ++x) {
+        const CCells& c = g(x, y, z);
+        if (c.Idx < 0 || c.Idx >= MakeCube::kMaxTiles || c.Loc == 0) continue;
+        const auto i = static_cast<size_t>(c.Idx);
+        if (!cube.childCubeObj[i]) continue;  // not built yet
+        Vec3 p = cube.CellPosition(x, y, z);
+        Quat rot = mastRot;
+        const int s = cube.childCubeSid[i];
+        if (s >= 0 && s < MakeCube::kSections)
+          if (const GameObject* sec = cube.MjMastObjSec[static_cast<size_t>(s)].get()) {
+            const Transform& t = sec->transform();
+            p = t.localPosition() + t.localRotation() * (t.localScale() * p);
+            rot = mastRot * t.localRotation();
+          }
+        p = mastPos + mastRot * p;
+        // A turned tile reaches further along the world's axes than half its size.
+        const glm::mat3 r = glm::mat3_cast(rot);
+        const Vec3 reach = (glm::abs(r[0]) + glm::abs(r[1]) + glm::abs(r[2])) * (0.5f * kTileSize);
+        lo = glm::min(lo, p - reach);
+        hi = glm::max(hi, p + reach);
+        any = true;
+      }
+  if (!any) return false;
+  out->lo = lo;
+  out->hi = hi;
+  return true;
+}
+
+StackFit FitStack(const StackBox& box, float tiltDegrees, float distance, Rect band, int width,
+                  int height, float fill) {
+  const float W = static_cast<float>(std::max(width, 1)),
+              H = static_cast<float>(std::max(height, 1));
+  if (band.width <= 0.0f || band.height <= 0.0f) band = {0.0f, 0.0f, W, H};
+  const float aspect = W / H;
+  const float cx = band.x + band.width * 0.5f, cy = band.y + band.height * 0.5f;
+  const float hw = band.width * 0.5f * fill, hh = band.height * 0.5f * fill;
+  const float nx = 2.0f * cx / W - 1.0f, ny = 2.0f * cy / H - 1.0f;
+  const Vec3 e = glm::max((box.hi - box.lo) * 0.5f, Vec3(kMinHalfExtent));
+  const Quat tilt = AngleAxis(tiltDegrees, {1.0f, 0.0f, 0.0f});
+
+  auto fits = [&](float t) {
+    const Quat toCam = glm::inverse(AimAt(nx, ny, t, aspect));
+    for (int k = 0; k < kYawSamples; ++k) {
+      const float yaw = 360.0f * static_cast<float>(k) / static_cast<float>(kYawSamples);
+      const Quat toPivot = glm::inverse(AngleAxis(yaw, {0.0f, 1.0f, 0.0f}) * tilt);
+      for (int c = 0; c < 8; ++c) {
+        const Vec3 corner((c & 1) ? e.x : -e.x, (c & 2) ? e.y : -e.y, (c & 4) ? e.z : -e.z);
+        // Camera space: the camera sits `distance` behind the pivot and looks along +z.
+        const Vec3 q = toCam * (toPivot * corner + Vec3(0.0f, 0.0f, distance));
+        if (q.z <= 0.01f) return false;
+        const float px = (q.x / (q.z * t * aspect) + 1.0f) * 0.5f * W;
+        const float py = (q.y / (q.z * t) + 1.0f) * 0.5f * H;
+        if (std::abs(px - cx) > hw || std::abs(py - cy) > hh) return false;
+      }
+    }
+    return true;
+  };
+  float lo = kMinHalfTan, hi = kMaxHalfTan;
+  if (!fits(lo)) {
+    for (int i = 0; i < 40; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (fits(mid) ? hi : lo) = mid;
+    }
+    lo = hi;
+  }
+  StackFit f;
+  f.fieldOfView = 2.0f * std::atan(lo) * kRad2Deg;
+  f.aim = AimAt(nx, ny, lo, aspect);
+  return f;
 }
 
 void PlayViewStart::Start() {
@@ -41,20 +123,35 @@ void PlayViewStart::Start() {
   const float speed = look && look->turnSpeed > 0.0f ? look->turnSpeed : 1.5f;
   // A negative tilt input lifts the camera (the rig subtracts it from its tilt angle).
   FreeLookCam::RotYVal = -tiltDegrees / speed;
+  cube_ = ComponentRef<MakeCube>(World::Get().Find("Scripts"));
 }
 
 void PlayViewStart::LateUpdate() {
-  if (done_) return;
-  FreeLookCam::RotYVal = 0.0f;
-  // The controller has sent "Start0" in this frame's updates, so the level's height is known:
-  // the rig looks a little above the stack's middle, which sets the stack in the middle of the
-  // band between the HUD bar and the buttons (the buttons take more room than the bar).
-  const int layers = std::max(MakeCube::DefMaxY - 2, 1);
-  const float middle = kBottomLayer + 0.5f * static_cast<float>(layers - 1) * kLayerStep;
-  Vec3 p = transform().position();
-  transform().SetPosition({p.x, middle + lookAbove, p.z});
-  FitView(layers);
-  done_ = true;
+  if (!tiltSent_) {
+    FreeLookCam::RotYVal = 0.0f;  // one frame of tilt input: the opening tilt is set
+    tiltSent_ = true;
+  }
+  const MakeCube* cube = cube_.get();
+  StackBox box;
+  if (!cube || !TilesInPlayBox(*cube, &box)) return;
+  if (!framed_) {
+    // The first frame with built tiles: the level is known.
+    Camera* cam = gameObject().GetComponentInChildren<Camera>();
+    const auto* clip = gameObject().GetComponent<ProtectCameraFromWallClip>();
+    if (!cam) return;
+    const float rest = clip ? clip->restDistance() : 0.0f;
+    const float distance = std::max(ProtectCameraFromWallClip::closestDistance1, rest);
+    const StackFit fit =
+        FitStack(box, tiltDegrees, distance, band, Screen::width, Screen::height, fill);
+    cam->fieldOfView = fit.fieldOfView;
+    cam->transform().SetLocalRotation(fit.aim);
+    transform().SetPosition(box.centre());
+    framed_ = true;
+    return;
+  }
+  // The orbit turns about the middle of what is left.
+  const float k = 1.0f - std::exp(-glide * Time::deltaTime);
+  transform().SetPosition(Lerp(transform().position(), box.centre(), k));
 }
 
 }  // namespace ct

@@ -1,27 +1,56 @@
 // PlayViewStart, on the play scene's camera rig: gives the orbit its opening tilt, so the player
-// looks down on the stack from the first frame, and lifts the rig to the level's middle once the
-// level is known. It writes the rig's tilt input once at start and takes it back after the first
-// frame's updates; from then on only the play controller drives the rig. A big level widens the
-// camera's view so the whole stack shows at the start.
+// looks down on the stack from the first frame, and frames the level once its tiles are built:
+// the rig moves to the middle of the tiles, the camera's view narrows or widens until the stack
+// fills the band between the HUD bar and the buttons, and the camera is aimed a little off its
+// axis so that the rig's point sits in the middle of that band. Since the camera turns and zooms
+// about the rig, turning and zooming then keep the stack's middle where it is on screen. During
+// play the rig glides to the middle of the tiles still in play.
 #pragma once
 
+#include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace ct {
 
+class MakeCube;
+
+// The box of a stack and its view: the world box, and the camera's view and aim that fit it.
+struct StackBox {
+  Vec3 lo{0.0f}, hi{0.0f};
+  Vec3 centre() const { return (lo + hi) * 0.5f; }
+};
+struct StackFit {
+  float fieldOfView = 60.0f;  // vertical, degrees
+  Quat aim = QuatIdentity();  // the camera's rotation under the pivot
+};
+
+// The world box of the tiles in play at their resting places (a tile still flying in counts
+// where it lands), with each tile's size; false when no tile is in play.
+bool TilesInPlayBox(const MakeCube& cube, StackBox* out);
+
+// The narrowest view (and its aim) in which the box, seen from `distance` behind its centre at
+// `tiltDegrees` above the horizon, lies inside `band` (pixels of a width x height screen, shrunk
+// by `fill` about its middle) at every yaw.
+StackFit FitStack(const StackBox& box, float tiltDegrees, float distance, Rect band, int width,
+                  int height, float fill);
+
 class PlayViewStart : public Component {
  public:
-  float tiltDegrees = 32.0f;  // above the horizon
-  float lookAbove = 1.0f;     // world units the rig sits above the stack's middle
-  float bandHeight = 0.62f;   // share of the screen height the stack may fill at the start
+  float tiltDegrees = 32.0f;          // above the horizon
+  Rect band{0.0f, 0.0f, 0.0f, 0.0f};  // screen pixels where the stack opens; empty: the screen
+  float fill = 0.94f;                 // share of the band the stack may take
+  float glide = 3.0f;                 // per second: how quickly the rig follows the tiles left
 
   void Start() override;
   void LateUpdate() override;
 
+  bool framed() const { return framed_; }
+
  private:
-  // Widens the camera's view when the level's stack would not fit at the opening distance.
-  void FitView(int layers);
-  bool done_ = false;
+  ComponentRef<MakeCube> cube_;
+  bool tiltSent_ = false;
+  bool framed_ = false;
 };
 
 }  // namespace ct

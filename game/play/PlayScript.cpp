@@ -435,24 +435,7 @@ void PlayScript::InitSprite() {
   }
 }
 
-namespace {
-// Lowers an object and then each of its active descendants; labels named "Text" ride along with
-// their buttons only.
-void Lower(GameObject& o, float by) {
-  if (o.name() != "Text") {
-    Vec3 p = o.transform().position();
-    o.transform().SetPosition({p.x, p.y - by, p.z});
-  }
-  std::vector<ObjectHandle> kids = o.transform().children();
-  for (const ObjectHandle& k : kids)
-    if (GameObject* child = k.get(); child && child->activeSelf()) Lower(*child, by);
-}
-}  // namespace
-
 void PlayScript::InitMenu() {
-  if (RateWH < 0.51f)
-    if (GameObject* panel = World::Get().Find("UiGroup/Canvas/MenuPanel").get())
-      Lower(*panel, static_cast<float>((Screen::height * 44) / 2436));
   LevelObjText = FindText("UiGroup/Canvas/MenuPanel/LevelText");
   TilesObjText = FindText("UiGroup/Canvas/MenuPanel/TilesText");
   TimeObjText = FindText("UiGroup/Canvas/MenuPanel/TimeText");

@@ -521,29 +521,22 @@ TEST_F(PlayTest, EndEffectsByTheme) {
   Resources::Clear();
 }
 
-TEST_F(PlayTest, TallScreensLowerThePanelOncePerLevel) {
-  Screen::width = 1080;
-  Screen::height = 2340;
-  Scene(0, 0);
-  World& w = World::Get();
-  const Vec3 panel0 = w.Find("UiGroup/Canvas/MenuPanel")->transform().position();
-  const Vec3 button0 = w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position();
-  const Vec3 label0 = w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position();
-  Step(1);
-  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel")->transform().position().y, panel0.y - 42.0f);
-  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint")->transform().position().y,
-                  button0.y - 84.0f);
-  EXPECT_FLOAT_EQ(w.Find("UiGroup/Canvas/MenuPanel/PbHint/Text")->transform().position().y,
-                  label0.y - 84.0f)
-      << "labels move only with their buttons";
-
-  Engine::Reset();
-  Screen::width = 1080;
-  Screen::height = 1920;
-  Scene(0, 0);
-  const Vec3 p = World::Get().Find("UiGroup/Canvas/MenuPanel")->transform().position();
-  Step(1);
-  EXPECT_EQ(World::Get().Find("UiGroup/Canvas/MenuPanel")->transform().position(), p);
+// The scene's layout keeps the HUD clear of a tall phone's notch; the controller moves nothing.
+TEST_F(PlayTest, TheControllerLeavesTheHudWhereTheSceneLaidItOut) {
+  for (auto [w, h] : {std::pair{1080, 2340}, std::pair{1080, 1920}}) {
+    Engine::Reset();
+    Screen::width = w;
+    Screen::height = h;
+    Scene(0, 0);
+    World& world = World::Get();
+    const char* paths[] = {"UiGroup/Canvas/MenuPanel", "UiGroup/Canvas/MenuPanel/PbHint",
+                           "UiGroup/Canvas/MenuPanel/PbHint/Text"};
+    Vec3 before[3];
+    for (int i = 0; i < 3; ++i) before[i] = world.Find(paths[i])->transform().position();
+    Step(1);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(world.Find(paths[i])->transform().position(), before[i]) << paths[i] << " at " << h;
+  }
   Screen::width = 540;
   Screen::height = 960;
 }

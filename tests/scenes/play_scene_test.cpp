@@ -455,50 +455,13 @@ TEST_F(PlaySceneTest, Demo260IsThePlaySceneOnTheLargestLevel) {
   EXPECT_EQ(MakeCube::CardDefAmount, 260);
 }
 
-// ---- Layout ----
+// ---- Layout (the layout at every size: play_layout_test.cpp) ----
 
 bool Inside(const Rect& in, const Rect& out) {
   return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
          in.x + in.width <= out.x + out.width + 0.5f &&
          in.y + in.height <= out.y + out.height + 0.5f;
 }
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-Rect Lowered(Rect r, float by) {
-  return {r.x, r.y - by, r.width, r.height};
-}
-
-TEST(PlayLayout, FitsPhonesAndDesktopWindows) {
-  const std::pair<int, int> screens[] = {{540, 960},  {1080, 2340}, {720, 1280}, {1080, 1920},
-                                         {1280, 800}, {1920, 1080}, {800, 600},  {390, 844}};
-  for (auto [w, h] : screens) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    const PlayLayout l = ComputePlayLayout(w, h);
-    const Rect screen{0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)};
-    // The controller lowers the HUD's pieces twice on tall screens (the panel, then each piece).
-    const float shift =
-        static_cast<float>(w) / static_cast<float>(h) < 0.51f ? 2.0f * ((h * 44) / 2436) : 0.0f;
-    for (const Rect& r : {l.hud, l.hint, l.reshuffle, l.sound})
-      EXPECT_TRUE(Inside(Lowered(r, shift), screen));
-    for (const Rect& t : {l.levelText, l.tilesText, l.timeText, l.bestText})
-      EXPECT_TRUE(Inside(t, l.hud));
-    EXPECT_FALSE(Overlap(l.levelText, l.timeText));
-    EXPECT_FALSE(Overlap(l.tilesText, l.bestText));
-    EXPECT_FALSE(Overlap(l.hint, l.reshuffle));
-    EXPECT_FALSE(Overlap(l.reshuffle, l.sound));
-    for (const Rect& r : {l.hint, l.reshuffle, l.sound}) EXPECT_FALSE(Overlap(r, l.hud));
-    // The board keeps at least half the screen's height between the HUD and the buttons.
-    EXPECT_GT(l.hud.y - (l.hint.y + l.hint.height), 0.45f * static_cast<float>(h));
-    for (const Rect& r : {l.card, l.playAgain, l.leave}) EXPECT_TRUE(Inside(r, screen));
-    EXPECT_TRUE(Inside(l.recordText, l.card));
-    EXPECT_FALSE(Overlap(l.playAgain, l.leave));
-    EXPECT_FALSE(Overlap(l.playAgain, l.card));
-    EXPECT_GT(l.fieldOfView, 30.0f);
-    EXPECT_LT(l.fieldOfView, 75.0f);
-  }
-}
-
 TEST_F(OpenScene, TheBuiltHudMatchesItsLayout) {
   Screen::width = 1280;
   Screen::height = 800;
