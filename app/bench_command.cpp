@@ -1,6 +1,7 @@
 // `cubetiles bench render`: frame times of a scene in a window (under Xvfb: Mesa's llvmpipe) and
-// its draw calls; `cubetiles bench frame`: the same scene's engine frame without drawing. Both
-// print one JSON object with medians over the measured frames.
+// its draw calls, on any level of the play scene, and with --floor the same frames in one colour
+// (the cost of the geometry alone); `cubetiles bench frame`: the same scene's engine frame without
+// drawing. Both print one JSON object with medians over the measured frames.
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -12,11 +13,13 @@
 #include "app/paths.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
+#include "engine/graphics.h"
 #include "engine/mesh_renderer.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "platform/shared/window.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {
@@ -35,6 +38,30 @@ double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// What `bench render` adds: the level of the play scene and the floor shader.
+struct RenderBenchOptions {
+  PlaySelection level;
+  bool levelGiven = false;
+  bool floor = false;
+};
+
+// Every instance the frame has to draw once: enabled mesh renderers with a material, sprites
+// with a picture, live particles. With each camera drawing only its own layers, the renderer's
+// instance count equals this.
+int CountDrawables() {
+  int n = 0;
+  MeshRenderer::ForEach([&](MeshRenderer& r) {
+    if (r.isActiveAndEnabled() && (r.material(0) || r.material(1))) ++n;
+  });
+  SpriteRenderer::ForEach([&](SpriteRenderer& s) {
+    if (s.isActiveAndEnabled() && s.sprite) ++n;
+  });
+  ParticleSystem::ForEach([&](ParticleSystem& ps) {
+    if (ps.isActiveAndEnabled()) n += static_cast<int>(ps.particles().size());
+  });
+  return n;
 }
 
 int CountTiles() {
@@ -82,12 +109,38 @@ void AddBenchCommand(CLI::App& app) {
 
   CLI::App* render = bench->add_subcommand("render", "frame period in a window, with draw calls");
   common(render);
-  render->callback([o] {
+  auto ro = std::make_shared<RenderBenchOptions>();
+  auto pick = [ro](auto&&...) { ro->levelGiven = true; };
+  render->add_flag("--modern", ro->level.modern, "with --scene MainGame: a Modern level")
+      ->each(pick);
+  render->add_flag("--innovate", ro->level.innovate, "with --scene MainGame: an Innovate level")
+      ->each(pick);
+  render->add_option("--group", ro->level.group, "with --scene MainGame: level group")->each(pick);
+  render->add_option("--index", ro->level.index, "with --scene MainGame: level index in the group")
+      ->each(pick);
+  render->add_option("--style", ro->level.style, "with --scene MainGame: tile theme 0..3")
+      ->each(pick);
+  render->add_flag("--floor", ro->floor,
+                   "draw the same frames with a one-colour fragment shader (the geometry's cost)");
+  render->callback([o, ro] {
     Prepare(*o);
+    if (ro->levelGiven && o->scene != "MainGame") {
+      std::cerr << "cubetiles bench: --group, --index, --style, --modern and --innovate choose a "
+                   "level of --scene MainGame\n";
+      throw CLI::RuntimeError(2);
+    }
+    if (o->scene == "MainGame") {
+      std::string error;
+      if (!SelectPlayLevel(ro->level, &error)) {
+        std::cerr << "cubetiles bench: " << error << "\n";
+        throw CLI::RuntimeError(2);
+      }
+    }
     std::vector<double> ms;
     FrameCounts last;
-    int tiles = 0;
+    int tiles = 0, drawables = 0;
     WindowRun run;
+    run.floorShader = ro->floor;
     run.width = o->width;
     run.height = o->height;
     run.frames = o->warmup + o->frames + 1;
@@ -103,12 +156,23 @@ void AddBenchCommand(CLI::App& app) {
       if (frame > o->warmup) ms.push_back(seconds * 1000.0);
       last = s;
       tiles = CountTiles();
+      drawables = CountDrawables();
       return true;
     };
     if (RunWindow(run) != 0) throw CLI::RuntimeError(1);
     nlohmann::json j = Summary(*o, ms);
-    j["mode"] = "render";
+    j["mode"] = ro->floor ? "render-floor" : "render";
+    if (o->scene == "MainGame") {
+      const PlaySelection& l = ro->level;
+      j["level"] = {{"kind", l.modern     ? "modern"
+                             : l.innovate ? "innovate"
+                                          : "classic"},
+                    {"group", l.group},
+                    {"index", l.index},
+                    {"style", l.style}};
+    }
     j["tiles"] = tiles;
+    j["drawables"] = drawables;
     j["draw_calls"] = last.drawCalls;
     j["instances"] = last.meshInstances;
     j["cameras"] = last.cameras;

@@ -104,6 +104,9 @@ class GameObject {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Which cameras draw it (Camera::cullingMask); 0..31, 0 by default. Not inherited.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   // Activating wakes (Awake) the components that were added while the object was inactive.
@@ -145,6 +148,7 @@ class GameObject {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool active_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;  // survives scene loads
