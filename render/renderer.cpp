@@ -534,6 +534,106 @@ struct Renderer::Impl {
     glUniform1i(mu.lightCount, n);
   }
 
+  // A camera that only paints a picture (the play scene's backdrop): it clears to a colour and
+  // draws blended items alone, which leave the depth buffer as cleared. When its items, view and
+  // viewport are the same as last frame, its pixels are copied from the last frame's instead
+  // of shaded again, a full screen of fragments a software rasteriser saves. Only where the
+  // window has no multisampling: GLES 3 cannot blit into a multisampled framebuffer.
+  struct PictureCache {
+    const Camera* cam = nullptr;
+    GLuint fbo = 0, color = 0;
+    GLsizei texW = 0, texH = 0;
+    GLint x = 0, y = 0;
+    GLsizei w = 0, h = 0;
+    Mat4 vp{1.0f};
+    Vec4 background{0.0f};
+    std::vector<Item> items;
+    bool valid = false;
+    bool used = false;  // by a camera this frame; the others' cameras are gone
+  };
+  std::vector<PictureCache> pictures;
+  bool singleSampled = false;  // the default framebuffer has no multisampling
+
+  static bool SameItem(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.tex0 == b.tex0 && a.tex1 == b.tex1 && a.hasFace == b.hasFace &&
+           a.unlit == b.unlit && a.blend == b.blend && a.order == b.order &&
+           a.inst.model == b.inst.model && a.inst.color0 == b.inst.color0 &&
+           a.inst.color1 == b.inst.color1 && a.inst.uv0 == b.inst.uv0 && a.inst.uv1 == b.inst.uv1;
+  }
+
+  PictureCache* PictureOf(const Camera& cam) {
+    if (!singleSampled || cam.clearFlags != Camera::ClearFlags::SolidColor) return nullptr;
+    for (const Item& it : items)
+      if (it.blend == Blend::Opaque) return nullptr;
+    for (PictureCache& p : pictures)
+      if (p.cam == &cam) {
+        p.used = true;
+        return &p;
+      }
+    PictureCache& p = pictures.emplace_back();
+    p.cam = &cam;
+    p.used = true;
+    return &p;
+  }
+
+  void DropUnusedPictures() {
+    for (size_t i = pictures.size(); i-- > 0;) {
+      PictureCache& p = pictures[i];
+      if (!p.used) {
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteRenderbuffers(1, &p.color);
+        pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        p.used = false;
+      }
+    }
+  }
+
+  static bool Unchanged(const PictureCache& p, const std::vector<Item>& now, GLint x, GLint y,
+                        GLsizei w, GLsizei h, const Mat4& vp, Vec4 background) {
+    if (!p.valid || p.x != x || p.y != y || p.w != w || p.h != h || p.vp != vp ||
+        p.background != background || p.items.size() != now.size())
+      return false;
+    for (size_t i = 0; i < now.size(); ++i)
+      if (!SameItem(p.items[i], now[i])) return false;
+    return true;
+  }
+
+  void KeepPicture(PictureCache& p, GLint x, GLint y, GLsizei w, GLsizei h, const Mat4& vp,
+                   Vec4 background) {
+    if (!p.fbo) {
+      glGenFramebuffers(1, &p.fbo);
+      glGenRenderbuffers(1, &p.color);
+    }
+    if (p.texW != w || p.texH != h) {
+      glBindRenderbuffer(GL_RENDERBUFFER, p.color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.color);
+      p.texW = w;
+      p.texH = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    p.valid = glGetError() == GL_NO_ERROR;
+    p.x = x, p.y = y, p.w = w, p.h = h;
+    p.vp = vp;
+    p.background = background;
+    p.items = items;  // the same count each steady frame: no allocation
+  }
+
+  void RestorePicture(const PictureCache& p) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, p.w, p.h, p.x, p.y, p.x + p.w, p.y + p.h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.drawCalls++;
+    stats.meshInstances += static_cast<int>(p.items.size());
+  }
+
   void DrawCamera(const Camera& cam, int fbW, int fbH) {
     Rect r = cam.pixelRect();
     float sx = static_cast<float>(fbW) / static_cast<float>(std::max(Screen::width, 1));
@@ -557,6 +657,11 @@ struct Renderer::Impl {
 
     Collect(cam);
     Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    PictureCache* picture = PictureOf(cam);
+    if (picture && Unchanged(*picture, items, x, y, w, h, vp, cam.backgroundColor)) {
+      RestorePicture(*picture);
+      return;
+    }
     if (floor) {
       glUseProgram(floorProgram);
       glUniformMatrix4fv(floorViewProj, 1, GL_FALSE, glm::value_ptr(vp));
@@ -591,6 +696,7 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (picture) KeepPicture(*picture, x, y, w, h, vp, cam.backgroundColor);
   }
 
   // ---- Canvases and labels ----
@@ -741,6 +847,9 @@ bool Renderer::Init(const std::string& assetsRoot) {
   }
   glBindVertexArray(0);
   m.LoadFont();
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  m.singleSampled = samples == 0;
   return true;
 }
 
@@ -753,6 +862,7 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Camera::allCameras(&m.cameras);
   for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
+  m.DropUnusedPictures();
   m.DrawUi(fbWidth, fbHeight);
 }
 
