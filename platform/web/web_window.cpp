@@ -188,8 +188,7 @@ void Tick() {
 // The renderer behind WebGL, for the multisampling choice: a page's context cannot change its
 // antialiasing once made, so a throwaway canvas asks first. Browsers mask RENDERER ("WebKit
 // WebGL"); WEBGL_debug_renderer_info, where given, names the real one (Chrome's SwiftShader).
-EM_JS_DEPS(cubetiles_probe, "$stringToNewUTF8");
-EM_JS(char*, ProbeWebGlRenderer, (), {
+EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
   var name = '';
   try {
     var gl = document.createElement('canvas').getContext('webgl2');
@@ -202,13 +201,13 @@ EM_JS(char*, ProbeWebGlRenderer, (), {
     }
   } catch (e) {
   }
-  return stringToNewUTF8(String(name));
+  stringToUTF8(String(name), out, size);
 });
 
 bool Multisampled() {
-  char* probed = ProbeWebGlRenderer();
-  const std::string renderer = probed ? probed : "";
-  std::free(probed);
+  char probed[256] = {};
+  ProbeWebGlRenderer(probed, sizeof probed);
+  const std::string renderer = probed;
   const char* msaa = std::getenv("CT_MSAA");
   const bool on = ChooseMultisampling(renderer, msaa) > 0;
   Log::Info("render: " + renderer + (on ? ", antialiased" : ", no antialiasing") +
