@@ -1,7 +1,8 @@
 // `cubetiles bench render`: frame times of a scene in a window (under Xvfb: Mesa's llvmpipe) and
-// its draw calls; `cubetiles bench frame`: the same scene's engine frame without drawing, for the
-// play scene on any level too, idle or while the tiles settle. Both print one JSON object with
-// medians over the measured frames.
+// its draw calls, on any level of the play scene, and with --floor the same frames in one colour
+// (the cost of the geometry alone); `cubetiles bench frame`: the same scene's engine frame without
+// drawing, for the play scene on any level too, idle or while the tiles settle. Both print one
+// JSON object with medians over the measured frames.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "app/paths.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
+#include "engine/graphics.h"
 #include "engine/mesh_renderer.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -39,6 +41,67 @@ double Percentile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// The level of "MainGame" to measure, chosen by --group, --index, --style, --modern and
+// --innovate; a level alone names the play scene.
+struct LevelChoice {
+  PlaySelection level;
+  bool given = false;
+};
+
+void AddLevelOptions(CLI::App* c, const std::shared_ptr<LevelChoice>& l) {
+  auto pick = [l](auto&&...) { l->given = true; };
+  c->add_flag("--modern", l->level.modern, "with --scene MainGame: a Modern level")->each(pick);
+  c->add_flag("--innovate", l->level.innovate, "with --scene MainGame: an Innovate level")
+      ->each(pick);
+  c->add_option("--group", l->level.group, "with --scene MainGame: level group")->each(pick);
+  c->add_option("--index", l->level.index, "with --scene MainGame: level index (from 0)")
+      ->each(pick);
+  c->add_option("--style", l->level.style, "with --scene MainGame: tile theme 0..3")->each(pick);
+}
+
+// Points the selection state at the chosen level; a level with another scene is an error.
+void ChooseLevel(BenchOptions& o, const LevelChoice& l, bool sceneGiven) {
+  if (l.given && !sceneGiven) o.scene = "MainGame";
+  if (l.given && o.scene != "MainGame") {
+    std::cerr << "cubetiles bench: --group, --index, --style, --modern and --innovate choose a "
+                 "level of --scene MainGame\n";
+    throw CLI::RuntimeError(2);
+  }
+  if (o.scene != "MainGame") return;
+  std::string error;
+  if (!SelectPlayLevel(l.level, &error)) {
+    std::cerr << "cubetiles bench: " << error << "\n";
+    throw CLI::RuntimeError(2);
+  }
+}
+
+void AddLevel(nlohmann::json& j, const BenchOptions& o, const LevelChoice& l) {
+  if (o.scene != "MainGame") return;
+  j["level"] = {{"family", l.level.modern     ? "modern"
+                           : l.level.innovate ? "innovate"
+                                              : "classic"},
+                {"group", l.level.group},
+                {"index", l.level.index},
+                {"style", l.level.style}};
+}
+
+// Every instance the frame has to draw once: enabled mesh renderers with a material, sprites
+// with a picture, live particles. With each camera drawing only its own layers, the renderer's
+// instance count equals this.
+int CountDrawables() {
+  int n = 0;
+  MeshRenderer::ForEach([&](MeshRenderer& r) {
+    if (r.isActiveAndEnabled() && (r.material(0) || r.material(1))) ++n;
+  });
+  SpriteRenderer::ForEach([&](SpriteRenderer& s) {
+    if (s.isActiveAndEnabled() && s.sprite) ++n;
+  });
+  ParticleSystem::ForEach([&](ParticleSystem& ps) {
+    if (ps.isActiveAndEnabled()) n += static_cast<int>(ps.particles().size());
+  });
+  return n;
 }
 
 int CountTiles() {
@@ -70,13 +133,6 @@ void Prepare(const BenchOptions& o) {
 }
 
 // ---- bench frame ----
-
-// The level of "MainGame" to measure, and whether to measure the frames that move tiles.
-struct FrameBenchOptions {
-  PlaySelection level;
-  bool levelGiven = false;
-  bool settle = false;
-};
 
 // Where every tile is in the world, to tell the frames that move one.
 class TileSpots {
@@ -133,46 +189,27 @@ FrameTimes MeasureFrames(const BenchOptions& o, bool settle) {
   return times;
 }
 
-void RunFrameBench(BenchOptions o, const FrameBenchOptions& f, bool sceneGiven) {
-  // A level alone names the play scene.
-  if (f.levelGiven && !sceneGiven) o.scene = "MainGame";
-  if (f.levelGiven && o.scene != "MainGame") {
-    std::cerr << "cubetiles bench frame: --group, --index, --style, --modern and --innovate "
-                 "choose a level of --scene MainGame\n";
-    throw CLI::RuntimeError(2);
-  }
+void RunFrameBench(BenchOptions o, const LevelChoice& l, bool settle, bool sceneGiven) {
   Prepare(o);
-  if (o.scene == "MainGame") {
-    std::string error;
-    if (!SelectPlayLevel(f.level, &error)) {
-      std::cerr << "cubetiles bench frame: " << error << "\n";
-      throw CLI::RuntimeError(2);
-    }
-  }
+  ChooseLevel(o, l, sceneGiven);
   Screen::width = o.width;
   Screen::height = o.height;
   SceneManager::LoadScene(o.scene);
   SceneManager::ApplyPendingLoad();
-  const FrameTimes times = MeasureFrames(o, f.settle);
+  const FrameTimes times = MeasureFrames(o, settle);
   const std::vector<double>& ms = times.ms;
   if (ms.empty()) {
-    std::cerr << "cubetiles bench frame: no frame " << (f.settle ? "moved a tile" : "was measured")
+    std::cerr << "cubetiles bench frame: no frame " << (settle ? "moved a tile" : "was measured")
               << "\n";
     throw CLI::RuntimeError(1);
   }
   nlohmann::json j = Summary(o, ms);
-  j["mode"] = f.settle ? "frame-settle" : "frame";
+  j["mode"] = settle ? "frame-settle" : "frame";
   j["median_us"] = Percentile(ms, 0.5) * 1000.0;
   j["p10_us"] = Percentile(ms, 0.1) * 1000.0;
   j["p90_us"] = Percentile(ms, 0.9) * 1000.0;
   j["median_cpu_us"] = Percentile(times.cpuMs, 0.5) * 1000.0;
-  if (o.scene == "MainGame")
-    j["level"] = {{"family", f.level.modern     ? "modern"
-                             : f.level.innovate ? "innovate"
-                                                : "classic"},
-                  {"group", f.level.group},
-                  {"index", f.level.index},
-                  {"style", f.level.style}};
+  AddLevel(j, o, l);
   j["tiles"] = CountTiles();
   j["objects"] = World::Get().ObjectCount();
   std::cout << j.dump() << "\n";
@@ -196,12 +233,19 @@ void AddBenchCommand(CLI::App& app) {
 
   CLI::App* render = bench->add_subcommand("render", "frame period in a window, with draw calls");
   common(render);
-  render->callback([o] {
+  auto rl = std::make_shared<LevelChoice>();
+  AddLevelOptions(render, rl);
+  auto floor = std::make_shared<bool>(false);
+  render->add_flag("--floor", *floor,
+                   "draw the same frames with a one-colour fragment shader (the geometry's cost)");
+  render->callback([o, rl, floor, render] {
     Prepare(*o);
+    ChooseLevel(*o, *rl, render->get_option("--scene")->count() > 0);
     std::vector<double> ms;
     FrameCounts last;
-    int tiles = 0;
+    int tiles = 0, drawables = 0;
     WindowRun run;
+    run.floorShader = *floor;
     run.width = o->width;
     run.height = o->height;
     run.frames = o->warmup + o->frames + 1;
@@ -217,12 +261,15 @@ void AddBenchCommand(CLI::App& app) {
       if (frame > o->warmup) ms.push_back(seconds * 1000.0);
       last = s;
       tiles = CountTiles();
+      drawables = CountDrawables();
       return true;
     };
     if (RunWindow(run) != 0) throw CLI::RuntimeError(1);
     nlohmann::json j = Summary(*o, ms);
-    j["mode"] = "render";
+    j["mode"] = *floor ? "render-floor" : "render";
+    AddLevel(j, *o, *rl);
     j["tiles"] = tiles;
+    j["drawables"] = drawables;
     j["draw_calls"] = last.drawCalls;
     j["instances"] = last.meshInstances;
     j["cameras"] = last.cameras;
@@ -232,20 +279,14 @@ void AddBenchCommand(CLI::App& app) {
 
   CLI::App* frame = bench->add_subcommand("frame", "engine frame without drawing (headless)");
   common(frame);
-  auto f = std::make_shared<FrameBenchOptions>();
-  auto pick = [f](auto&&...) { f->levelGiven = true; };
-  frame->add_flag("--modern", f->level.modern, "with --scene MainGame: a Modern level")->each(pick);
-  frame->add_flag("--innovate", f->level.innovate, "with --scene MainGame: an Innovate level")
-      ->each(pick);
-  frame->add_option("--group", f->level.group, "with --scene MainGame: level group")->each(pick);
-  frame->add_option("--index", f->level.index, "with --scene MainGame: level index (from 0)")
-      ->each(pick);
-  frame->add_option("--style", f->level.style, "with --scene MainGame: tile theme 0..3")
-      ->each(pick);
-  frame->add_flag("--settle", f->settle,
+  auto fl = std::make_shared<LevelChoice>();
+  AddLevelOptions(frame, fl);
+  auto settle = std::make_shared<bool>(false);
+  frame->add_flag("--settle", *settle,
                   "measure, from the scene's start, the frames in which a tile moves");
-  frame->callback(
-      [o, f, frame] { RunFrameBench(*o, *f, frame->get_option("--scene")->count() > 0); });
+  frame->callback([o, fl, settle, frame] {
+    RunFrameBench(*o, *fl, *settle, frame->get_option("--scene")->count() > 0);
+  });
 }
 
 }  // namespace ct::app

@@ -1,9 +1,11 @@
 // Cameras: where the view is drawn on the screen (a viewport rectangle in normalised screen
 // units), how it projects (perspective or orthographic), and the conversions the game uses to
 // turn a tap into a ray and a world point into a screen point. Screen pixels have their origin at
-// the bottom left. The renderer draws every enabled camera each frame, lowest depth first.
+// the bottom left. The renderer draws every enabled camera each frame, lowest depth first, and
+// each camera draws only the objects whose layer (GameObject::layer, 0..31) is in its mask.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -28,6 +30,10 @@ struct Rect {
 class Camera : public Component, public Registered<Camera> {
  public:
   enum class ClearFlags { SolidColor, Depth, Nothing };
+  static constexpr uint32_t kEverything = ~0u;
+  static constexpr uint32_t LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+  }
 
   Rect rect;  // viewport in normalised screen units (0..1), bottom-left origin
   bool orthographic = false;
@@ -38,6 +44,9 @@ class Camera : public Component, public Registered<Camera> {
   float depth = 0.0f;  // drawing order: lower first
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  uint32_t cullingMask = kEverything;  // the layers this camera draws, one bit each
+
+  bool Sees(int layer) const { return (cullingMask & LayerBit(layer)) != 0; }
 
   // The viewport in screen pixels.
   Rect pixelRect() const;

@@ -142,6 +142,9 @@ class GameObject {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Which cameras draw it (Camera::cullingMask); 0..31, 0 by default. Not inherited.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   // Activating wakes (Awake) the components that were added while the object was inactive.
@@ -185,6 +188,7 @@ class GameObject {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool active_ = true;
   bool activeInHierarchy_ = true;  // active_ here and on every ancestor
   bool destroyPending_ = false;

@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "render/drawn.h"
 
 // stb_image and stb_truetype are compiled in stb_impl.cpp.
 #include <stb/stb_image.h>
@@ -29,6 +31,9 @@ namespace ct::render {
 
 namespace {
 
+// Lighting is worked out per vertex: the tile and the cube have flat sides, so the diffuse term
+// is the same as per pixel, and the highlight varies little across a side. A software
+// rasteriser then shades a fragment with its two picture reads and the rounded rim alone.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -42,8 +47,13 @@ layout(location = 8) in vec4 iColor1;
 layout(location = 9) in vec4 iUv0;
 layout(location = 10) in vec4 iUv1;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uLightCount;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+out vec3 vLight;
+out vec3 vShine;
 out vec2 vUv;
 out vec4 vColor0;
 out vec4 vColor1;
@@ -52,8 +62,24 @@ out vec4 vUv1;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = transpose(inverse(mat3(m))) * aNormal;
+  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+  vec3 v = normalize(uCamPos - w.xyz);
+  vec3 light = uAmbient;
+  vec3 shine = vec3(0.0);
+  for (int i = 0; i < 2; ++i) {
+    if (i >= uLightCount) break;
+    vec3 l = -uLightDir[i];
+    light += uLightColor[i] * max(dot(n, l), 0.0);
+    // x^40 as x^32 * x^8 by squaring.
+    float x = max(dot(n, normalize(l + v)), 0.0);
+    float x2 = x * x;
+    float x4 = x2 * x2;
+    float x8 = x4 * x4;
+    float x16 = x8 * x8;
+    shine += uLightColor[i] * (x16 * x16 * x8 * 0.25);
+  }
+  vLight = light;
+  vShine = shine;
   vUv = aUv;
   vColor0 = iColor0;
   vColor1 = iColor1;
@@ -65,8 +91,8 @@ void main() {
 
 const char* kMeshFs = R"(#version 300 es
 precision mediump float;
-in vec3 vNormal;
-in vec3 vWorld;
+in vec3 vLight;
+in vec3 vShine;
 in vec2 vUv;
 in vec4 vColor0;
 in vec4 vColor1;
@@ -77,17 +103,15 @@ uniform sampler2D uTex1;
 uniform int uHasFace;
 uniform int uTileLook;
 uniform int uUnlit;
-uniform vec3 uLightDir[2];
-uniform vec3 uLightColor[2];
-uniform int uLightCount;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
 out vec4 fragColor;
 // Pictures are addressed from their top-left corner; mesh uvs from the bottom left.
 vec2 Pic(vec4 r, vec2 uv) { return r.xy + vec2(uv.x, 1.0 - uv.y) * r.zw; }
 void main() {
   vec4 base = vColor0 * texture(uTex0, Pic(vUv0, vUv));
-  vec3 n = normalize(vNormal);
+  if (uUnlit == 1) {
+    fragColor = base;
+    return;
+  }
   float shade = 1.0;
   if (uTileLook == 1) {
     // Rounded edges without the triangles: darken towards the rim, with a highlight band just
@@ -104,22 +128,15 @@ void main() {
       base.rgb = mix(base.rgb, face.rgb, face.a);
     }
   }
-  if (uUnlit == 1) {
-    fragColor = base;
-    return;
-  }
-  vec3 light = uAmbient;
-  vec3 v = normalize(uCamPos - vWorld);
-  vec3 shine = vec3(0.0);
-  for (int i = 0; i < 2; ++i) {
-    if (i >= uLightCount) break;
-    vec3 l = -uLightDir[i];
-    light += uLightColor[i] * max(dot(n, l), 0.0);
-    vec3 h = normalize(l + v);
-    shine += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.25;
-  }
-  fragColor = vec4(base.rgb * light * shade + shine * shade, base.a);
+  fragColor = vec4((base.rgb * vLight + vShine) * shade, base.a);
 }
+)";
+
+// The floor of a frame's cost (`bench render --floor`): the same geometry in one colour.
+const char* kFloorFs = R"(#version 300 es
+precision mediump float;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.8, 0.8, 0.8, 1.0); }
 )";
 
 const char* kUiVs = R"(#version 300 es
@@ -262,7 +279,9 @@ uint32_t g_lastSerial = 0;
 struct Renderer::Impl {
   uint32_t serial = ++g_lastSerial;
   std::string root;
-  GLuint meshProgram = 0, uiProgram = 0;
+  GLuint meshProgram = 0, uiProgram = 0, floorProgram = 0;
+  bool floor = false;  // meshes in one colour (SetFloorShader)
+  GLint floorViewProj = -1;
   GLuint instanceVbo = 0, uiVao = 0, uiQuadVbo = 0, uiInstanceVbo = 0;
   std::map<const Mesh*, std::pair<GLuint, GLsizei>> meshVaos;  // vao, index count
   std::map<std::string, Texture> textures;
@@ -285,7 +304,7 @@ struct Renderer::Impl {
     GLint screen, tex, alphaOnly;
   } uu{};
   enum class Shaders { Pending, Ready, Failed } shaders = Shaders::Pending;
-  PendingProgram pendingMesh, pendingUi;
+  PendingProgram pendingMesh, pendingUi, pendingFloor;
   bool parallelCompile = false;
 
   void StartShaders() {
@@ -296,16 +315,19 @@ struct Renderer::Impl {
 #endif
     pendingMesh = StartProgram("mesh", kMeshVs, kMeshFs);
     pendingUi = StartProgram("UI", kUiVs, kUiFs);
+    pendingFloor = StartProgram("one-colour", kMeshVs, kFloorFs);
   }
 
   // False while the programs are still being built, and for good once they failed.
   bool ShadersReady() {
     if (shaders != Shaders::Pending) return shaders == Shaders::Ready;
-    if (!ProgramDone(pendingMesh, parallelCompile) || !ProgramDone(pendingUi, parallelCompile))
+    if (!ProgramDone(pendingMesh, parallelCompile) || !ProgramDone(pendingUi, parallelCompile) ||
+        !ProgramDone(pendingFloor, parallelCompile))
       return false;
     meshProgram = FinishProgram(pendingMesh);
     uiProgram = FinishProgram(pendingUi);
-    if (!meshProgram || !uiProgram) {
+    floorProgram = FinishProgram(pendingFloor);
+    if (!meshProgram || !uiProgram || !floorProgram) {
       shaders = Shaders::Failed;
       return false;
     }
@@ -321,6 +343,7 @@ struct Renderer::Impl {
           u("uLightCount"), u("uAmbient"), u("uCamPos")};
     uu = {glGetUniformLocation(uiProgram, "uScreen"), glGetUniformLocation(uiProgram, "uTex"),
           glGetUniformLocation(uiProgram, "uAlphaOnly")};
+    floorViewProj = glGetUniformLocation(floorProgram, "uViewProj");
   }
 
   Texture Upload(int w, int h, const uint8_t* rgba, bool mipmaps) {
@@ -474,62 +497,61 @@ struct Renderer::Impl {
     items.clear();
     Vec3 camPos = cam.transform().position();
     Vec3 camFwd = cam.transform().forward();
-    MeshRenderer::ForEach([&](MeshRenderer& r) {
-      if (!r.isActiveAndEnabled()) return;
-      const Material* m0 = r.material(0);
-      const Material* m1 = r.material(1);
-      if (!m0 && !m1) return;
-      Item it{};
-      it.mesh = Mesh::Builtin(r.mesh);
-      Mat4 model = r.transform().localToWorldMatrix();
-      it.inst.model = model;
-      it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
-      it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
-      it.tex0 = m0 ? TextureOf(m0->texture) : white.id;
-      it.hasFace = m1 != nullptr;
-      it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
-      it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
-      it.tex1 = m1 ? TextureOf(m1->texture) : white.id;
-      it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-      it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
-      items.push_back(it);
-    });
-    SpriteRenderer::ForEach([&](SpriteRenderer& s) {
-      if (!s.isActiveAndEnabled() || !s.sprite) return;
-      Item it{};
-      it.mesh = Mesh::Quad();
-      Vec2 size = s.sprite->pixelSize / std::max(s.sprite->pixelsPerUnit, 1e-3f);
-      Mat4 model = s.transform().localToWorldMatrix() * glm::scale(Mat4(1.0f), Vec3(size, 1.0f));
-      it.inst = {model, s.color, Vec4(0.0f), s.sprite->uvRect, Vec4(0, 0, 1, 1)};
-      it.tex0 = TextureOf(s.sprite->texture);
-      it.tex1 = white.id;
-      it.unlit = true;
-      it.blend = Blend::Alpha;
-      it.order = s.sortingOrder;
-      it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
-      items.push_back(it);
-    });
     // Particles face the camera.
     Quat face = cam.transform().rotation();
-    ParticleSystem::ForEach([&](ParticleSystem& ps) {
-      if (!ps.isActiveAndEnabled()) return;
-      if (!disc) disc = GetTexture("generated:disc").id;
-      for (const auto& p : ps.particles()) {
-        float k = p.life > 0.0f ? glm::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-        Item it{};
-        it.mesh = Mesh::Quad();
-        Mat4 model = TRS(p.position, face, Vec3(p.size));
-        it.inst = {model, glm::mix(ps.startColor, ps.endColor, k), Vec4(0.0f), Vec4(0, 0, 1, 1),
-                   Vec4(0, 0, 1, 1)};
-        it.tex0 = disc;
-        it.tex1 = white.id;
-        it.unlit = true;
-        it.blend = ps.additive ? Blend::Additive : Blend::Alpha;
-        it.order = 1000;  // effects over sprites
-        it.depth = glm::dot(p.position - camPos, camFwd);
-        items.push_back(it);
-      }
-    });
+    ForEachDrawn(
+        cam,
+        [&](MeshRenderer& r) {
+          const Material* m0 = r.material(0);
+          const Material* m1 = r.material(1);
+          Item it{};
+          it.mesh = Mesh::Builtin(r.mesh);
+          Mat4 model = r.transform().localToWorldMatrix();
+          it.inst.model = model;
+          it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
+          it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
+          it.tex0 = m0 ? TextureOf(m0->texture) : white.id;
+          it.hasFace = m1 != nullptr;
+          it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
+          it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
+          it.tex1 = m1 ? TextureOf(m1->texture) : white.id;
+          it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+          it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+          items.push_back(it);
+        },
+        [&](SpriteRenderer& s) {
+          Item it{};
+          it.mesh = Mesh::Quad();
+          Vec2 size = s.sprite->pixelSize / std::max(s.sprite->pixelsPerUnit, 1e-3f);
+          Mat4 model =
+              s.transform().localToWorldMatrix() * glm::scale(Mat4(1.0f), Vec3(size, 1.0f));
+          it.inst = {model, s.color, Vec4(0.0f), s.sprite->uvRect, Vec4(0, 0, 1, 1)};
+          it.tex0 = TextureOf(s.sprite->texture);
+          it.tex1 = white.id;
+          it.unlit = true;
+          it.blend = Blend::Alpha;
+          it.order = s.sortingOrder;
+          it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+          items.push_back(it);
+        },
+        [&](ParticleSystem& ps) {
+          if (!disc) disc = GetTexture("generated:disc").id;
+          for (const auto& p : ps.particles()) {
+            float k = p.life > 0.0f ? glm::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+            Item it{};
+            it.mesh = Mesh::Quad();
+            Mat4 model = TRS(p.position, face, Vec3(p.size));
+            it.inst = {model, glm::mix(ps.startColor, ps.endColor, k), Vec4(0.0f), Vec4(0, 0, 1, 1),
+                       Vec4(0, 0, 1, 1)};
+            it.tex0 = disc;
+            it.tex1 = white.id;
+            it.unlit = true;
+            it.blend = ps.additive ? Blend::Additive : Blend::Alpha;
+            it.order = 1000;  // effects over sprites
+            it.depth = glm::dot(p.position - camPos, camFwd);
+            items.push_back(it);
+          }
+        });
   }
 
   void SetBlend(Blend b) {
@@ -557,9 +579,11 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, k.tex0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, k.tex1);
-    glUniform1i(mu.hasFace, k.hasFace ? 1 : 0);
-    glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
-    glUniform1i(mu.unlit, k.unlit ? 1 : 0);
+    if (!floor) {
+      glUniform1i(mu.hasFace, k.hasFace ? 1 : 0);
+      glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
+      glUniform1i(mu.unlit, k.unlit ? 1 : 0);
+    }
     // Sprites and particles are seen from either side.
     if (k.unlit)
       glDisable(GL_CULL_FACE);
@@ -581,6 +605,131 @@ struct Renderer::Impl {
       batch.push_back(it->inst);
     }
     if (current) Flush(*current);
+  }
+
+  void SetLights(const Camera& cam) {
+    Vec3 camPos = cam.transform().position();
+    glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(mu.ambient, 1, glm::value_ptr(RenderSettings::ambientLight));
+    glUniform1i(mu.tex0, 0);
+    glUniform1i(mu.tex1, 1);
+    Vec3 dirs[2], cols[2];
+    int n = 0;
+    Light::ForEach([&](Light& l) {
+      if (n < 2 && l.isActiveAndEnabled()) {
+        dirs[n] = glm::normalize(l.transform().forward());
+        cols[n] = l.color * l.intensity;
+        ++n;
+      }
+    });
+    if (n == 0) {
+      dirs[0] = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
+      cols[0] = Vec3(0.8f);
+      n = 1;
+    }
+    glUniform3fv(mu.lightDir, n, glm::value_ptr(dirs[0]));
+    glUniform3fv(mu.lightColor, n, glm::value_ptr(cols[0]));
+    glUniform1i(mu.lightCount, n);
+  }
+
+  // A camera that only paints a picture (the play scene's backdrop): it clears to a colour and
+  // draws blended items alone, which leave the depth buffer as cleared. When its items, view and
+  // viewport are the same as last frame, its pixels are copied from the last frame's instead
+  // of shaded again, a full screen of fragments a software rasteriser saves. Only where the
+  // window has no multisampling: GLES 3 cannot blit into a multisampled framebuffer.
+  struct PictureCache {
+    const Camera* cam = nullptr;
+    GLuint fbo = 0, color = 0;
+    GLsizei texW = 0, texH = 0;
+    GLint x = 0, y = 0;
+    GLsizei w = 0, h = 0;
+    Mat4 vp{1.0f};
+    Vec4 background{0.0f};
+    std::vector<Item> items;
+    bool valid = false;
+    bool used = false;  // by a camera this frame; the others' cameras are gone
+  };
+  std::vector<PictureCache> pictures;
+  bool singleSampled = false;  // the default framebuffer has no multisampling
+
+  static bool SameItem(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.tex0 == b.tex0 && a.tex1 == b.tex1 && a.hasFace == b.hasFace &&
+           a.unlit == b.unlit && a.blend == b.blend && a.order == b.order &&
+           a.inst.model == b.inst.model && a.inst.color0 == b.inst.color0 &&
+           a.inst.color1 == b.inst.color1 && a.inst.uv0 == b.inst.uv0 && a.inst.uv1 == b.inst.uv1;
+  }
+
+  PictureCache* PictureOf(const Camera& cam) {
+    if (!singleSampled || cam.clearFlags != Camera::ClearFlags::SolidColor) return nullptr;
+    for (const Item& it : items)
+      if (it.blend == Blend::Opaque) return nullptr;
+    for (PictureCache& p : pictures)
+      if (p.cam == &cam) {
+        p.used = true;
+        return &p;
+      }
+    PictureCache& p = pictures.emplace_back();
+    p.cam = &cam;
+    p.used = true;
+    return &p;
+  }
+
+  void DropUnusedPictures() {
+    for (size_t i = pictures.size(); i-- > 0;) {
+      PictureCache& p = pictures[i];
+      if (!p.used) {
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteRenderbuffers(1, &p.color);
+        pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        p.used = false;
+      }
+    }
+  }
+
+  static bool Unchanged(const PictureCache& p, const std::vector<Item>& now, GLint x, GLint y,
+                        GLsizei w, GLsizei h, const Mat4& vp, Vec4 background) {
+    if (!p.valid || p.x != x || p.y != y || p.w != w || p.h != h || p.vp != vp ||
+        p.background != background || p.items.size() != now.size())
+      return false;
+    for (size_t i = 0; i < now.size(); ++i)
+      if (!SameItem(p.items[i], now[i])) return false;
+    return true;
+  }
+
+  void KeepPicture(PictureCache& p, GLint x, GLint y, GLsizei w, GLsizei h, const Mat4& vp,
+                   Vec4 background) {
+    if (!p.fbo) {
+      glGenFramebuffers(1, &p.fbo);
+      glGenRenderbuffers(1, &p.color);
+    }
+    if (p.texW != w || p.texH != h) {
+      glBindRenderbuffer(GL_RENDERBUFFER, p.color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.color);
+      p.texW = w;
+      p.texH = h;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.fbo);
+    glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    p.valid = glGetError() == GL_NO_ERROR;
+    p.x = x, p.y = y, p.w = w, p.h = h;
+    p.vp = vp;
+    p.background = background;
+    p.items = items;  // the same count each steady frame: no allocation
+  }
+
+  void RestorePicture(const PictureCache& p) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, p.w, p.h, p.x, p.y, p.x + p.w, p.y + p.h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats.drawCalls++;
+    stats.meshInstances += static_cast<int>(p.items.size());
   }
 
   void DrawCamera(const Camera& cam, int fbW, int fbH) {
@@ -605,32 +754,20 @@ struct Renderer::Impl {
     stats.cameras++;
 
     Collect(cam);
-    glUseProgram(meshProgram);
     Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    Vec3 camPos = cam.transform().position();
-    glUniform3fv(mu.camPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(mu.ambient, 1, glm::value_ptr(RenderSettings::ambientLight));
-    glUniform1i(mu.tex0, 0);
-    glUniform1i(mu.tex1, 1);
-    Vec3 dirs[2], cols[2];
-    int n = 0;
-    Light::ForEach([&](Light& l) {
-      if (n < 2 && l.isActiveAndEnabled()) {
-        dirs[n] = glm::normalize(l.transform().forward());
-        cols[n] = l.color * l.intensity;
-        ++n;
-      }
-    });
-    if (n == 0) {
-      dirs[0] = glm::normalize(Vec3(0.3f, -1.0f, 0.5f));
-      cols[0] = Vec3(0.8f);
-      n = 1;
+    PictureCache* picture = PictureOf(cam);
+    if (picture && Unchanged(*picture, items, x, y, w, h, vp, cam.backgroundColor)) {
+      RestorePicture(*picture);
+      return;
     }
-    glUniform3fv(mu.lightDir, n, glm::value_ptr(dirs[0]));
-    glUniform3fv(mu.lightColor, n, glm::value_ptr(cols[0]));
-    glUniform1i(mu.lightCount, n);
-
+    if (floor) {
+      glUseProgram(floorProgram);
+      glUniformMatrix4fv(floorViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    } else {
+      glUseProgram(meshProgram);
+      glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+      SetLights(cam);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The world is left-handed and the view flips z, so front faces wind clockwise on screen.
@@ -639,8 +776,12 @@ struct Renderer::Impl {
     opaque.clear();
     translucent.clear();
     for (auto& it : items) (it.blend == Blend::Opaque ? opaque : translucent).push_back(&it);
-    std::sort(opaque.begin(), opaque.end(),
-              [](const Item* a, const Item* b) { return Key(*a) < Key(*b); });
+    // Within a batch, nearest first: the depth test then rejects hidden tile faces before
+    // they are shaded, which is most of a software rasteriser's frame.
+    std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) {
+      if (Key(*a) != Key(*b)) return Key(*a) < Key(*b);
+      return a->depth < b->depth;
+    });
     // Ties keep the collection order (the items' order in memory): a stable sort without the
     // buffer std::stable_sort would allocate every frame.
     std::sort(translucent.begin(), translucent.end(), [](const Item* a, const Item* b) {
@@ -653,6 +794,7 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (picture) KeepPicture(*picture, x, y, w, h, vp, cam.backgroundColor);
   }
 
   // ---- Canvases and labels ----
@@ -797,6 +939,9 @@ bool Renderer::Init(const std::string& assetsRoot) {
   }
   glBindVertexArray(0);
   m.LoadFont();
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  m.singleSampled = samples == 0;
   return true;
 }
 
@@ -811,7 +956,20 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   m.FreeUnusedPictures();
   Camera::allCameras(&m.cameras);
   for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
+  m.DropUnusedPictures();
   m.DrawUi(fbWidth, fbHeight);
+}
+
+void Renderer::SetFloorShader(bool on) {
+  impl_->floor = on;
+}
+
+int ChooseSamples(std::string_view glRenderer, const char* override) {
+  if (override && *override) return std::max(0, std::atoi(override));
+  // Software rasterisers shade every sample: 4x doubles their frame.
+  for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "swiftshader"})
+    if (glRenderer.find(soft) != std::string_view::npos) return 0;
+  return 4;
 }
 
 const FrameStats& Renderer::stats() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ct::render {
@@ -26,6 +27,9 @@ class Renderer {
   bool Init(const std::string& assetsRoot);
   // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
   void Render(int fbWidth, int fbHeight);
+  // Meshes in one colour instead of their lit, textured look: the same frames with the
+  // cheapest fragment shader, the floor the benchmark compares against.
+  void SetFloorShader(bool on);
   const FrameStats& stats() const;
   // The pixels of the frame just drawn (before the buffer swap), rows from the top.
   bool ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const;
@@ -34,6 +38,11 @@ class Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The multisampling for a context whose GL_RENDERER (or, on the web, the unmasked renderer) is
+// glRenderer: none on software rasterisers (llvmpipe, softpipe, SwiftShader), 4x elsewhere. A
+// non-empty override (the window's $CT_MSAA) wins.
+int ChooseSamples(std::string_view glRenderer, const char* override);
 
 // Writes RGBA pixels (rows from the top) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);

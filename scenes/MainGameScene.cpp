@@ -29,6 +29,8 @@ namespace {
 // camera's far plane, so neither camera ever sees the other's content.
 constexpr Vec3 kBackdropAt{0.0f, 5000.0f, 0.0f};
 constexpr float kBackdropHalfHeight = 5.0f;  // orthographic size of the backdrop camera
+// And each camera draws only its own: the backdrop's layer is the backdrop camera's alone.
+constexpr int kBackdropLayer = 1;
 
 // Art sizes in pixels of the 1080-wide set (assets/manifest.json).
 constexpr float kAidButton = 170.0f;    // PlayMenu/pb_hint, pb_reshuffle
@@ -175,6 +177,7 @@ void BuildWorld(const PlayLayout& l) {
   camera.fieldOfView = l.fieldOfView;
   camera.farClipPlane = 200.0f;
   camera.clearFlags = Camera::ClearFlags::Depth;  // over the backdrop
+  camera.cullingMask = Camera::kEverything & ~Camera::LayerBit(kBackdropLayer);
   auto& look = rig->AddComponent<FreeLookCam>();
   look.autoTargetPlayer = false;
   look.turnSmoothing = 14.0f;  // a short glide after each drag; the intro spin stays smooth
@@ -214,7 +217,9 @@ void BuildWorld(const PlayLayout& l) {
   bc.farClipPlane = 20.0f;
   bc.depth = -1.0f;
   bc.backgroundColor = {0.06f, 0.22f, 0.18f, 1.0f};
+  bc.cullingMask = Camera::LayerBit(kBackdropLayer);
   ObjectHandle pic = w.Create("mainmenu0");
+  pic->SetLayer(kBackdropLayer);
   pic->transform().SetPosition(kBackdropAt);
   auto& sr = pic->AddComponent<SpriteRenderer>();
   sr.sprite = Resources::Load<Sprite>("Menu/mainmenu0");

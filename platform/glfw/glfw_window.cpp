@@ -3,6 +3,7 @@
 // draw (platform/shared/window_frames.h).
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
@@ -61,8 +62,9 @@ Vec2 ToPixels(GLFWwindow* w, double x, double y) {
   return {static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy};
 }
 
-GLFWwindow* Open(const WindowRun& run, int samples) {
+GLFWwindow* Open(const WindowRun& run, int samples, bool visible = true) {
   glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -77,6 +79,38 @@ GLFWwindow* Open(const WindowRun& run, int samples) {
   return glfwCreateWindow(run.width, run.height, run.title.c_str(), nullptr, nullptr);
 }
 
+// The renderer chooses the multisampling from GL_RENDERER, which only a context can tell: the
+// window opens hidden without it, and is opened again with it where the renderer wants it
+// (hardware GL). $CT_MSAA overrides the choice (0 turns it off). The context is current.
+GLFWwindow* OpenChoosingSamples(const WindowRun& run) {
+  const char* msaa = std::getenv("CT_MSAA");
+  const bool overridden = msaa && *msaa;
+  int samples = overridden ? ChooseMultisampling("", msaa) : 0;
+  GLFWwindow* win = Open(run, samples, false);
+  if (!win && samples > 0) win = Open(run, samples = 0, false);  // no multisampling here
+  if (!win) return nullptr;
+  glfwMakeContextCurrent(win);
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  if (!overridden) {
+    const int wanted = ChooseMultisampling(renderer, nullptr);
+    if (wanted > 0) {
+      glfwMakeContextCurrent(nullptr);
+      glfwDestroyWindow(win);
+      win = Open(run, samples = wanted, false);
+      if (!win) win = Open(run, samples = 0, false);
+      if (!win) return nullptr;
+      glfwMakeContextCurrent(win);
+    }
+  }
+  Log::Info("render: " + renderer + ", " +
+            (samples > 0 ? std::to_string(samples) + "x multisampling"
+                         : std::string("no multisampling")) +
+            (overridden ? " ($CT_MSAA)" : ""));
+  glfwShowWindow(win);
+  return win;
+}
+
 }  // namespace
 
 int RunWindow(const WindowRun& run) {
@@ -85,16 +119,12 @@ int RunWindow(const WindowRun& run) {
     Log::Error("window: no display to open a window on (try --headless, or run under xvfb-run)");
     return 1;
   }
-  // $CT_MSAA overrides the multisampling (0 turns it off; software GL pays for every sample).
-  const char* msaa = std::getenv("CT_MSAA");
-  GLFWwindow* win = Open(run, msaa && *msaa ? std::atoi(msaa) : 4);
-  if (!win) win = Open(run, 0);  // no multisampling here
+  GLFWwindow* win = OpenChoosingSamples(run);
   if (!win) {
     Log::Error("window: cannot create an OpenGL ES 3.0 window");
     glfwTerminate();
     return 1;
   }
-  glfwMakeContextCurrent(win);
   glfwSwapInterval(run.fixedStep ? 0 : 1);
   auto frames = std::make_unique<WindowFrames>(run);
   if (!frames->Init()) {

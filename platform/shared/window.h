@@ -32,6 +32,8 @@ struct WindowRun {
   // The settings folder; the web runner keeps it in the browser's storage.
   std::string dataDir;
   std::string title = "cubetiles";
+  // Meshes in one colour (the renderer's floor shader): `bench render --floor`.
+  bool floorShader = false;
   // Once the window and (on the web) the browser storage are ready, before the first frame:
   // where the settings store opens and the first scene loads.
   std::function<void()> onReady;

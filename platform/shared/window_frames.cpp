@@ -68,13 +68,19 @@ bool WindowFrames::Screenshot(Impl& m) {
   return true;
 }
 
+int ChooseMultisampling(std::string_view glRenderer, const char* override) {
+  return render::ChooseSamples(glRenderer, override);
+}
+
 WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>()) {
   impl_->run = run;
 }
 WindowFrames::~WindowFrames() = default;
 
 bool WindowFrames::Init() {
-  return impl_->renderer.Init(impl_->run.assetsRoot);
+  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return false;
+  impl_->renderer.SetFloorShader(impl_->run.floorShader);
+  return true;
 }
 bool WindowFrames::done() const {
   return impl_->done;

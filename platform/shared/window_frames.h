@@ -6,10 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/shared/window.h"
 
 namespace ct {
+
+// The multisampling the renderer wants for a context whose renderer string is glRenderer (see
+// render::ChooseSamples); a non-empty override ($CT_MSAA) wins.
+int ChooseMultisampling(std::string_view glRenderer, const char* override);
 
 class WindowFrames {
  public:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,36 @@ void Tick() {
   if (f.done()) emscripten_cancel_main_loop();
 }
 
+// The renderer behind WebGL, for the multisampling choice: a page's context cannot change its
+// antialiasing once made, so a throwaway canvas asks first. Browsers mask RENDERER ("WebKit
+// WebGL"); WEBGL_debug_renderer_info, where given, names the real one (Chrome's SwiftShader).
+EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
+  var name = '';
+  try {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (gl) {
+      name = gl.getParameter(gl.RENDERER) || '';
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      if (info) name = gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || name;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+    }
+  } catch (e) {
+  }
+  stringToUTF8(String(name), out, size);
+});
+
+bool Multisampled() {
+  char probed[256] = {};
+  ProbeWebGlRenderer(probed, sizeof probed);
+  const std::string renderer = probed;
+  const char* msaa = std::getenv("CT_MSAA");
+  const bool on = ChooseMultisampling(renderer, msaa) > 0;
+  Log::Info("render: " + renderer + (on ? ", antialiased" : ", no antialiasing") +
+            (msaa && *msaa ? " ($CT_MSAA)" : ""));
+  return on;
+}
+
 }  // namespace
 
 int RunWindow(const WindowRun& given) {
@@ -194,7 +225,7 @@ int RunWindow(const WindowRun& given) {
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = Multisampled() ? EM_TRUE : EM_FALSE;
   attrs.alpha = EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
   if (ctx <= 0) {

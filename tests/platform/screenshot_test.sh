@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real window under Xvfb (Mesa llvmpipe): the game's first scene, the play scene on the first
 # Classic level, must draw its stack, and a scripted drag must turn it.
+# Then the largest level must draw each object once.
 # Usage: screenshot_test.sh CUBETILES PNG_CHECK OUT_DIR
 set -euo pipefail
 bin=$1 check=$2 out=$3
@@ -40,4 +41,14 @@ if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /proc/cubetiles-sho
   cat "$out/unwritable.log"
   exit 1
 fi
+# Each camera draws only its own layers: the frame draws every object once, not once per camera.
+xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" bench render --scene MainGame --group 0 --index 71 \
+  --frames 2 --warmup 30 > "$out/bench.json" 2> "$out/bench.log" || { cat "$out/bench.log"; exit 1; }
+python3 - "$out/bench.json" <<'CHECK'
+import json, sys
+j = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+assert j["cameras"] == 2, j
+assert j["tiles"] > 0, j
+assert j["instances"] == j["drawables"], f"{j['instances']} instances drawn for {j['drawables']} objects"
+CHECK
 echo "screenshots in $out"
