@@ -5,35 +5,87 @@
 namespace ct {
 
 namespace {
-Mesh MakeCube(Mesh::Look look) {
+// One face of a box: its outward normal and the two in-plane axes of its picture (u to the
+// right, v up, as someone looking at the face from outside sees them).
+struct FaceAxes {
+  Vec3 n, u, v;
+};
+
+// Appends a quad of half sizes (hu, hv) centred on c, spanning u and v, facing n (= v x u in
+// this left-handed world), mapped 0..1.
+void AddQuad(Mesh& m, Vec3 c, Vec3 u, Vec3 v, Vec3 n, float hu, float hv) {
+  auto base = static_cast<uint16_t>(m.vertices.size());
+  const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (Vec2 k : corners) {
+    Vec3 p = c + u * (hu * (k.x * 2.0f - 1.0f)) + v * (hv * (k.y * 2.0f - 1.0f));
+    m.vertices.push_back({p, n, k});
+  }
+  // Left-handed world: front faces wind clockwise seen from outside; the renderer flips to GL.
+  for (uint16_t i : {0, 2, 1, 0, 3, 2}) m.indices.push_back(static_cast<uint16_t>(base + i));
+}
+
+Mesh MakeBox(Mesh::Look look, float half, const FaceAxes (&faces)[6], Quat turn) {
   Mesh m;
   m.look = look;
-  // Per face: normal, and the two in-plane axes (u right, v up when looking at the face).
-  const Vec3 faces[6][3] = {
-      {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
   for (const auto& f : faces) {
-    auto base = static_cast<uint16_t>(m.vertices.size());
-    const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (Vec2 c : corners) {
-      Vec3 p = f[0] * 0.5f + f[1] * (c.x - 0.5f) + f[2] * (c.y - 0.5f);
-      m.vertices.push_back({p, f[0], c});
-    }
-    // Left-handed world: front faces wind clockwise seen from outside; the renderer flips to GL.
-    for (uint16_t i : {0, 2, 1, 0, 3, 2}) m.indices.push_back(static_cast<uint16_t>(base + i));
+    const Vec3 n = turn * f.n, u = turn * f.u, v = turn * f.v;
+    AddQuad(m, n * half, u, v, n, half, half);
+  }
+  return m;
+}
+
+// The plain cube's faces in its own axes.
+constexpr FaceAxes kCubeFaces[6] = {
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+
+// The tile's faces as they stand once the board has turned it: front, back and sides upright;
+// the top read from the front (its upper edge away from the viewer), the bottom read from the
+// front and below (its upper edge towards the viewer).
+constexpr FaceAxes kTileFaces[6] = {
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},   // front
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},   // back
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},    // right
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // left
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},    // top
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}   // bottom
+};
+
+// A frame on each face of a box of half size `half`: four strips in the face's plane along its
+// edges, `width` wide, reaching `outside` beyond the edges (over the seam). Drawn without the depth
+// test but with back faces culled, only the frames of the faces turned to the camera show: the
+// outline of the tile as seen, even through the tiles in front of it.
+Mesh MakeOutline(float half, float width, float outside) {
+  Mesh m;
+  const float mid = half + outside - width * 0.5f;  // strip centre line from the face's centre
+  const float reach = half + outside;
+  for (const FaceAxes& f : kCubeFaces) {
+    const Vec3 c = f.n * (half + 0.002f);
+    // Strips along u run the whole width; those along v fit between them.
+    AddQuad(m, c + f.v * mid, f.u, f.v, f.n, reach, width * 0.5f);
+    AddQuad(m, c - f.v * mid, f.u, f.v, f.n, reach, width * 0.5f);
+    AddQuad(m, c + f.u * mid, f.u, f.v, f.n, width * 0.5f, reach - width);
+    AddQuad(m, c - f.u * mid, f.u, f.v, f.n, width * 0.5f, reach - width);
   }
   return m;
 }
 }  // namespace
 
 const Mesh* Mesh::Cube() {
-  static const Mesh m = MakeCube(Look::Plain);
+  static const Mesh m = MakeBox(Look::Plain, 0.5f, kCubeFaces, QuatIdentity());
   return &m;
 }
 
 const Mesh* Mesh::TileCube() {
-  static const Mesh m = MakeCube(Look::Tile);
+  // Laid out in the turned tile's frame, then brought back into the mesh's own axes.
+  static const Mesh m =
+      MakeBox(Look::Tile, kTileSide * 0.5f, kTileFaces, glm::inverse(QuatFromEuler(kTileTurn)));
+  return &m;
+}
+
+const Mesh* Mesh::TileOutline() {
+  static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.02f);
   return &m;
 }
 
@@ -63,6 +115,8 @@ const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
       return TileCube();
     case BuiltinMesh::Quad:
       return Quad();
+    case BuiltinMesh::Outline:
+      return TileOutline();
     case BuiltinMesh::Cube:
     case BuiltinMesh::Marker:
       break;

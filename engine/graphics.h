@@ -29,12 +29,23 @@ class Mesh : public Resource {
   std::vector<uint16_t> indices;
   Look look = Look::Plain;
 
-  // Shared built-in meshes: a unit cube centred on the origin (each face mapped 0..1), the same
-  // cube with the tile look, and a unit quad in the xy plane facing -z.
+  // The tile cube's side: a little under the board's 0.8 grid pitch, so that neighbouring tiles
+  // never share a face plane (no z-fighting) and a thin seam shows between them.
+  static constexpr float kTileSide = 0.76f;
+  // The board turns every tile by these Euler angles (degrees). The tile cube's faces are laid
+  // out for that turn: seen from the front and above, every picture stands upright, the top's
+  // and the bottom's with their upper edge away from the front.
+  static constexpr Vec3 kTileTurn{270.0f, 0.0f, 0.0f};
+
+  // Shared built-in meshes: a unit cube centred on the origin (each face mapped 0..1), the tile
+  // cube (side kTileSide, the tile look), the tile's outline (a frame along the edges of each
+  // of its faces, a little beyond them) and a unit quad in the xy plane facing -z.
   static const Mesh* Cube();
   static const Mesh* TileCube();
+  static const Mesh* TileOutline();
   static const Mesh* Quad();
-  // The geometry of a MeshRenderer's mesh: the tile cube, the quad, or the cube (cube, marker).
+  // The geometry of a MeshRenderer's mesh: the tile cube, the outline, the quad, or the cube
+  // (cube, marker).
   static const Mesh* Builtin(BuiltinMesh mesh);
 };
 

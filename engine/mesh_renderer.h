@@ -15,8 +15,9 @@
 
 namespace ct {
 
-// The meshes a MeshRenderer can draw; Mesh::Builtin gives the geometry (the marker is the cube).
-enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad };
+// The meshes a MeshRenderer can draw; Mesh::Builtin gives the geometry (the marker is the cube,
+// the outline the tile's edges).
+enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad, Outline };
 
 class MeshRenderer : public Component, public Registered<MeshRenderer> {
  public:
@@ -24,6 +25,11 @@ class MeshRenderer : public Component, public Registered<MeshRenderer> {
   std::vector<const Material*> materials;
   // Draw after the opaque pass, blended (markers, overlays).
   bool translucent = false;
+  // Drawn blended and unlit after everything else, without the depth test, so it shows through
+  // whatever stands in front of it (the hint outline).
+  bool overlay = false;
+  // Multiplies the colour of every slot (the board dims blocked tiles, pulses the hint).
+  Vec4 tint{1.0f};
 
   const Material* material(int slot) const {
     return slot >= 0 && slot < static_cast<int>(materials.size())

@@ -502,17 +502,18 @@ struct Renderer::Impl {
     ForEachDrawn(
         cam,
         [&](MeshRenderer& r) {
+          if (r.overlay) return;  // drawn over the finished scene: DrawOverlays
           const Material* m0 = r.material(0);
           const Material* m1 = r.material(1);
           Item it{};
           it.mesh = Mesh::Builtin(r.mesh);
           Mat4 model = r.transform().localToWorldMatrix();
           it.inst.model = model;
-          it.inst.color0 = m0 ? m0->color : Vec4(1.0f);
+          it.inst.color0 = (m0 ? m0->color : Vec4(1.0f)) * r.tint;
           it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
           it.tex0 = m0 ? TextureOf(m0->texture) : white.id;
           it.hasFace = m1 != nullptr;
-          it.inst.color1 = m1 ? m1->color : Vec4(0.0f);
+          it.inst.color1 = m1 ? m1->color * r.tint : Vec4(0.0f);
           it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
           it.tex1 = m1 ? TextureOf(m1->texture) : white.id;
           it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
@@ -791,10 +792,67 @@ struct Renderer::Impl {
     });
     DrawItems(opaque);
     DrawItems(translucent);
+    DrawOverlays(cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     if (picture) KeepPicture(*picture, x, y, w, h, vp, cam.backgroundColor);
+  }
+
+  // The overlays (MeshRenderer::overlay, the hint outline) over this camera's finished scene,
+  // blended and unlit, with back faces culled so only the sides turned to the camera show, each
+  // where its layer is in the camera's mask. First
+  // without the depth test, a little faded, so a tile hidden behind others still shows where it
+  // is; then with it at full strength, so the parts in plain sight stand out from the hidden.
+  // Expects the mesh program and this camera's uniforms in place.
+  void DrawOverlays(const Camera& cam) {
+    SetBlend(Blend::Alpha);
+    glUniform1i(mu.hasFace, 0);
+    glUniform1i(mu.tileLook, 0);
+    glUniform1i(mu.unlit, 1);
+    glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, white.id);
+    const Mesh* mesh = nullptr;
+    GLuint tex = 0;
+    auto flush = [&] {
+      if (batch.empty()) return;
+      auto [vao, count] = GetMesh(mesh);
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
+                   batch.data(), GL_STREAM_DRAW);
+      for (GLuint a = 0; a < 8; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(a * 16));
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(batch.size()));
+      stats.drawCalls++;
+      stats.meshInstances += static_cast<int>(batch.size());
+      batch.clear();
+    };
+    for (bool hidden : {true, false}) {
+      if (hidden)
+        glDisable(GL_DEPTH_TEST);
+      else
+        glEnable(GL_DEPTH_TEST);
+      const Vec4 fade(1.0f, 1.0f, 1.0f, hidden ? 0.8f : 1.0f);
+      MeshRenderer::ForEach([&](MeshRenderer& r) {
+        if (!r.overlay || !r.isActiveAndEnabled() || !cam.Sees(r.gameObject().layer())) return;
+        const Material* m0 = r.material(0);
+        const Mesh* itMesh = Mesh::Builtin(r.mesh);
+        const GLuint itTex = m0 ? TextureOf(m0->texture) : white.id;
+        if (itMesh != mesh || itTex != tex) flush();
+        mesh = itMesh;
+        tex = itTex;
+        batch.push_back({r.transform().localToWorldMatrix(),
+                         (m0 ? m0->color : Vec4(1.0f)) * r.tint * fade, Vec4(0.0f),
+                         m0 ? m0->uvRect : Vec4(0, 0, 1, 1), Vec4(0, 0, 1, 1)});
+      });
+      flush();
+    }
   }
 
   // ---- Canvases and labels ----

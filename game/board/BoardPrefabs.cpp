@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/graphics.h"
 #include "engine/mesh_renderer.h"
 #include "engine/path.h"
 #include "engine/resources.h"
@@ -34,23 +35,28 @@ std::shared_ptr<Prefab> TilePrefab(const std::string& path) {
 void RegisterBoardPrefabs() {
   Resources::Register("MjCube/MjCubeBoxBase", TilePrefab("MjCube/MjCubeBoxBase"));
   // Markers have no collider: a tap must reach the tile under them.
-  auto marker = [](const char* name, Vec4 colour, float scale) {
+  auto marker = [](const char* name, BuiltinMesh mesh, Vec4 colour, float scale, bool overlay) {
     auto plain = Colour(colour);
-    return std::make_shared<Prefab>([name, plain, scale] {
+    return std::make_shared<Prefab>([name, mesh, plain, scale, overlay] {
       ObjectHandle o = World::Get().Create(name);
       auto& r = o->AddComponent<MeshRenderer>();
-      r.mesh = BuiltinMesh::Marker;
-      r.translucent = true;
+      r.mesh = mesh;
+      r.translucent = !overlay;
+      r.overlay = overlay;
       const Material* look = Resources::Load<Material>(std::string("MjCube/") + name + "/Look");
-      r.materials = {look ? look : plain.get()};
+      r.materials = {look && !overlay ? look : plain.get()};
       o->transform().SetLocalScale(Vec3(scale));
       return o;
     });
   };
+  // The selection: a glowing box a little larger than the tile.
   Resources::Register("MjCube/MjCubeBox__hint",
-                      marker("MjCubeBox__hint", {1.0f, 0.85f, 0.25f, 0.45f}, 1.08f));
+                      marker("MjCubeBox__hint", BuiltinMesh::Marker, {1.0f, 0.85f, 0.25f, 0.45f},
+                             Mesh::kTileSide * 1.08f, false));
+  // The hint: the tile's outline, drawn over the stack so that it shows even where other tiles
+  // hide the tile, in its own plain colour (the board pulses it).
   Resources::Register("MjCube/MjCubeBox__mask",
-                      marker("MjCubeBox__mask", {0.25f, 0.8f, 1.0f, 0.5f}, 1.04f));
+                      marker("MjCubeBox__mask", BuiltinMesh::Outline, kHintColour, 1.0f, true));
   // The art's effect, when the assets registered one, stays.
   if (!Resources::Find("Particles/MyShockwave"))
     Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math.h"
 #include "engine/resources.h"
 
 namespace ct {
@@ -16,6 +17,9 @@ void RegisterBoardPrefabs();
 // A tile prefab: body look from "<path>/Look" when that is registered (else plain ivory), an
 // empty face slot, a box collider.
 std::shared_ptr<Prefab> TilePrefab(const std::string& path);
+
+// The hint outline's colour (its alpha pulses, MakeCube::UpdateHintMarkers).
+inline constexpr Vec4 kHintColour{1.0f, 0.1f, 0.62f, 1.0f};
 
 // The tile's pitch in the board's grid and the size of its box collider.
 inline constexpr float kTileSize = 0.8f;

@@ -189,4 +189,10 @@ void MakeCube::Update() {
   }
 }
 
+void MakeCube::LateUpdate() {
+  hintAge_ += Time::deltaTime;
+  UpdateHintMarkers();
+  ShowFreeMarks();
+}
+
 }  // namespace ct

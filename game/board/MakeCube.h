@@ -89,6 +89,8 @@ class MakeCube : public Component {
 
   void Start() override;
   void Update() override;
+  // After every object's Update: the hint outlines follow their tiles, the free marks show.
+  void LateUpdate() override;
 
   // ---- Named messages ----
   void Start0(int rel);                      // select, parse and deal a level, start it
@@ -123,6 +125,20 @@ class MakeCube : public Component {
   void HideMaskCube0(int rei);
   void CreateExp(Vec3 p);
   void CreateExp1(Vec3 p);
+
+  // ---- The look of hints and free tiles (nothing here touches the rules) ----
+  // The hint outline's alpha at `age` seconds after the press: it starts full and pulses at
+  // 1.5 Hz, never below kHintAlphaMin, so it never fades out of sight.
+  static constexpr float kHintAlphaMin = 0.65f;
+  static float HintPulse(float age);
+  // Puts each hint outline on its tile (position, turn and scale: it moves and shrinks with it)
+  // and pulses it.
+  void UpdateHintMarkers();
+  // With PlayRequests::ShowFreeTiles on and the level in play, tints every blocked live tile (the
+  // board's free marks, CCells::EnChk) with kBlockedTint and every free one with none; with it off,
+  // takes a tint it gave back.
+  static constexpr Vec4 kBlockedTint{0.68f, 0.68f, 0.7f, 1.0f};
+  void ShowFreeMarks();
 
   // ---- Shake ----
   void CreateShakeCube(int idx, int arr);
@@ -274,6 +290,9 @@ class MakeCube : public Component {
   void PublishHint();
 
   Board board_;
+  std::array<ObjectHandle, 2> hintTiles_{};  // the tiles the hint outlines mark
+  float hintAge_ = 0.0f;                     // seconds since the hint was given
+  bool freeMarksShown_ = false;              // some tile may carry the blocked tint
   bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
 };
 

@@ -168,6 +168,7 @@ void MakeCube::SetHint(int /*rei*/) {
     ObjectHandle m =
         prefab ? Instantiate(prefab, p, quatAng) : World::Get().Create("MjCubeBox__mask");
     *markers[k] = m;
+    hintTiles_[static_cast<size_t>(k)] = childCubeObj[static_cast<size_t>(cells[k][3])];
     GameObject* tile = childCubeObj[static_cast<size_t>(cells[k][3])].get();
     if (ObjectHandle sec = tile->transform().parent()) {
       m->transform().SetParent(sec, true);
@@ -175,6 +176,8 @@ void MakeCube::SetHint(int /*rei*/) {
       m->transform().SetLocalPosition(p);
     }
   }
+  hintAge_ = 0.0f;
+  UpdateHintMarkers();
   HideMasks();
   SeledCount = 0;
   ShowHintTime = 10.5f;

@@ -1,10 +1,14 @@
 // MakeCube: the deal (the core's), the building of the tiles on the core's cells, cell geometry,
-// face materials, the selection markers and the match effects.
+// face materials, the selection markers, the hint outlines, the free-tile dimming and the match
+// effects.
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
+#include "game/board/PlayRequests.h"
 
 namespace ct {
 
@@ -150,6 +154,49 @@ void MakeCube::HideMaskCube0(int /*rei*/) {
 void MakeCube::HideMasks() {
   HideMaskCube0(0);
   if (GameObject* m = childCubeMask1.get()) m->SetActive(false);
+}
+
+float MakeCube::HintPulse(float age) {
+  const float wave = 0.5f + 0.5f * std::cos(2.0f * kPi * 1.5f * age);
+  return kHintAlphaMin + (1.0f - kHintAlphaMin) * wave;
+}
+
+void MakeCube::UpdateHintMarkers() {
+  const ObjectHandle markers[2] = {childCubeHint0, childCubeHint1};
+  for (size_t k = 0; k < 2; ++k) {
+    GameObject* m = markers[k].get();
+    if (!m) continue;
+    GameObject* tile = hintTiles_[k].get();
+    if (!tile) {
+      m->SetActive(false);  // the tile is gone
+      continue;
+    }
+    Transform& t = m->transform();
+    t.SetPosition(tile->transform().position());
+    t.SetRotation(tile->transform().rotation());
+    const Vec3 parentScale = t.parent() ? t.parent()->transform().lossyScale() : Vec3(1.0f);
+    t.SetLocalScale(tile->transform().lossyScale() / glm::max(parentScale, Vec3(1e-6f)));
+    if (auto* r = m->GetComponent<MeshRenderer>())
+      r->tint = Vec4(1.0f, 1.0f, 1.0f, HintPulse(hintAge_));
+  }
+}
+
+void MakeCube::ShowFreeMarks() {
+  if (!Cells || !tilesBuilt_) return;
+  const bool dim =
+      PlayRequests::ShowFreeTiles && (RunStep == kClassicInPlay || RunStep == kModernInPlay);
+  if (!dim && !freeMarksShown_) return;
+  const CellGrid& g = *Cells;
+  for (int z = 0; z < DefMaxZ; ++z)
+    for (int y = 0; y < DefMaxY; ++y)
+      for (int x = 0; x < DefMaxX; ++x) {
+        const CCells& c = g(x, y, z);
+        if (c.Idx < 0) continue;
+        if (GameObject* t = childCubeObj[static_cast<size_t>(c.Idx)].get())
+          if (auto* r = t->GetComponent<MeshRenderer>())
+            r->tint = dim && c.EnChk == 0 ? kBlockedTint : Vec4(1.0f);
+      }
+  freeMarksShown_ = dim;
 }
 
 void MakeCube::CreateExp(Vec3 p) {
