@@ -4,6 +4,7 @@
 // the bottom left. The renderer draws every enabled camera each frame, lowest depth first.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
@@ -38,6 +39,9 @@ class Camera : public Component, public Registered<Camera> {
   float depth = 0.0f;  // drawing order: lower first
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // The layers this camera draws, one bit per layer (LayerBit); every layer by default.
+  uint32_t cullingMask = 0xFFFFFFFFu;
+  static constexpr uint32_t LayerBit(int layer) { return 1u << (layer & 31); }
 
   // The viewport in screen pixels.
   Rect pixelRect() const;

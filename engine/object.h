@@ -104,6 +104,10 @@ class GameObject {
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Drawing layer 0..31: a camera draws the object only when its cullingMask holds the layer's
+  // bit. Each object has its own; children do not take their parent's.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   // Activating wakes (Awake) the components that were added while the object was inactive.
@@ -148,6 +152,7 @@ class GameObject {
   bool active_ = true;
   bool destroyPending_ = false;
   bool persistent_ = false;  // survives scene loads
+  int layer_ = 0;
   ObjectHandle handle_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -3,6 +3,7 @@
 #include "engine/graphics.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/assets.h"
 
@@ -32,6 +33,8 @@ constexpr PlaySelection kLargestLevel{false, false, 0, 71, 0};
 void RegisterScenes(const std::string& assetsRoot) {
   RegisterAssets(assetsRoot);
   SceneManager::Register("MainGame", BuildMainGame);
+  SceneManager::Register("Level", BuildLevel);
+  SceneManager::Register("LevelModern", BuildLevelModern);
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);
     BuildMainGame();
