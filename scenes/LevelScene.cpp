@@ -30,6 +30,8 @@ constexpr float kBackdropHalfHeight = 5.0f;
 constexpr float kAnchorSpacing = 120.0f;
 // Degrees the rig turns per frame of its input: one full turn in half a minute.
 constexpr float kTurnSpeed = 0.2f;
+// How far the top of the tallest stack shows above its anchor, world units across the view.
+constexpr float kTallestRise = 4.6f;
 // Art sizes of the 1080-wide set.
 constexpr float kButton = 150.0f;  // Level/pb_* are 160
 
@@ -41,8 +43,8 @@ struct Family {
   float radius;      // of the largest stack, world units, for the field of view
   const char* name;  // title
 };
-constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 5.6f, "Classic"};
-constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 5.4f, "Modern"};
+constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f, "Classic"};
+constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f, "Modern"};
 
 // A pale card behind each preview, per theme, on which the black labels read.
 Vec4 CardColour(bool modern, int style) {
@@ -195,9 +197,15 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
     cam.backgroundColor = card;
     cam.farClipPlane = 100.0f;
     cam.depth = static_cast<float>(s);
-    // Wide enough for the largest stack across the slot's narrower side.
+    // Wide enough for the largest stack across the slot's narrower side, and small enough that
+    // the tallest stack stays under its label, which sits a fixed number of pixels above the
+    // anchor (the previews place it so).
     const float aspect = r.width / std::max(r.height, 1.0f);
-    const float tanHalf = f.radius / glm::length(f.eye) * std::max(1.0f, 1.0f / aspect);
+    const float d = glm::length(f.eye);
+    const float labelRoom = 240.0f * H / 1280.0f - std::floor(W / 720.0f * 28.0f) - 6.0f;
+    const float tanHalf =
+        std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
+                 kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
     cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
     auto& preview = camObj->AddComponent<Preview>();
     preview.target = anchor;
@@ -256,21 +264,43 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
   const float u = std::min(W / 1080.0f, H / 1600.0f);
   l.unit = u;
   const float m = 28.0f * u, b = kButton * u;
-  // Bottom: the five buttons in a row; top: home, the title and the page number.
-  const float bottom = b + 2.0f * m, top = b + 2.0f * m;
-  const float cy = m + b / 2.0f;
-  const float step = std::min(b * 1.5f, (W - 2.0f * m - b) / 4.0f);
-  l.leftFast = Centred(W / 2.0f - 2.0f * step, cy, b, b);
-  l.left = Centred(W / 2.0f - step, cy, b, b);
-  l.random = Centred(W / 2.0f, cy, b, b);
-  l.right = Centred(W / 2.0f + step, cy, b, b);
-  l.rightFast = Centred(W / 2.0f + 2.0f * step, cy, b, b);
-  const float ty = H - m - b / 2.0f;
-  l.home = Centred(m + b / 2.0f, ty, b, b);
-  l.title = Centred(W / 2.0f, ty + b * 0.18f, W - 4.0f * (b + m), b * 0.6f);
-  l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.4f);
   const float g = 20.0f * u;
-  const float areaX = m, areaY = bottom, areaW = W - 2.0f * m, areaH = H - bottom - top;
+  float areaX = m, areaY = 0.0f, areaW = W - 2.0f * m, areaH = 0.0f;
+  if (W > H * 1.1f) {
+    // Wide screens: the buttons in a column on each side, the title in a slim strip on top, so
+    // the previews get the height.
+    const float col = b + 1.4f * m, top = b * 0.95f;
+    const float lx = 0.7f * m + b / 2.0f, rx = W - 0.7f * m - b / 2.0f, mid = (H - top) / 2.0f;
+    l.home = Centred(lx, H - m - b / 2.0f, b, b);
+    l.left = Centred(lx, mid + b * 0.7f, b, b);
+    l.leftFast = Centred(lx, mid - b * 0.7f, b, b);
+    l.random = Centred(rx, H - m - b / 2.0f, b, b);
+    l.right = Centred(rx, mid + b * 0.7f, b, b);
+    l.rightFast = Centred(rx, mid - b * 0.7f, b, b);
+    l.title = {col, H - top * 0.62f, W - 2.0f * col, top * 0.55f};
+    l.pageText = {col, H - top, W - 2.0f * col, top * 0.4f};
+    areaX = col;
+    areaW = W - 2.0f * col;
+    areaY = m;
+    areaH = H - top - 2.0f * m;
+  } else {
+    // Phones: the five buttons in a row along the bottom; home, the title and the page number
+    // along the top.
+    const float bottom = b + 2.0f * m, top = b + 2.0f * m;
+    const float cy = m + b / 2.0f;
+    const float step = std::min(b * 1.5f, (W - 2.0f * m - b) / 4.0f);
+    l.leftFast = Centred(W / 2.0f - 2.0f * step, cy, b, b);
+    l.left = Centred(W / 2.0f - step, cy, b, b);
+    l.random = Centred(W / 2.0f, cy, b, b);
+    l.right = Centred(W / 2.0f + step, cy, b, b);
+    l.rightFast = Centred(W / 2.0f + 2.0f * step, cy, b, b);
+    const float ty = H - m - b / 2.0f;
+    l.home = Centred(m + b / 2.0f, ty, b, b);
+    l.title = Centred(W / 2.0f, ty + b * 0.18f, W - 4.0f * (b + m), b * 0.6f);
+    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.4f);
+    areaY = bottom;
+    areaH = H - bottom - top;
+  }
   const float sw = (areaW - g) / 2.0f, sh = (areaH - g) / 2.0f;
   for (int s = 0; s < 4; ++s) {
     const int col = s % 2, row = s / 2;
