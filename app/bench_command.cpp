@@ -17,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "platform/shared/window.h"
+#include "scenes/LevelScene.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {
@@ -28,6 +29,9 @@ struct BenchOptions {
   int frames = 300;
   int warmup = 240;  // the board's fly-in is over by then
   int width = 540, height = 960;
+  // --scene Level or LevelModern: the page shown.
+  int group = 0, page = 0;
+  bool innovate = false;
 };
 
 double Percentile(std::vector<double> v, double q) {
@@ -55,6 +59,16 @@ nlohmann::json Summary(const BenchOptions& o, const std::vector<double>& ms) {
           {"p90_ms", Percentile(ms, 0.9)}};
 }
 
+// The level page to measure, for --scene Level and LevelModern.
+void SelectBenchPage(const BenchOptions& o) {
+  if (o.scene != "Level" && o.scene != "LevelModern") return;
+  std::string error;
+  if (!SelectLevelPage({o.scene == "LevelModern", o.innovate, o.group, o.page, 0}, &error)) {
+    std::cerr << "cubetiles bench: " << error << "\n";
+    throw CLI::RuntimeError(2);
+  }
+}
+
 void Prepare(const BenchOptions& o) {
   Random::InitState(1);
   Settings::Store().OpenInMemory();
@@ -63,6 +77,7 @@ void Prepare(const BenchOptions& o) {
     std::cerr << "cubetiles bench: no scene named \"" << o.scene << "\"\n";
     throw CLI::RuntimeError(2);
   }
+  SelectBenchPage(o);
 }
 
 }  // namespace
@@ -78,6 +93,9 @@ void AddBenchCommand(CLI::App& app) {
         ->check(CLI::NonNegativeNumber);
     c->add_option("--width", o->width, "width in pixels")->check(CLI::PositiveNumber);
     c->add_option("--height", o->height, "height in pixels")->check(CLI::PositiveNumber);
+    c->add_option("--group", o->group, "with --scene Level or LevelModern: level group");
+    c->add_option("--page", o->page, "with --scene Level or LevelModern: page (from 0)");
+    c->add_flag("--innovate", o->innovate, "with --scene Level: the Innovate page");
   };
 
   CLI::App* render = bench->add_subcommand("render", "frame period in a window, with draw calls");
