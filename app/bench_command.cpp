@@ -22,6 +22,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "platform/shared/window.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
@@ -44,10 +45,12 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 // The level of "MainGame" to measure, chosen by --group, --index, --style, --modern and
-// --innovate; a level alone names the play scene.
+// --innovate (a level alone names the play scene), or the page of "Level" or "LevelModern" by
+// --group, --page, --style and --innovate.
 struct LevelChoice {
   PlaySelection level;
-  bool given = false;
+  int page = 0;
+  bool given = false, pageGiven = false;
 };
 
 void AddLevelOptions(CLI::App* c, const std::shared_ptr<LevelChoice>& l) {
@@ -59,18 +62,33 @@ void AddLevelOptions(CLI::App* c, const std::shared_ptr<LevelChoice>& l) {
   c->add_option("--index", l->level.index, "with --scene MainGame: level index (from 0)")
       ->each(pick);
   c->add_option("--style", l->level.style, "with --scene MainGame: tile theme 0..3")->each(pick);
+  c->add_option("--page", l->page, "with --scene Level or LevelModern: page (from 0)")
+      ->each([l](auto&&...) { l->pageGiven = true; });
 }
 
 // Points the selection state at the chosen level; a level with another scene is an error.
 void ChooseLevel(BenchOptions& o, const LevelChoice& l, bool sceneGiven) {
-  if (l.given && !sceneGiven) o.scene = "MainGame";
+  if (l.given && !sceneGiven && !l.pageGiven) o.scene = "MainGame";
+  std::string error;
+  if (o.scene == "Level" || o.scene == "LevelModern") {
+    const PageSelection page{o.scene == "LevelModern", l.level.innovate, l.level.group, l.page,
+                             l.level.style};
+    if (!SelectLevelPage(page, &error)) {
+      std::cerr << "cubetiles bench: " << error << "\n";
+      throw CLI::RuntimeError(2);
+    }
+    return;
+  }
+  if (l.pageGiven) {
+    std::cerr << "cubetiles bench: --page chooses a page of --scene Level or LevelModern\n";
+    throw CLI::RuntimeError(2);
+  }
   if (l.given && o.scene != "MainGame") {
     std::cerr << "cubetiles bench: --group, --index, --style, --modern and --innovate choose a "
                  "level of --scene MainGame\n";
     throw CLI::RuntimeError(2);
   }
   if (o.scene != "MainGame") return;
-  std::string error;
   if (!SelectPlayLevel(l.level, &error)) {
     std::cerr << "cubetiles bench: " << error << "\n";
     throw CLI::RuntimeError(2);

@@ -26,7 +26,7 @@ constexpr Family kFamilies[] = {{"classic", 0, 0}, {"innovate", 0, 1}, {"modern"
 void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   CLI::App* bot = app.add_subcommand("bot", "Play levels through the real board, headless");
   struct Options {
-    bool modern = false, innovate = false, all = false, playScene = false;
+    bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
     std::string recordInput;
@@ -43,6 +43,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_flag("--play-scene", o->playScene,
                 "play in the real MainGame scene with pointer presses; the record is stored under "
                 "--data-dir");
+  bot->add_flag("--level-page", o->levelPage,
+                "open the level's page, tap its preview, clear it in MainGame and leave back");
   bot->add_option(
       "--record-input", o->recordInput,
       "with --play-scene: write the bot's pointer events as scripted input to this file");
@@ -57,6 +59,10 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::cerr << "cubetiles bot: --width and --height are the play scene's screen: give them "
                    "with --play-scene\n";
       throw CLI::RuntimeError(2);
+    }
+    if (o->levelPage) {
+      RunLevelPageBot({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, common);
+      return;
     }
     if (o->playScene) {
       if (o->all) {

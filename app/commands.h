@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/input_script.h"
+#include "scenes/MainGameScene.h"
 
 namespace ct::app {
 
@@ -44,6 +45,9 @@ void AddAssetsCommand(CLI::App& app);
 
 // `cubetiles bot`; --play-scene opens the settings store named by `common`.
 void AddBotCommand(CLI::App& app, const CommonOptions& common);
+// `cubetiles bot --level-page`: plays the level from its page and back; throws
+// CLI::RuntimeError(2) for a level that does not exist, (1) when any step failed.
+void RunLevelPageBot(const ct::PlaySelection& level, uint64_t seed, const CommonOptions& common);
 // `cubetiles bench render|frame`.
 void AddBenchCommand(CLI::App& app);
 

@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
   app.add_option("--style", level.style,
                  "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
       ->each(pick);
+  int page = 0;
+  bool pageGiven = false;
+  app.add_option("--page", page, "with --scene Level or LevelModern: the page to open (from 0)")
+      ->each([&pageGiven](auto&&...) { pageGiven = true; });
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
@@ -113,7 +118,25 @@ int main(int argc, char** argv) {
     }
   }
   if (scene.empty()) scene = levelGiven ? "MainGame" : kFirstScene;
-  if (levelGiven && scene != "MainGame") {
+  const bool levelPage = scene == "Level" || scene == "LevelModern";
+  if (levelPage) {
+    // A page of a group: --group, --page, --style, and --innovate on the Classic page.
+    std::string error;
+    if (level.index != 0) error = "--index chooses a level of --scene MainGame, not a page";
+    const bool modern = scene == "LevelModern";
+    if (error.empty() && level.modern && !modern)
+      error = "Modern levels are on --scene LevelModern";
+    if (error.empty())
+      SelectLevelPage({modern, level.innovate, level.group, page, level.style}, &error);
+    if (!error.empty()) {
+      std::cerr << "cubetiles: " << error << "\n";
+      return 2;
+    }
+  } else if (pageGiven) {
+    std::cerr << "cubetiles: --page opens a page of --scene Level or LevelModern\n";
+    return 2;
+  }
+  if (levelGiven && scene != "MainGame" && !levelPage) {
     std::cerr << "cubetiles: --group, --index, --style, --modern and --innovate choose a level of "
                  "--scene MainGame\n";
     return 2;

@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/assets.h"
 
@@ -36,6 +37,14 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("MainGame", [] {
     BuildMainGame();
     UseSceneFiles("MainGame", MenuScript::SelStyle);
+  });
+  SceneManager::Register("Level", [] {
+    BuildLevel();
+    UseSceneFiles("Level", MenuScript::SelStyle);
+  });
+  SceneManager::Register("LevelModern", [] {
+    BuildLevelModern();
+    UseSceneFiles("LevelModern", MenuScript::SelStyle);
   });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);

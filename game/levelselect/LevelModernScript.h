@@ -1,13 +1,21 @@
-// The Modern level-select page. For now it holds the class-wide level counts
-// (game/levels/LevelCounts.h) that the level lookup, the page and the modern previews read; the
-// page itself comes later.
+// LevelModernScript, the controller of the "LevelModern" scene: the Modern level-select page,
+// the Classic page's twin with the Modern previews, records and lock-out times. Its class-wide
+// level counts, records and state machine are in game/levels (PageRecords.h, LevelCounts.h).
 #pragma once
 
-#include "engine/component.h"
-#include "game/levels/LevelCounts.h"
+#include "game/levels/PageRecords.h"
+#include "game/levelselect/LevelPage.h"
 
 namespace ct {
 
-class LevelModernScript : public Component, public LevelModernScriptCounts {};
+class LevelModernScript : public LevelPage, public LevelModernScriptShared {
+ public:
+  LevelModernScript();
+
+  void Awake() override;
+  void Start() override;
+  void ReadRecord(int g) override;
+  std::pair<std::string, std::string> RecordKeys(int g, int i) const;
+};
 
 }  // namespace ct

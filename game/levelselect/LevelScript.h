@@ -1,13 +1,26 @@
-// The Classic and Innovate level-select page. For now it holds the class-wide level counts
-// (game/levels/LevelCounts.h) that the level lookup, the pages and the previews read; the page
-// itself comes later.
+// LevelScript, the controller of the "Level" scene: the Classic and Innovate level-select page.
+// It shows the levels of one group four at a time in the previews of its slot cameras, pages
+// through the group, and starts "MainGame" on the level whose preview is tapped (or on a random
+// one). Its class-wide level counts, records and state machine are in game/levels (PageRecords.h,
+// LevelCounts.h), where the previews read them.
 #pragma once
 
-#include "engine/component.h"
-#include "game/levels/LevelCounts.h"
+#include "game/levels/PageRecords.h"
+#include "game/levelselect/LevelPage.h"
 
 namespace ct {
 
-class LevelScript : public Component, public LevelScriptCounts {};
+class LevelScript : public LevelPage, public LevelScriptShared {
+ public:
+  LevelScript();
+
+  int SelInnoVate = 0;  // 1: the Innovate records
+
+  void Awake() override;
+  void Start() override;
+  void ReadRecord(int g) override;
+  // The settings keys of level i of group g for the family shown: {time key, count key}.
+  std::pair<std::string, std::string> RecordKeys(int g, int i) const;
+};
 
 }  // namespace ct

@@ -319,5 +319,31 @@ else
   echo "FAIL a replay on another screen is not warned about: $other_err"; fails=$((fails + 1))
 fi
 
+# The level pages from the command line, and a level played from its page and back.
+check "open a Classic page" 0 '' -- "$bin" --scene Level --group 1 --page 14 --headless --frames 30 --data-dir "$data"
+check "open an Innovate page" 0 '' -- "$bin" --scene Level --innovate --group 4 --page 44 --style 3 --headless --frames 30 --data-dir "$data"
+check "open a Modern page" 0 '' -- "$bin" --scene LevelModern --group 2 --headless --frames 30 --data-dir "$data"
+check "page refuses a page past the group" 2 '' -- "$bin" --scene Level --group 0 --page 37 --headless --frames 1
+check "page refuses an unknown Modern group" 2 '' -- "$bin" --scene LevelModern --group 3 --headless --frames 1
+check "page refuses a level index" 2 '' -- "$bin" --scene Level --index 3 --headless --frames 1
+check "--page belongs to a page" 2 '' -- "$bin" --scene MainGame --page 2 --headless --frames 1
+check "bot level-page refuses a missing level" 2 '' -- "$bin" bot --level-page --group 0 --index 148
+page_out=$("$bin" bot --level-page --group 1 --index 57 --data-dir "$bot_dir/page" 2>/dev/null)
+page_status=$?
+if [ "$page_status" = 0 ] && printf '%s' "$page_out" | /usr/bin/python3 -c '
+import json, sys
+r = json.loads(sys.stdin.read())
+t = round(r["recordTime"] * 1000) // 1000
+ok = (r["cleared"] and r["page"] == 14 and r["recordCount"] == 1
+      and r["label"] == "Level:2-58 (%02d:%02d#1)" % (t // 60, t % 60))
+sys.exit(0 if ok else 1)
+'; then
+  echo "ok   bot level-page comes back to the page with the record"
+  passes=$((passes + 1))
+else
+  echo "FAIL bot level-page comes back to the page with the record: status $page_status, $page_out"
+  fails=$((fails + 1))
+fi
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -9,6 +9,8 @@
 #include "engine/class_fields.h"
 #include "engine/engine.h"
 #include "game/board/MakeCube.h"
+#include "game/levelselect/LevelModernScript.h"
+#include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
@@ -25,8 +27,9 @@ using ClassFieldsTest = test::EngineTest;
 TEST_F(ClassFieldsTest, EveryClassWithClassWideFieldsIsRegistered) {
   std::set<std::string> owners;
   for (int i = 0; i < ClassFields::Count(); ++i) owners.insert(ClassFields::Owner(i));
-  for (const char* c : {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
-                        "ProtectCameraFromWallClip", "UI_Script"})
+  for (const char* c :
+       {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
+        "ProtectCameraFromWallClip", "UI_Script", "LevelScript", "LevelModernScript"})
     EXPECT_TRUE(owners.count(c)) << c;
 }
 
@@ -70,6 +73,14 @@ TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
       {"ProtectCameraFromWallClip::closestDistance1",
        [] { ProtectCameraFromWallClip::closestDistance1 = 19.0f; },
        [] { return ProtectCameraFromWallClip::closestDistance1 == 0.5f; }},
+      {"LevelScript::RunStep", [] { LevelScript::RunStep = 5000; },
+       [] { return LevelScript::RunStep == 0; }},
+      {"LevelScript::RecordTime", [] { LevelScript::RecordTime[299] = 12.5f; },
+       [] { return LevelScript::RecordTime[299] == 0.0f; }},
+      {"LevelModernScript::RecordCount", [] { LevelModernScript::RecordCount[209] = 3; },
+       [] { return LevelModernScript::RecordCount[209] == 0; }},
+      {"LevelModernScript::RunStep", [] { LevelModernScript::RunStep = 1002; },
+       [] { return LevelModernScript::RunStep == 0; }},
       {"UI_Script::UiTextTimeStr", [] { UI_Script::UiTextTimeStr = "00:20"; },
        [] { return UI_Script::UiTextTimeStr.empty(); }},
   };

@@ -1,7 +1,7 @@
 // The "MainGame" scene as a player meets it: whole levels cleared through pointer presses with
 // their records stored, the scene objects the controller and the board look up, taps, drags and
 // the wheel on the board, which presses on the HUD turn the camera, the buttons' bindings, leaving
-// to a page that does not exist yet, the benchmarks' largest level, and the layout on phones and
+// to the level page, the benchmarks' largest level, and the layout on phones and
 // desktops.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
 #include "game/levels/LevelStats.h"
+#include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
@@ -412,19 +413,22 @@ struct LeaveCase {
   const char* page;
 };
 
-TEST_F(OpenScene, LeavingToAMissingPageLogsAndStays) {
+TEST_F(OpenScene, LeavingOpensThePageOfTheLevelPlayed) {
   for (const LeaveCase& c : {LeaveCase{false, "Level"}, LeaveCase{true, "LevelModern"}}) {
     Log::Clear();
-    Open({c.modern, false, 0, 0, 0});
-    Frames(200);  // past the 3 s button lock at the start
+    Open({c.modern, false, 1, 9, 0});
+    MenuScript::SelPage = 2;  // as the tap on level 9's preview left it
+    Frames(200);              // past the 3 s button lock at the start
     ObjectHandle controller = World::Get().Find("PlayController");
     World::Get().Find("UiGroup/Canvas/FinalPanel")->SetActive(true);  // as at the end of a level
     Click("UiGroup/Canvas/FinalPanel/PbLeave");
     Frames(5);
-    EXPECT_GE(Log::CountErrors(c.page), 1) << c.page;
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainGame");
-    EXPECT_TRUE(controller) << "the play scene stays";
-    EXPECT_TRUE(World::Get().Find("Scripts"));
+    EXPECT_EQ(Log::CountErrors(c.page), 0) << c.page;
+    EXPECT_EQ(SceneManager::ActiveSceneName(), c.page);
+    EXPECT_FALSE(controller) << "the play scene went";
+    GameObject* page = World::Get().Find("PageController").get();
+    ASSERT_NE(page, nullptr) << c.page;
+    EXPECT_EQ(page->GetComponent<LevelPage>()->SelPage, 2) << c.page;
   }
 }
 

@@ -1,6 +1,7 @@
-// What the play scene shows must come from its list in assets/scenes.json: every resource the
-// scene looks up while a whole level is played, for each tile theme, has its files in the list,
-// and a theme's list leaves the other themes' faces and backgrounds out.
+// What a scene shows must come from its list in assets/scenes.json: every resource the play
+// scene looks up while a whole level is played, and a level page while it turns, for each tile
+// theme, has its files in the list, and a theme's list leaves the other themes' faces and
+// backgrounds out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/PlaySceneBot.h"
 #include "scenes/assets.h"
@@ -72,6 +75,37 @@ TEST_F(ScenePictures, AWholeLevelLooksUpOnlyWhatItsThemeListHolds) {
     EXPECT_TRUE(Has(files, c.atlas));
     EXPECT_TRUE(Has(files, c.background));
   }
+}
+
+TEST_F(ScenePictures, ALevelPageLooksUpOnlyWhatItsThemeListHolds) {
+  for (int style = 0; style < 4; ++style)
+    for (const PageSelection& page :
+         {PageSelection{false, false, 1, 14, style}, PageSelection{false, true, 4, 0, style},
+          PageSelection{true, false, 1, 0, style}}) {
+      const char* scene = LevelPageScene(page.modern);
+      SCOPED_TRACE(std::string(scene) + (page.innovate ? " innovate" : "") + ", theme " +
+                   std::to_string(style));
+      Settings::Store().OpenInMemory();
+      std::string error;
+      ASSERT_TRUE(SelectLevelPage(page, &error)) << error;
+      std::set<std::string> found;
+      Resources::Watch([&](std::string_view p) { found.emplace(p); });
+      SceneManager::LoadScene(scene);
+      ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+      for (int i = 0; i < 120; ++i) StepFrame(1.0f / 60.0f);
+      Resources::Watch(nullptr);
+      EXPECT_EQ(Resources::FilesInUse(), SceneFiles(scene, style));
+      const std::vector<std::string> files = SceneFiles(scene, style);
+      int withFiles = 0;
+      for (const std::string& path : found)
+        for (const std::string& f : ResourceFiles(path)) {
+          ++withFiles;
+          EXPECT_TRUE(Has(files, f)) << path << " reads " << f << ", not in the scene's list";
+        }
+      EXPECT_GT(withFiles, 5) << "the page looked up hardly any pictures";
+      Engine::Reset();
+      RegisterScenes(test::SourceDir().string() + "/assets");
+    }
 }
 
 TEST_F(ScenePictures, AThemeLeavesTheOtherThemesOut) {

@@ -8,12 +8,16 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/board/PathFollower.h"
+#include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/counting_allocator.h"
@@ -133,6 +137,40 @@ TEST_F(SteadyFrame, TheInnovateSettleMoveAllocatesNothing) {
   }
   EXPECT_GT(settleFrames, 30);
   EXPECT_EQ(allocations, 0);
+}
+
+// The level-select pages: their previews built, the rig turning them and the labels drawn.
+TEST_F(SteadyFrame, ALevelPageAllocatesNothingWhileThePreviewsTurn) {
+  struct Case {
+    PageSelection page;
+  };
+  const Case cases[] = {
+      {{false, false, 1, 62, 0}}, {{false, true, 4, 3, 3}}, {{true, false, 0, 5, 2}}};
+  for (const Case& c : cases) {
+    Engine::Reset();
+    std::string error;
+    ASSERT_TRUE(SelectLevelPage(c.page, &error)) << error;
+    SceneManager::LoadScene(LevelPageScene(c.page.modern));
+    ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+    for (int i = 0; i < 60; ++i) Frame();
+    GameObject* controller = World::Get().Find("PageController").get();
+    ASSERT_NE(controller, nullptr);
+    const LevelPage* page = controller->GetComponent<LevelPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_LT(page->StepCount, 0.0f) << "the previews were not built";
+    const float yaw = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>()->lookAngle();
+    long allocations = 0;
+    {
+      test::CountAllocations counter;
+      for (int i = 0; i < 600; ++i) Frame();
+      allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0) << LevelPageScene(c.page.modern) << " group " << c.page.group;
+    // The frames measured were the page's: the rig turned and the labels were drawn.
+    EXPECT_GT(World::Get().Find("CameraRig")->GetComponent<FreeLookCam>()->lookAngle(),
+              yaw + 50.0f);
+    EXPECT_GE(GUI::Commands().size(), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SteadyFrame,

@@ -82,6 +82,20 @@ SCENES = {
         ],
     },
 }
+# The level pages: their buttons and the previews' tiles in the chosen theme, on the theme's
+# backdrops (the Classic page's two by group, the Modern page's one).
+PAGE_THEMES = [["Cells/Mahjong/"], ["Cells/Fruit/"], ["Cells/Aquarium/", "Menu/mainmenu_aq"],
+               ["Cells/Plant/", "Menu/mainmenu_garden"]]
+PAGE_BUTTONS = ["Level/pb_home", "Level/pb_left", "Level/pb_left_fast", "Level/pb_random",
+                "Level/pb_right", "Level/pb_right_fast", "Level/Cube_Box"]
+SCENES["Level"] = {
+    "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
+    "themes": [t + ["Menu/mainmenu0", "Menu/mainmenu1"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
+}
+SCENES["LevelModern"] = {
+    "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
+    "themes": [t + ["Menu/mainmenu3"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
+}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 

@@ -1,0 +1,48 @@
+#include "game/levels/PreviewLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/mesh_renderer.h"
+
+namespace ct {
+
+std::vector<const Material*> ThemeFaces(int style) {
+  static constexpr const char* kFolders[4] = {"Cells/Mahjong/", "Cells/Fruit/", "Cells/Aquarium/",
+                                              "Cells/Plant/"};
+  std::vector<const Material*> out;
+  if (style < 0 || style > 3) return out;
+  const std::string_view folder = kFolders[style];
+  for (const std::string& p : Resources::Paths())
+    if (p.compare(0, folder.size(), folder) == 0)
+      if (const auto* m = Resources::Load<Material>(p)) out.push_back(m);
+  return out;
+}
+
+void DressPreviewTile(GameObject& tile, const std::vector<const Material*>& faces, int n, int level,
+                      int layer) {
+  tile.SetLayer(layer);
+  if (faces.empty()) return;
+  // Neighbours differ, and each level deals its own pattern.
+  const size_t k = static_cast<size_t>(n * 7 + level * 3) % faces.size();
+  if (auto* r = tile.GetComponent<MeshRenderer>()) r->SetMaterial(1, faces[k]);
+}
+
+std::string PreviewTimeText(float seconds) {
+  // Whole seconds of the time rounded to the millisecond.
+  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
+  const long long whole = ms / 1000;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
+  return buf;
+}
+
+std::string PreviewLabel(int group1, int level1, float recordTime, int recordCount) {
+  std::string s = "Level:" + std::to_string(group1) + "-" + std::to_string(level1);
+  if (recordTime >= 5.0f)
+    s += " (" + PreviewTimeText(recordTime) + "#" + std::to_string(recordCount) + ")";
+  return s;
+}
+
+}  // namespace ct

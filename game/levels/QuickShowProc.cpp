@@ -1,0 +1,167 @@
+#include "game/levels/QuickShowProc.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+#include "game/levels/LevelLookup.h"
+#include "game/levels/PageRecords.h"
+#include "game/levels/PreviewLook.h"
+#include "game/levels/PreviewMessages.h"
+#include "game/menu/MenuScript.h"
+
+namespace ct {
+
+QuickShowProc::QuickShowProc() {
+  Receive(PreviewMessages::CreateLevel, &QuickShowProc::CreateLevel);
+  Receive(PreviewMessages::RemoveCube, &QuickShowProc::RemoveCube);
+}
+
+void QuickShowProc::Awake() {
+  childCubeObj.assign(kMaxTiles, ObjectHandle{});
+  childCubeObjLoc.assign(kGrid * kGrid * kGrid, 0);
+}
+
+void QuickShowProc::Start() {
+  DevScale = static_cast<float>(Screen::width) / 720.0f;
+  DevVScale = static_cast<float>(Screen::height) / 1280.0f;
+  smallFont.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  smallFont.fontSize = static_cast<int>(DevScale * 28.0f);
+  const std::string& own = gameObject().name();
+  Sid = own.size() > 1 ? own[1] - 48 : 0;
+  MjMastObj = World::Get().Find("MjMastObj" + std::to_string(Sid));
+  SelThemes = MenuScript::SelThemes;
+  faces_ = ThemeFaces(MenuScript::SelStyle);
+  if (GameObject* t = target.get()) {
+    const Vec3 p = t->transform().position();
+    transform().SetPosition({p.x, p.y + 10.0f + 9.0f, p.z - 10.0f - 20.0f});
+  }
+}
+
+void QuickShowProc::Parse(std::string_view level) {
+  std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
+  int a = 1, i = 1, j = 1, n = 0, m = 0, t = 0, L = 0;
+  bool fits = true;
+  for (const char ch : level) {
+    if (ch == '#' || ch == '@') {
+      if (a < kGrid && i < kGrid && j < kGrid)
+        Loc(a, i, j) = ch;
+      else
+        fits = false;
+      ++t;
+      ++a;
+    } else if (ch == '-') {
+      n = std::max(n, a - 1);
+      ++j;
+      a = 1;
+    } else if (ch == '/') {
+      m = std::max(m, j);
+      ++i;
+      j = 1;
+      a = 1;
+    } else if (ch == 'z') {
+      L = i;
+      break;
+    } else {
+      ++a;
+    }
+  }
+  if (!fits) {
+    // Nothing in the tables comes near the grid's edge; a level that does is not drawn at all
+    // rather than drawn in part.
+    Log::Error("QuickShowProc: a level does not fit the 20-cell grid; the preview stays empty");
+    std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
+    CardDefAmount = 0;
+    DefMaxX = DefMaxY = DefMaxZ = 1;
+    return;
+  }
+  CardDefAmount = t;
+  DefMaxY = L + 1;
+  DefMaxZ = m + 1;
+  DefMaxX = n + 1;
+  // Cells outside the live box are not the level's.
+  for (int x = 0; x < kGrid; ++x)
+    for (int y = 0; y < kGrid; ++y)
+      for (int z = 0; z < kGrid; ++z)
+        if (x >= DefMaxX || y >= DefMaxY || z >= DefMaxZ) Loc(x, y, z) = 0;
+}
+
+void QuickShowProc::BuildTiles() {
+  const Prefab* box = Resources::Load<Prefab>("Level/Cube_Box");
+  GameObject* anchor = target.get();
+  const Vec3 at = anchor ? anchor->transform().position() : Vec3(0.0f);
+  const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
+  const int layer = Sid;
+  int built = 0;
+  // More tiles than slots cannot come from the tables; the rest would have nowhere to go.
+  const int count = std::min(CardDefAmount, kMaxTiles);
+  const int maxX = std::min(DefMaxX, kGrid), maxY = std::min(DefMaxY, kGrid),
+            maxZ = std::min(DefMaxZ, kGrid);
+  for (int r = 0; r < maxZ && built < count; ++r)
+    for (int y = 0; y < maxY && built < count; ++y)
+      for (int x = 0; x < maxX && built < count; ++x) {
+        const int code = Loc(x, y, r);
+        if (code != '#' && code != '@') continue;
+        const Vec3 p{MasterStepX * static_cast<float>(x - DefMaxX / 2) + TarPos.x + at.x,
+                     MasterStepY * static_cast<float>(y - 1) - 2.0f + TarPos.y + at.y,
+                     MasterStepZ * (static_cast<float>(r) - static_cast<float>(DefMaxZ) * 0.5f) +
+                         TarPos.z + at.z};
+        ObjectHandle& slot = childCubeObj[static_cast<size_t>(built)];
+        // A slot rebuilt without "RemoveCube" first would otherwise leave its old tile behind.
+        if (slot) World::Get().Destroy(slot);
+        slot = Instantiate(box, p, turned, MjMastObj);
+        if (GameObject* tile = slot.get()) DressPreviewTile(*tile, faces_, built, Level1, layer);
+        ++built;
+      }
+}
+
+void QuickShowProc::CreateLevel(int val) {
+  ShowLevel(val, val < 0
+                     ? std::string_view()
+                     : LookupLevel(0, MenuScript::SelThemes, MenuScript::SelInnoVate, val).string);
+}
+
+void QuickShowProc::ShowLevel(int val, std::string_view level) {
+  if (val < 0) {
+    Level1 = -1;
+    label_.clear();
+    return;
+  }
+  // A new level replaces whatever the slot still shows.
+  RemoveCube(0);
+  Level1 = val + 1;
+  SelThemes = MenuScript::SelThemes;
+  Parse(level);
+  BuildTiles();
+  const size_t i = static_cast<size_t>(val);
+  RecordCount = i < LevelScriptShared::RecordCount.size() ? LevelScriptShared::RecordCount[i] : 0;
+  RecordTime = i < LevelScriptShared::RecordTime.size() ? LevelScriptShared::RecordTime[i] : 0.0f;
+  FinalTimeFormatted = PreviewTimeText(RecordTime);
+  const Camera* cam = gameObject().GetComponent<Camera>();
+  GameObject* anchor = target.get();
+  if (cam && anchor) {
+    const Vec3 s = cam->WorldToScreenPoint(anchor->transform().position());
+    GuiLabelStartX = s.x - 150.0f * DevScale;
+    GuiLabelStartY = static_cast<float>(Screen::height) - s.y - 240.0f * DevVScale;
+  }
+  label_ = PreviewLabel(SelThemes + 1, Level1, RecordTime, RecordCount);
+}
+
+void QuickShowProc::RemoveCube(int /*val*/) {
+  // Every slot, not only the last level's count: nothing of an earlier level may stay.
+  for (ObjectHandle& h : childCubeObj)
+    if (h) {
+      World::Get().Destroy(h);
+      h = ObjectHandle{};
+    }
+}
+
+void QuickShowProc::OnGUI() {
+  if (skin) GUI::skin = *skin;
+  if (Level1 > 0) GUI::Label({GuiLabelStartX, GuiLabelStartY, 30.0f, 10.0f}, label_, smallFont);
+}
+
+}  // namespace ct

@@ -1,0 +1,54 @@
+#include "game/levelselect/LevelModernScript.h"
+
+#include <algorithm>
+
+#include "engine/settings.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "game/play/ProtectCameraFromWallClip.h"
+#include "game/startup/StartScript.h"
+
+namespace ct {
+
+namespace {
+// Records read for a group: more than any Modern group holds.
+constexpr int kRecordsRead = 210;
+}  // namespace
+
+LevelModernScript::LevelModernScript()
+    : LevelPage(LevelModernScriptShared::RunStep, LevelModernScriptCounts::MaxLevel,
+                {/*tapCheckRayTime*/ -1.0f, /*randomBusyTime*/ 2.3f, /*randomCheckRayTime*/ -1.0f,
+                 /*homeBusyTime*/ 0.3f}) {}
+
+void LevelModernScript::Awake() {
+  for (int g = 0; g < 3; ++g) MenuScript::SelLevel[g] = 0;
+}
+
+std::pair<std::string, std::string> LevelModernScript::RecordKeys(int g, int i) const {
+  const std::string at = std::to_string(g) + "_" + std::to_string(i);
+  return {"RecordTimeM" + at, "RecordCountM" + at};
+}
+
+void LevelModernScript::ReadRecord(int g) {
+  for (int i = 0; i < kRecordsRead; ++i) {
+    const auto [timeKey, countKey] = RecordKeys(g, i);
+    RecordTime[static_cast<size_t>(i)] = std::max(Settings::GetFloat(timeKey), 0.0f);
+    RecordCount[static_cast<size_t>(i)] = std::max(Settings::GetInt(countKey), 0);
+  }
+}
+
+void LevelModernScript::Start() {
+  SelThemes = MenuScript::SelThemes;
+  StartScript::BannerViewReloadFlag = true;
+  StartPage();
+  const int levels = LevelsInGroup();
+  MenuScript::SelPageMax = (levels - 1) / 4 + 1;
+  SelPage = std::clamp(MenuScript::SelPage, 0, std::max(MenuScript::SelPageMax - 1, 0));
+  StepCount = 0.1f;
+  BusyTime = 0.5f;
+  RunStep = RunStepReadRecords;
+  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
+  FreeLookCam::RotYVal = -10.0f;
+}
+
+}  // namespace ct

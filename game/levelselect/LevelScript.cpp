@@ -1,0 +1,54 @@
+#include "game/levelselect/LevelScript.h"
+
+#include <algorithm>
+
+#include "engine/settings.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "game/play/ProtectCameraFromWallClip.h"
+#include "game/startup/StartScript.h"
+
+namespace ct {
+
+LevelScript::LevelScript()
+    : LevelPage(LevelScriptShared::RunStep, LevelScriptCounts::MaxLevel,
+                {/*tapCheckRayTime*/ 5.0f, /*randomBusyTime*/ 5.0f, /*randomCheckRayTime*/ 5.0f,
+                 /*homeBusyTime*/ 0.5f}) {}
+
+void LevelScript::Awake() {
+  for (int g = 0; g < 3; ++g) MenuScript::SelLevel[g] = 0;
+}
+
+std::pair<std::string, std::string> LevelScript::RecordKeys(int g, int i) const {
+  const std::string at = std::to_string(g) + "_" + std::to_string(i);
+  if (SelInnoVate == 1) return {"RecordTimeI" + at, "RecordCountI" + at};
+  return {"RecordTime" + at, "RecordCount" + at};
+}
+
+void LevelScript::ReadRecord(int g) {
+  for (int i = 0; i < static_cast<int>(RecordTime.size()); ++i) {
+    const auto [timeKey, countKey] = RecordKeys(g, i);
+    RecordTime[static_cast<size_t>(i)] = std::max(Settings::GetFloat(timeKey), 0.0f);
+    RecordCount[static_cast<size_t>(i)] = std::max(Settings::GetInt(countKey), 0);
+  }
+}
+
+void LevelScript::Start() {
+  SelThemes = MenuScript::SelThemes;
+  SelInnoVate = MenuScript::SelInnoVate;
+  StartScript::BannerViewReloadFlag = true;
+  StartScript::InterstitialReloadFlag = true;
+  StartPage();
+  ReadRecord(MenuScript::SelThemes);
+  const int levels = LevelsInGroup();
+  MenuScript::SelPageMax = (levels - 1) / 4 + 1;
+  // A page past the group's end (a stale selection) opens the last page instead.
+  SelPage = std::clamp(MenuScript::SelPage, 0, std::max(MenuScript::SelPageMax - 1, 0));
+  StepCount = 0.1f;
+  BusyTime = 0.5f;
+  RunStep = RunStepReadRecords;
+  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
+  FreeLookCam::RotYVal = -10.0f;
+}
+
+}  // namespace ct

@@ -1,0 +1,252 @@
+#include "scenes/LevelPageBot.h"
+
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/frame.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/board/MakeCube.h"
+#include "game/levels/QuickShowModernProc.h"
+#include "game/levels/QuickShowProc.h"
+#include "game/levelselect/LevelPage.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
+#include "scenes/LevelScene.h"
+
+namespace ct {
+
+namespace {
+
+class Hand {
+ public:
+  explicit Hand(const PlaySceneBotOptions& o) : o_(o) {}
+  int64_t frames = 0;
+
+  void Idle() {
+    Step([] {});
+  }
+  // Press and release in consecutive frames, as a quick tap.
+  void Down(Vec2 p) {
+    Step([&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+  }
+  void Up() {
+    Step([] { Input::PointerButton(0, false); });
+  }
+  void Tap(Vec2 p) {
+    Down(p);
+    Up();
+  }
+  // A press dragged `frames` frames by `step` pixels a frame.
+  void Drag(Vec2 from, Vec2 step, int count) {
+    Step([&] {
+      Input::PointerMove(from);
+      Input::PointerButton(0, true);
+    });
+    for (int i = 0; i < count; ++i) {
+      from += step;
+      Step([&] { Input::PointerMove(from); });
+    }
+    Step([] { Input::PointerButton(0, false); });
+  }
+
+ private:
+  template <class Feed>
+  void Step(Feed feed) {
+    StepFrame(o_.frameTime, feed);
+    ++frames;
+  }
+  const PlaySceneBotOptions& o_;
+};
+
+LevelPage* Page() {
+  GameObject* c = World::Get().Find("PageController").get();
+  return c ? c->GetComponent<LevelPage>() : nullptr;
+}
+
+// Waits until the page has built its previews and takes taps.
+LevelPage* AwaitPage(Hand& hand, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    LevelPage* page = Page();
+    if (page && page->StepCount < 0.0f && page->BusyTime <= 0.0f) return page;
+    hand.Idle();
+  }
+  return nullptr;
+}
+
+// The label the page's GUI pass drew for slot s in the last frame.
+std::string DrawnLabel(const LevelPage& page, int s) {
+  GameObject* o = page.SlotObject(s).get();
+  if (!o) return {};
+  float x = 0.0f, y = 0.0f;
+  if (const auto* p = o->GetComponent<QuickShowProc>())
+    x = p->GuiLabelStartX, y = p->GuiLabelStartY;
+  else if (const auto* m = o->GetComponent<QuickShowModernProc>())
+    x = m->GuiLabelStartX, y = m->GuiLabelStartY;
+  else
+    return {};
+  for (const GUI::LabelCommand& c : GUI::Commands())
+    if (c.rect.x == x && c.rect.y == y) return c.text;
+  return {};
+}
+
+// A point on empty space (no tile, no UI) from which a drag turns the camera.
+std::optional<Vec2> EmptyPoint(const PlayScript& play, bool vertical) {
+  const Camera* cam = play._camPlayer.get();
+  if (!cam) return std::nullopt;
+  const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+  for (int k = 0; k < 24; ++k) {
+    const float f = static_cast<float>(k) / 23.0f;
+    const Vec2 p =
+        vertical ? Vec2(W * (0.1f + 0.8f * f), H * 0.3f) : Vec2(W * 0.15f, H * (0.25f + 0.5f * f));
+    if (EventSystem::Raycast(p)) continue;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(p), &hit, play._fDistance)) return p;
+  }
+  return std::nullopt;
+}
+
+// Clears the level in the running play scene with pointer presses, up to the final panel.
+void ClearLevel(Hand& hand, PlayScript& play, PlaySceneBotResult& r, float limit) {
+  const float start = Time::time;
+  float clearedAt = -1.0f;
+  int drags = 0;
+  while (Time::time - start < limit && play.RunStep != PlayScript::RunStepFinished) {
+    if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
+    // Looking for a pair casts many rays: only when a press would be taken.
+    const bool ready = play.StartRunFlag && play.BusyTime <= 0.0f && play.CheckRayTime < 0.0f &&
+                       MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
+    if (play.GameOverType != 0 || !ready) {
+      hand.Idle();
+      continue;
+    }
+    const PlaySceneView v = LookAtPlayScene();
+    if (!v.takesPresses) {
+      hand.Idle();
+      continue;
+    }
+    if (v.pair) {
+      hand.Down(v.selected == 1 ? (*v.pair)[1] : (*v.pair)[0]);
+      (play.MouseDownFlag ? r.presses : r.refused)++;
+      hand.Up();
+      continue;
+    }
+    // No pair shows both its tiles (or none is free and the board is about to reshuffle):
+    // turn the view, tilting every third time.
+    const bool vertical = drags % 3 == 2;
+    const float dir = (drags / 3) % 2 == 0 ? 1.0f : -1.0f;
+    ++drags;
+    ++r.drags;
+    if (auto p = EmptyPoint(play, vertical))
+      hand.Drag(*p, vertical ? Vec2(0.0f, 10.0f * dir) : Vec2(10.0f * dir, 0.0f), 40);
+    for (int i = 0; i < 20; ++i) hand.Idle();
+  }
+  r.finished = play.RunStep == PlayScript::RunStepFinished;
+  r.board.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
+  r.board.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
+}
+
+}  // namespace
+
+LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
+                                     const PlaySceneBotOptions& options) {
+  LevelPageBotResult out;
+  PlaySceneBotResult& r = out.play;
+  BotResult& b = r.board;
+  b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+  b.group = level.group;
+  b.index = level.index;
+  Engine::Reset();
+  Random::InitState(seed);
+  Screen::width = options.width;
+  Screen::height = options.height;
+  const int slot = level.index % 4, page = level.index / 4;
+  if (!SelectPlayLevel(level, &out.error) ||
+      !SelectLevelPage({level.modern, level.innovate, level.group, page, level.style},
+                       &out.error)) {
+    out.refused = true;
+    return out;
+  }
+  PlayScript::PlayAudioIndex = 0;
+  const char* pageScene = LevelPageScene(level.modern);
+  SceneManager::LoadScene(pageScene);
+  SceneManager::ApplyPendingLoad();
+  Hand hand(options);
+  auto fail = [&](std::string why) {
+    out.error = std::move(why);
+    b.frames = hand.frames;
+    Engine::Reset();
+    return out;
+  };
+
+  LevelPage* p = AwaitPage(hand, 600);
+  if (!p) return fail(std::string("the ") + pageScene + " page never became ready");
+  if (p->SelPage != page) return fail("the page opened at page " + std::to_string(p->SelPage));
+  const Vec2 at{p->LCamPosX[static_cast<size_t>(slot)] + p->LCamPosWidth / 2.0f,
+                p->LCamPosY[static_cast<size_t>(slot)] + p->LCamPosHeight / 2.0f};
+  hand.Tap(at);
+  if (SceneManager::ActiveSceneName() != "MainGame" ||
+      MenuScript::SelLevel[level.group] != level.index)
+    return fail("the tap on the preview did not open the level");
+  out.tapped = true;
+
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (!play || !cube) return fail("the MainGame scene has no controller or board");
+  hand.Idle();  // the controller sends "Start0" in its first frame
+  b.tiles = MakeCube::CardDefAmount;
+  const float limit =
+      options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
+  ClearLevel(hand, *play, r, limit);
+  b.matches = (b.tiles - MakeCube::CardAmount) / 2;
+  b.autoReshuffles = cube->AutoReshuffleRuns;
+  b.targetedSwaps = cube->TargetedSwaps;
+  if (Text* t = play->FinalMessagetext.get()) r.panelText = t->text;
+  if (Text* t = play->TimeObjText.get()) r.hudTime = t->text;
+  const auto [timeKey, countKey] = play->RecordKeys(level.group, level.index);
+  r.recordTime = Settings::GetFloat(timeKey);
+  r.recordCount = Settings::GetInt(countKey);
+  if (!r.finished) return fail("the final panel never came up");
+
+  // Leave through the panel's button, once its lock-out is over.
+  for (int i = 0; i < 120 && play->KeyBusyTime > 0.0f; ++i) hand.Idle();
+  GameObject* leave = World::Get().Find("UiGroup/Canvas/FinalPanel/PbLeave").get();
+  const auto* rt = leave ? leave->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return fail("the final panel has no leave button");
+  const Rect lr = rt->ScreenRect();
+  hand.Tap({lr.x + lr.width / 2.0f, lr.y + lr.height / 2.0f});
+  if (SceneManager::ActiveSceneName() != pageScene)
+    return fail(std::string("leaving did not open the ") + pageScene + " page");
+  p = AwaitPage(hand, 600);
+  if (!p) return fail("the page did not come back");
+  hand.Idle();  // one more GUI pass with every preview built
+  out.returned = true;
+  out.page = p->SelPage;
+  out.label = DrawnLabel(*p, slot);
+  b.frames = hand.frames;
+  Engine::Reset();
+  return out;
+}
+
+std::string LevelPageBotJson(const LevelPageBotResult& r) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(PlaySceneBotJson(r.play));
+  j["page"] = r.page;
+  j["label"] = r.label;
+  return j.dump();
+}
+
+}  // namespace ct

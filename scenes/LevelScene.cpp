@@ -1,0 +1,347 @@
+#include "scenes/LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/resources.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/levels/LevelLookup.h"
+#include "game/levels/QuickShowModernProc.h"
+#include "game/levels/QuickShowProc.h"
+#include "game/levelselect/LevelModernScript.h"
+#include "game/levelselect/LevelScript.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "scenes/scenes.h"
+
+namespace ct {
+
+namespace {
+
+// The backdrops are drawn by their own camera far above the previews, as in the play scene.
+constexpr Vec3 kBackdropAt{0.0f, 5000.0f, 0.0f};
+constexpr float kBackdropHalfHeight = 5.0f;
+// The four anchors sit on the rig's vertical axis, far enough apart that a slot camera orbiting
+// its own anchor never has another stack in view.
+constexpr float kAnchorSpacing = 120.0f;
+// Degrees the rig turns per frame of its input: one full turn in half a minute.
+constexpr float kTurnSpeed = 0.2f;
+// How far the top of the tallest stack shows above its anchor, world units across the view.
+constexpr float kTallestRise = 4.6f;
+// Art sizes of the 1080-wide set.
+constexpr float kButton = 150.0f;  // Level/pb_* are 160
+
+const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
+
+struct Family {
+  bool modern;
+  Vec3 eye;          // slot camera relative to its anchor (the previews place it there)
+  float radius;      // of the largest stack, world units, for the field of view
+  const char* name;  // title
+};
+constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f, "Classic"};
+constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f, "Modern"};
+
+// A pale card behind each preview, per theme, on which the black labels read.
+Vec4 CardColour(bool modern, int style) {
+  if (modern) return {0.86f, 0.85f, 0.95f, 1.0f};
+  switch (style) {
+    case 1:
+      return {0.97f, 0.88f, 0.80f, 1.0f};
+    case 2:
+      return {0.80f, 0.89f, 0.97f, 1.0f};
+    case 3:
+      return {0.86f, 0.93f, 0.78f, 1.0f};
+    default:
+      return {0.80f, 0.90f, 0.86f, 1.0f};
+  }
+}
+
+// The two backdrops: "mainmenu0" for group 0, "mainmenu1" for the others.
+std::array<const char*, 2> Backdrops(bool modern, int style) {
+  if (style == 3) return {"Menu/mainmenu_garden", "Menu/mainmenu_garden"};
+  if (style == 2) return {"Menu/mainmenu_aq", "Menu/mainmenu_aq"};
+  if (modern) return {"Menu/mainmenu3", "Menu/mainmenu3"};
+  return {"Menu/mainmenu0", "Menu/mainmenu1"};
+}
+
+Rect Centred(float cx, float cy, float w, float h) {
+  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
+}
+
+ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r) {
+  ObjectHandle o = World::Get().Create(name, parent);
+  auto& rt = o->AddComponent<RectTransform>();
+  rt.pivot = {0.5f, 0.5f};
+  rt.sizeDelta = {r.width, r.height};
+  o->transform().SetPosition({r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0.0f});
+  return o;
+}
+
+template <class Handler>
+void AddButton(const std::string& name, ObjectHandle parent, const Rect& r, const char* sprite,
+               ObjectHandle controller, Handler handler) {
+  ObjectHandle o = UiNode(name, parent, r);
+  auto& img = o->AddComponent<Image>();
+  img.sprite = Resources::Load<Sprite>(sprite);
+  auto& b = o->AddComponent<Button>();
+  b.onClick.AddListener([controller, handler] {
+    if (GameObject* c = controller.get())
+      if (auto* page = c->GetComponent<LevelPage>()) handler(*page);
+  });
+}
+
+Text& AddText(ObjectHandle o, float size, TextAnchor anchor) {
+  auto& t = o->AddComponent<Text>();
+  t.fontSize = std::max(10, static_cast<int>(size));
+  t.alignment = anchor;
+  t.color = kWhite;
+  return t;
+}
+
+const GUISkin& Skin() {
+  static const GUISkin skin = [] {
+    GUISkin s;
+    s.label.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    return s;
+  }();
+  return skin;
+}
+
+// Shows "page / pages" under the title; writes the text only when the page changes.
+class PageCaption : public Component {
+ public:
+  ComponentRef<Text> text;
+  ObjectHandle controller;
+  void Update() override {
+    const GameObject* c = controller.get();
+    const LevelPage* page = c ? c->GetComponent<LevelPage>() : nullptr;
+    Text* t = text.get();
+    if (!page || !t || (page->SelPage == shown_ && pages_ == MenuScript::SelPageMax)) return;
+    shown_ = page->SelPage;
+    pages_ = MenuScript::SelPageMax;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d / %d", shown_ + 1, pages_);
+    t->text.assign(buf);
+  }
+
+ private:
+  int shown_ = -1, pages_ = -1;
+};
+
+void BuildBackdrop(bool modern) {
+  World& w = World::Get();
+  ObjectHandle back = w.Create("Backdrop Camera");
+  back->transform().SetPosition(kBackdropAt + Vec3(0.0f, 0.0f, -10.0f));
+  auto& bc = back->AddComponent<Camera>();
+  bc.orthographic = true;
+  bc.orthographicSize = kBackdropHalfHeight;
+  bc.nearClipPlane = 1.0f;
+  bc.farClipPlane = 20.0f;
+  bc.depth = -1.0f;
+  bc.cullingMask = Camera::LayerBit(0);
+  bc.backgroundColor = {0.06f, 0.22f, 0.18f, 1.0f};
+  const auto pictures = Backdrops(modern, MenuScript::SelStyle);
+  for (int i = 0; i < 2; ++i) {
+    ObjectHandle pic = w.Create("mainmenu" + std::to_string(i));
+    pic->transform().SetPosition(kBackdropAt);
+    auto& sr = pic->AddComponent<SpriteRenderer>();
+    sr.sprite = Resources::Load<Sprite>(pictures[static_cast<size_t>(i)]);
+    sr.sortingOrder = -100;
+    if (!sr.sprite) continue;
+    const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
+    const float aspect =
+        static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
+    const float k =
+        std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
+    pic->transform().SetLocalScale({k, k, 1.0f});
+  }
+}
+
+template <class Preview>
+void BuildSlots(const Family& f, const LevelPageLayout& l) {
+  World& w = World::Get();
+  const float W = static_cast<float>(std::max(Screen::width, 1)),
+              H = static_cast<float>(std::max(Screen::height, 1));
+  ObjectHandle rig = w.Create("CameraRig");
+  w.Create("Pivot", rig);  // the rig's first child: FreeLookCam tilts it
+  auto& look = rig->AddComponent<FreeLookCam>();
+  look.autoTargetPlayer = false;
+  look.turnSpeed = kTurnSpeed;
+  look.turnSmoothing = 0.0f;
+  const Vec4 card = CardColour(f.modern, MenuScript::SelStyle);
+  for (int s = 0; s < 4; ++s) {
+    const int layer = s + 1;
+    const Vec3 at{0.0f, kAnchorSpacing * static_cast<float>(s), 0.0f};
+    ObjectHandle anchor = w.Create("L" + std::to_string(layer) + " Target");
+    anchor->transform().SetPosition(at);
+    anchor->SetLayer(layer);
+    ObjectHandle stack = w.Create("MjMastObj" + std::to_string(layer));
+    stack->transform().SetPosition(at);
+    stack->SetLayer(layer);
+
+    // The slot cameras hang on the rig, not its pivot: they turn round their anchors with the
+    // rig's yaw and keep their own downward look.
+    ObjectHandle camObj = w.Create("L" + std::to_string(layer) + " Camera", rig);
+    camObj->transform().SetPosition(at + f.eye);
+    camObj->transform().LookAt(at + Vec3(0.0f, 0.8f, 0.0f));
+    auto& cam = camObj->AddComponent<Camera>();
+    const Rect& r = l.slots[static_cast<size_t>(s)];
+    cam.rect = {r.x / W, r.y / H, r.width / W, r.height / H};
+    cam.cullingMask = Camera::LayerBit(layer);
+    cam.clearFlags = Camera::ClearFlags::SolidColor;
+    cam.backgroundColor = card;
+    cam.farClipPlane = 100.0f;
+    cam.depth = static_cast<float>(s);
+    // Wide enough for the largest stack across the slot's narrower side, and small enough that
+    // the tallest stack stays under its label, which sits a fixed number of pixels above the
+    // anchor (the previews place it so).
+    const float aspect = r.width / std::max(r.height, 1.0f);
+    const float d = glm::length(f.eye);
+    const float labelRoom = 240.0f * H / 1280.0f - std::floor(W / 720.0f * 28.0f) - 6.0f;
+    const float tanHalf =
+        std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
+                 kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
+    cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+    auto& preview = camObj->AddComponent<Preview>();
+    preview.target = anchor;
+    preview.skin = &Skin();
+  }
+  AddBoardLights();
+}
+
+template <class Page>
+void BuildPage(const Family& f) {
+  const LevelPageLayout l = ComputeLevelPageLayout(Screen::width, Screen::height);
+  World& w = World::Get();
+  BuildBackdrop(f.modern);
+  if (f.modern)
+    BuildSlots<QuickShowModernProc>(f, l);
+  else
+    BuildSlots<QuickShowProc>(f, l);
+
+  ObjectHandle controller = w.Create("PageController");
+  controller->AddComponent<Page>();
+
+  const float u = l.unit;
+  ObjectHandle canvas = w.Create("Canvas", w.Create("UiGroup"));
+  canvas->AddComponent<Canvas>();
+  const std::string title = std::string(f.modern                  ? "Modern"
+                                        : MenuScript::SelInnoVate ? "Innovate"
+                                                                  : f.name) +
+                            " " + std::to_string(MenuScript::SelThemes + 1);
+  AddText(UiNode("TitleText", canvas, l.title), 64.0f * u, TextAnchor::MiddleCenter).text = title;
+  ObjectHandle pageText = UiNode("PageText", canvas, l.pageText);
+  AddText(pageText, 40.0f * u, TextAnchor::MiddleCenter);
+  auto& caption = pageText->AddComponent<PageCaption>();
+  caption.text = ComponentRef<Text>(pageText);
+  caption.controller = controller;
+
+  AddButton("PbHome", canvas, l.home, "Level/pb_home", controller,
+            [](LevelPage& p) { p.OnButtonHome(); });
+  AddButton("PbLeftFast", canvas, l.leftFast, "Level/pb_left_fast", controller,
+            [](LevelPage& p) { p.OnButtonLeftFast(); });
+  AddButton("PbLeft", canvas, l.left, "Level/pb_left", controller,
+            [](LevelPage& p) { p.OnButtonLeft(); });
+  AddButton("PbRandom", canvas, l.random, "Level/pb_random", controller,
+            [](LevelPage& p) { p.OnButtonReshuffle(); });
+  AddButton("PbRight", canvas, l.right, "Level/pb_right", controller,
+            [](LevelPage& p) { p.OnButtonRight(); });
+  AddButton("PbRightFast", canvas, l.rightFast, "Level/pb_right_fast", controller,
+            [](LevelPage& p) { p.OnButtonRightFast(); });
+}
+
+}  // namespace
+
+LevelPageLayout ComputeLevelPageLayout(int width, int height) {
+  LevelPageLayout l;
+  const float W = static_cast<float>(std::max(width, 1)),
+              H = static_cast<float>(std::max(height, 1));
+  const float u = std::min(W / 1080.0f, H / 1600.0f);
+  l.unit = u;
+  const float m = 28.0f * u, b = kButton * u;
+  const float g = 20.0f * u;
+  float areaX = m, areaY = 0.0f, areaW = W - 2.0f * m, areaH = 0.0f;
+  if (W > H * 1.1f) {
+    // Wide screens: the buttons in a column on each side, the title in a slim strip on top, so
+    // the previews get the height.
+    const float col = b + 1.4f * m, top = b * 0.95f;
+    const float lx = 0.7f * m + b / 2.0f, rx = W - 0.7f * m - b / 2.0f, mid = (H - top) / 2.0f;
+    l.home = Centred(lx, H - m - b / 2.0f, b, b);
+    l.left = Centred(lx, mid + b * 0.7f, b, b);
+    l.leftFast = Centred(lx, mid - b * 0.7f, b, b);
+    l.random = Centred(rx, H - m - b / 2.0f, b, b);
+    l.right = Centred(rx, mid + b * 0.7f, b, b);
+    l.rightFast = Centred(rx, mid - b * 0.7f, b, b);
+    l.title = {col, H - top * 0.62f, W - 2.0f * col, top * 0.55f};
+    l.pageText = {col, H - top, W - 2.0f * col, top * 0.4f};
+    areaX = col;
+    areaW = W - 2.0f * col;
+    areaY = m;
+    areaH = H - top - 2.0f * m;
+  } else {
+    // Phones: the five buttons in a row along the bottom; home, the title and the page number
+    // along the top.
+    const float bottom = b + 2.0f * m, top = b + 2.0f * m;
+    const float cy = m + b / 2.0f;
+    const float step = std::min(b * 1.5f, (W - 2.0f * m - b) / 4.0f);
+    l.leftFast = Centred(W / 2.0f - 2.0f * step, cy, b, b);
+    l.left = Centred(W / 2.0f - step, cy, b, b);
+    l.random = Centred(W / 2.0f, cy, b, b);
+    l.right = Centred(W / 2.0f + step, cy, b, b);
+    l.rightFast = Centred(W / 2.0f + 2.0f * step, cy, b, b);
+    const float ty = H - m - b / 2.0f;
+    l.home = Centred(m + b / 2.0f, ty, b, b);
+    l.title = Centred(W / 2.0f, ty + b * 0.18f, W - 4.0f * (b + m), b * 0.6f);
+    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.4f);
+    areaY = bottom;
+    areaH = H - bottom - top;
+  }
+  const float sw = (areaW - g) / 2.0f, sh = (areaH - g) / 2.0f;
+  for (int s = 0; s < 4; ++s) {
+    const int col = s % 2, row = s / 2;
+    l.slots[static_cast<size_t>(s)] = {areaX + static_cast<float>(col) * (sw + g),
+                                       areaY + static_cast<float>(1 - row) * (sh + g), sw, sh};
+  }
+  return l;
+}
+
+void BuildLevel() {
+  BuildPage<LevelScript>(kClassic);
+}
+
+void BuildLevelModern() {
+  BuildPage<LevelModernScript>(kModern);
+}
+
+bool SelectLevelPage(const PageSelection& s, std::string* error) {
+  const int family = s.modern ? 1 : 0;
+  const char* name = s.modern ? "Modern" : s.innovate ? "Innovate" : "Classic";
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  if (s.modern && s.innovate) return fail("a page is Modern or Innovate, not both");
+  if (s.style < 0 || s.style > 3)
+    return fail("no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)");
+  const int groups = LevelGroupCount(family);
+  if (s.group < 0 || s.group >= groups)
+    return fail(std::string(name) + " levels have groups 0 to " + std::to_string(groups - 1) +
+                ", not " + std::to_string(s.group));
+  const int pages = (LevelCount(family, s.group) - 1) / 4 + 1;
+  if (s.page < 0 || s.page >= pages)
+    return fail(std::string(name) + " group " + std::to_string(s.group) + " has pages 0 to " +
+                std::to_string(pages - 1) + ", not " + std::to_string(s.page));
+  MenuScript::SelModernMode = family;
+  MenuScript::SelInnoVate = s.innovate ? 1 : 0;
+  MenuScript::SelThemes = s.group;
+  MenuScript::SelPage = s.page;
+  MenuScript::SelStyle = s.style;
+  return true;
+}
+
+}  // namespace ct
