@@ -6,6 +6,8 @@
 // angle about y turns +z towards +x.
 #pragma once
 
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +30,12 @@ Quat QuatFromEuler(Vec3 degrees);
 // Euler angles in degrees, each in [0, 360), such that QuatFromEuler gives the same rotation.
 Vec3 EulerFromQuat(Quat q);
 // Identity rotation.
+// Bit for bit, so a signed zero or a NaN reads as a change.
+inline bool SameBits(Vec3 a, Vec3 b) {
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 inline Quat QuatIdentity() {
   return Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }

@@ -1,7 +1,6 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "engine/component.h"
@@ -19,12 +18,7 @@ GameObject* ObjectHandle::get() const {
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
   // Bit for bit: another zero or NaN pattern is worked out afresh.
-  auto same = [](Vec3 a, Vec3 b) {
-    for (int i = 0; i < 3; ++i)
-      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
-    return true;
-  };
-  if (!eulerKnown_ || !same(degrees, eulerIn_)) {
+  if (!eulerKnown_ || !SameBits(degrees, eulerIn_)) {
     eulerKnown_ = true;
     eulerIn_ = degrees;
     eulerOut_ = QuatFromEuler(degrees);

@@ -1,6 +1,5 @@
 #include "engine/physics.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -73,13 +72,6 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
   return glm::length(glm::max(q, Vec3(0.0f))) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f);
 }
 
-// Bit for bit, so a signed zero or a NaN reads as a change.
-bool Same(Vec3 a, Vec3 b) {
-  for (int i = 0; i < 3; ++i)
-    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
-  return true;
-}
-
 }  // namespace
 
 // The sphere round the box, for a quick reject ahead of the exact test: a query that misses it
@@ -87,10 +79,10 @@ bool Same(Vec3 a, Vec3 b) {
 const BoxCollider::Bound& BoxCollider::BoundingSphere() const {
   const Transform& t = transform();
   const uint64_t stamp = t.worldStamp();
-  if (bound_.stamp != stamp || !Same(bound_.center, center) || !Same(bound_.size, size)) {
+  if (bound_.stamp != stamp || !SameBits(bound_.center, center) || !SameBits(bound_.size, size)) {
     const float r = glm::length(glm::abs(size * t.lossyScale()) * 0.5f);
     // A centred box sits at the object's place, which takes the parent's matrix only.
-    const Vec3 at = Same(center, Vec3(0.0f)) ? t.position() : t.TransformPoint(center);
+    const Vec3 at = SameBits(center, Vec3(0.0f)) ? t.position() : t.TransformPoint(center);
     bound_ = {stamp, center, size, at, r * 1.001f + 1e-4f};
   }
   return bound_;

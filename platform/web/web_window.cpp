@@ -190,11 +190,11 @@ void Tick() {
 // antialiasing once made, so a throwaway canvas asks first. Browsers mask RENDERER ("WebKit
 // WebGL"); WEBGL_debug_renderer_info, where given, names the real one (Chrome's SwiftShader).
 EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
-  var name = '';
+  var name = String();
   try {
     var gl = document.createElement('canvas').getContext('webgl2');
     if (gl) {
-      name = gl.getParameter(gl.RENDERER) || '';
+      name = gl.getParameter(gl.RENDERER) || String();
       var info = gl.getExtension('WEBGL_debug_renderer_info');
       if (info) name = gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || name;
       var lose = gl.getExtension('WEBGL_lose_context');
