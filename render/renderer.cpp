@@ -566,9 +566,10 @@ struct Renderer::Impl {
     }
   }
 
-  void Flush(const Item& k) {
-    if (batch.empty()) return;
-    auto [vao, count] = GetMesh(k.mesh);
+  // Draws the batch's instances of one mesh with the textures and uniforms in place, and empties
+  // it.
+  void DrawBatch(const Mesh* mesh) {
+    auto [vao, count] = GetMesh(mesh);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
@@ -576,6 +577,15 @@ struct Renderer::Impl {
     for (GLuint a = 0; a < 8; ++a)
       glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                             reinterpret_cast<void*>(a * 16));
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.size()));
+    stats.drawCalls++;
+    stats.meshInstances += static_cast<int>(batch.size());
+    batch.clear();
+  }
+
+  void Flush(const Item& k) {
+    if (batch.empty()) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, k.tex0);
     glActiveTexture(GL_TEXTURE1);
@@ -590,11 +600,7 @@ struct Renderer::Impl {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(batch.size()));
-    stats.drawCalls++;
-    stats.meshInstances += static_cast<int>(batch.size());
-    batch.clear();
+    DrawBatch(k.mesh);
   }
 
   void DrawItems(std::vector<Item*>& list) {
@@ -817,21 +823,9 @@ struct Renderer::Impl {
     GLuint tex = 0;
     auto flush = [&] {
       if (batch.empty()) return;
-      auto [vao, count] = GetMesh(mesh);
-      glBindVertexArray(vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
-                   batch.data(), GL_STREAM_DRAW);
-      for (GLuint a = 0; a < 8; ++a)
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(a * 16));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
-      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
-                              static_cast<GLsizei>(batch.size()));
-      stats.drawCalls++;
-      stats.meshInstances += static_cast<int>(batch.size());
-      batch.clear();
+      DrawBatch(mesh);
     };
     for (bool hidden : {true, false}) {
       if (hidden)

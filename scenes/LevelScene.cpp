@@ -16,6 +16,7 @@
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
 namespace ct {
@@ -319,19 +320,13 @@ void BuildLevelModern() {
 }
 
 bool SelectLevelPage(const PageSelection& s, std::string* error) {
+  if (!CheckFamilyGroup(s.modern, s.innovate, s.style, s.group, error)) return false;
   const int family = s.modern ? 1 : 0;
-  const char* name = s.modern ? "Modern" : s.innovate ? "Innovate" : "Classic";
+  const char* name = FamilyName(s.modern, s.innovate);
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (s.modern && s.innovate) return fail("a page is Modern or Innovate, not both");
-  if (s.style < 0 || s.style > 3)
-    return fail("no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)");
-  const int groups = LevelGroupCount(family);
-  if (s.group < 0 || s.group >= groups)
-    return fail(std::string(name) + " levels have groups 0 to " + std::to_string(groups - 1) +
-                ", not " + std::to_string(s.group));
   const int pages = (LevelCount(family, s.group) - 1) / 4 + 1;
   if (s.page < 0 || s.page >= pages)
     return fail(std::string(name) + " group " + std::to_string(s.group) + " has pages 0 to " +

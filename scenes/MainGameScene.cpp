@@ -449,20 +449,29 @@ void BuildMainGame() {
   BuildHud(l, controller);
 }
 
-bool SelectPlayLevel(const PlaySelection& s, std::string* error) {
-  const int family = s.modern ? 1 : 0;
-  const char* name = s.modern ? "Modern" : s.innovate ? "Innovate" : "Classic";
+bool CheckFamilyGroup(bool modern, bool innovate, int style, int group, std::string* error) {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  if (s.modern && s.innovate) return fail("a level is Modern or Innovate, not both");
-  if (s.style < 0 || s.style > 3)
-    return fail("no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)");
-  const int groups = LevelGroupCount(family);
-  if (s.group < 0 || s.group >= groups)
-    return fail(std::string(name) + " levels have groups 0 to " + std::to_string(groups - 1) +
-                ", not " + std::to_string(s.group));
+  if (modern && innovate) return fail("a level is Modern or Innovate, not both");
+  if (style < 0 || style > 3)
+    return fail("no tile theme " + std::to_string(style) + " (themes are 0 to 3)");
+  const int groups = LevelGroupCount(modern ? 1 : 0);
+  if (group < 0 || group >= groups)
+    return fail(std::string(FamilyName(modern, innovate)) + " levels have groups 0 to " +
+                std::to_string(groups - 1) + ", not " + std::to_string(group));
+  return true;
+}
+
+bool SelectPlayLevel(const PlaySelection& s, std::string* error) {
+  if (!CheckFamilyGroup(s.modern, s.innovate, s.style, s.group, error)) return false;
+  const int family = s.modern ? 1 : 0;
+  const char* name = FamilyName(s.modern, s.innovate);
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
   const int levels = LevelCount(family, s.group);
   if (s.index < 0 || s.index >= levels)
     return fail(std::string(name) + " group " + std::to_string(s.group) + " has levels 0 to " +

@@ -41,6 +41,14 @@ struct PlaySelection {
   int style = 0;  // tile theme 0..3
 };
 
+inline const char* FamilyName(bool modern, bool innovate) {
+  return modern ? "Modern" : innovate ? "Innovate" : "Classic";
+}
+
+// Checks that the family, the theme and the group exist: false, with the reason in *error,
+// otherwise. The level pages check theirs so too.
+bool CheckFamilyGroup(bool modern, bool innovate, int style, int group, std::string* error);
+
 // Checks the level exists and writes the selection state the play scene starts from. False,
 // with the reason in *error, for an unknown level, theme or a Modern Innovate level.
 bool SelectPlayLevel(const PlaySelection& s, std::string* error);
