@@ -132,8 +132,15 @@ void PlayViewStart::LateUpdate() {
     tiltSent_ = true;
   }
   const MakeCube* cube = cube_.get();
-  StackBox box;
-  if (!cube || !TilesInPlayBox(*cube, &box)) return;
+  if (!cube) return;
+  boxAge_ += Time::deltaTime;
+  if (!framed_ || boxAge_ >= refresh) {
+    StackBox box;
+    if (!TilesInPlayBox(*cube, &box)) return;
+    box_ = box;
+    boxAge_ = 0.0f;
+  }
+  const StackBox& box = box_;
   if (!framed_) {
     // The first frame with built tiles: the level is known.
     Camera* cam = gameObject().GetComponentInChildren<Camera>();

@@ -41,6 +41,9 @@ class PlayViewStart : public Component {
   Rect band{0.0f, 0.0f, 0.0f, 0.0f};  // screen pixels where the stack opens; empty: the screen
   float fill = 0.94f;                 // share of the band the stack may take
   float glide = 3.0f;                 // per second: how quickly the rig follows the tiles left
+  // Seconds between two looks at where the tiles left are: walking the grid every frame would
+  // cost more than the rest of the frame, and the glide hides the steps.
+  float refresh = 0.25f;
 
   void Start() override;
   void LateUpdate() override;
@@ -51,6 +54,8 @@ class PlayViewStart : public Component {
   ComponentRef<MakeCube> cube_;
   bool tiltSent_ = false;
   bool framed_ = false;
+  StackBox box_;
+  float boxAge_ = 0.0f;  // seconds since box_ was taken
 };
 
 }  // namespace ct
