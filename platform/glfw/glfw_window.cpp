@@ -3,6 +3,9 @@
 // draw (platform/shared/window_frames.h).
 #include <cstdlib>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #define GLFW_INCLUDE_ES3
@@ -20,6 +23,16 @@
 namespace ct {
 
 namespace {
+
+// glibc raises its mmap threshold each time a large block is freed, so after the first decoded
+// picture every big buffer (pictures, the GL driver's textures and compile memory) lands in the
+// heap, where what is freed stays mapped. A fixed threshold keeps big blocks in their own maps,
+// which go back to the system when freed.
+void KeepBigBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 KeyCode MapKey(int k) {
   switch (k) {
@@ -114,6 +127,7 @@ GLFWwindow* OpenChoosingSamples(const WindowRun& run) {
 }  // namespace
 
 int RunWindow(const WindowRun& run) {
+  KeepBigBlocksOutOfTheHeap();
   glfwSetErrorCallback([](int, const char* text) { Log::Error(std::string("window: ") + text); });
   if (!glfwInit()) {
     Log::Error("window: no display to open a window on (try --headless, or run under xvfb-run)");
