@@ -25,12 +25,13 @@ namespace ct {
 namespace {
 
 // glibc raises its mmap threshold each time a large block is freed, so after the first decoded
-// picture every big buffer (pictures, the GL driver's textures and compile memory) lands in the
-// heap, where what is freed stays mapped. A fixed threshold keeps big blocks in their own maps,
-// which go back to the system when freed.
+// picture the big buffers (pictures, the GL driver's textures, frame buffers and compile memory)
+// land in the heap and reuse pages dirtied before: about 6 MB more resident after start-up. A
+// fixed threshold gives blocks of 1 MB and up their own maps, touched only where used and handed
+// back when freed; smaller blocks stay in the heap.
 void KeepBigBlocksOutOfTheHeap() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
