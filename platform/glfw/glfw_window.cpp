@@ -3,6 +3,9 @@
 // draw (platform/shared/window_frames.h).
 #include <cstdlib>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 
 #define GLFW_INCLUDE_ES3
@@ -20,6 +23,17 @@
 namespace ct {
 
 namespace {
+
+// glibc raises its mmap threshold each time a large block is freed, so after the first decoded
+// picture the big buffers (pictures, the GL driver's textures, frame buffers and compile memory)
+// land in the heap and reuse pages dirtied before: about 6 MB more resident after start-up. A
+// fixed threshold gives blocks of 1 MB and up their own maps, touched only where used and handed
+// back when freed; smaller blocks stay in the heap.
+void KeepBigBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 KeyCode MapKey(int k) {
   switch (k) {
@@ -114,6 +128,7 @@ GLFWwindow* OpenChoosingSamples(const WindowRun& run) {
 }  // namespace
 
 int RunWindow(const WindowRun& run) {
+  KeepBigBlocksOutOfTheHeap();
   glfwSetErrorCallback([](int, const char* text) { Log::Error(std::string("window: ") + text); });
   if (!glfwInit()) {
     Log::Error("window: no display to open a window on (try --headless, or run under xvfb-run)");
