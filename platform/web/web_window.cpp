@@ -189,7 +189,12 @@ void Tick() {
 // The renderer behind WebGL, for the multisampling choice: a page's context cannot change its
 // antialiasing once made, so a throwaway canvas asks first. Browsers mask RENDERER ("WebKit
 // WebGL"); WEBGL_debug_renderer_info, where given, names the real one (Chrome's SwiftShader).
+// Our page asks while the game downloads (Module.webglRenderer); another page leaves it to us.
 EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
+  if (typeof Module.webglRenderer == 'string') {
+    stringToUTF8(Module.webglRenderer, out, size);
+    return;
+  }
   var name = String();
   try {
     var gl = document.createElement('canvas').getContext('webgl2');
