@@ -78,6 +78,19 @@ nlohmann::json& SceneTable() {
   return table;
 }
 
+// A whole file at once: nlohmann's parser reads a string many times faster than a stream, which
+// counts on the web, where the manifest is read before the first frame.
+bool ReadWhole(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  out.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(in) || out.empty();
+}
+
 std::vector<std::string> FilesOf(const nlohmann::json& e) {
   std::vector<std::string> out;
   if (e.contains("file") && e["file"].is_string()) out.push_back(e["file"].get<std::string>());
@@ -89,12 +102,12 @@ std::vector<std::string> FilesOf(const nlohmann::json& e) {
 
 void ReadScenes(const std::string& root) {
   SceneTable() = nlohmann::json::object();
-  std::ifstream in(root + "/scenes.json");
-  if (!in) {
+  std::string text;
+  if (!ReadWhole(root + "/scenes.json", text)) {
     Log::Error("assets: no scenes.json under " + root + "; no scene knows what it shows");
     return;
   }
-  nlohmann::json t = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json t = nlohmann::json::parse(text, nullptr, false);
   if (!t.is_object()) {
     Log::Error("assets: scenes.json is not a JSON object");
     return;
@@ -119,10 +132,13 @@ bool SceneShows(std::string_view scene, int theme, std::string_view path) {
   const nlohmann::json& t = SceneTable();
   auto it = t.find(std::string(scene));
   if (it == t.end() || !it->is_object()) return false;
-  if (Covers(it->value("all", nlohmann::json::array()), path)) return true;
-  const nlohmann::json themes = it->value("themes", nlohmann::json::array());
-  return theme >= 0 && static_cast<size_t>(theme) < themes.size() &&
-         Covers(themes[static_cast<size_t>(theme)], path);
+  // Looked at in place: SceneFiles asks once for every manifest entry.
+  const auto all = it->find("all");
+  if (all != it->end() && Covers(*all, path)) return true;
+  const auto themes = it->find("themes");
+  return theme >= 0 && themes != it->end() && themes->is_array() &&
+         static_cast<size_t>(theme) < themes->size() &&
+         Covers((*themes)[static_cast<size_t>(theme)], path);
 }
 
 std::vector<std::string> ResourceFiles(std::string_view path) {
@@ -145,13 +161,13 @@ bool RegisterAssets(const std::string& root) {
   RegisterBoardPrefabs();
   EntryFiles().clear();
   ReadScenes(root);
-  std::ifstream in(root + "/manifest.json");
-  if (!in) {
+  std::string text;
+  if (!ReadWhole(root + "/manifest.json", text)) {
     Log::Error("assets: no manifest.json under " + root +
                "; the game runs without pictures and sounds");
     return false;
   }
-  nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json m = nlohmann::json::parse(text, nullptr, false);
   if (!m.is_object()) {
     Log::Error("assets: manifest.json is not a JSON object");
     return false;

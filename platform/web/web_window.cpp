@@ -189,7 +189,12 @@ void Tick() {
 // The renderer behind WebGL, for the multisampling choice: a page's context cannot change its
 // antialiasing once made, so a throwaway canvas asks first. Browsers mask RENDERER ("WebKit
 // WebGL"); WEBGL_debug_renderer_info, where given, names the real one (Chrome's SwiftShader).
+// Our page asks while the game downloads (Module.webglRenderer); another page leaves it to us.
 EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
+  if (typeof Module.webglRenderer == 'string') {
+    stringToUTF8(Module.webglRenderer, out, size);
+    return;
+  }
   var name = String();
   try {
     var gl = document.createElement('canvas').getContext('webgl2');
@@ -221,6 +226,9 @@ bool Multisampled() {
 int RunWindow(const WindowRun& given) {
   WindowRun run = given;
   run.input = nullptr;  // the caller's script does not outlive its return
+  // First: the browser reads the settings folder back from its storage while the WebGL context
+  // is made, and the first frame need not wait so long for it.
+  web::MountStorage(run.dataDir);
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -237,7 +245,6 @@ int RunWindow(const WindowRun& given) {
     return 1;
   }
   emscripten_webgl_make_context_current(ctx);
-  web::MountStorage(run.dataDir);
   g_frames = new WindowFrames(run);
   if (!g_frames->Init()) return 1;
   audio::InstallDefault(run.assetsRoot);
