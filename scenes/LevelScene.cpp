@@ -18,6 +18,7 @@
 #include "game/play/FreeLookCam.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_nodes.h"
 
 namespace ct {
 
@@ -68,40 +69,6 @@ std::array<const char*, 2> Backdrops(bool modern, int style) {
   if (style == 2) return {"Menu/mainmenu_aq", "Menu/mainmenu_aq"};
   if (modern) return {"Menu/mainmenu3", "Menu/mainmenu3"};
   return {"Menu/mainmenu0", "Menu/mainmenu1"};
-}
-
-Rect Centred(float cx, float cy, float w, float h) {
-  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
-}
-
-ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r) {
-  ObjectHandle o = World::Get().Create(name, parent);
-  auto& rt = o->AddComponent<RectTransform>();
-  rt.pivot = {0.5f, 0.5f};
-  rt.sizeDelta = {r.width, r.height};
-  o->transform().SetPosition({r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0.0f});
-  return o;
-}
-
-template <class Handler>
-void AddButton(const std::string& name, ObjectHandle parent, const Rect& r, const char* sprite,
-               ObjectHandle controller, Handler handler) {
-  ObjectHandle o = UiNode(name, parent, r);
-  auto& img = o->AddComponent<Image>();
-  img.sprite = Resources::Load<Sprite>(sprite);
-  auto& b = o->AddComponent<Button>();
-  b.onClick.AddListener([controller, handler] {
-    if (GameObject* c = controller.get())
-      if (auto* page = c->GetComponent<LevelPage>()) handler(*page);
-  });
-}
-
-Text& AddText(ObjectHandle o, float size, TextAnchor anchor) {
-  auto& t = o->AddComponent<Text>();
-  t.fontSize = std::max(10, static_cast<int>(size));
-  t.alignment = anchor;
-  t.color = kWhite;
-  return t;
 }
 
 const GUISkin& Skin() {
@@ -235,25 +202,26 @@ void BuildPage(const Family& f) {
                                         : MenuScript::SelInnoVate ? "Innovate"
                                                                   : f.name) +
                             " " + std::to_string(MenuScript::SelThemes + 1);
-  AddText(UiNode("TitleText", canvas, l.title), 64.0f * u, TextAnchor::MiddleCenter).text = title;
+  AddText(UiNode("TitleText", canvas, l.title), 64.0f * u, TextAnchor::MiddleCenter, kWhite).text =
+      title;
   ObjectHandle pageText = UiNode("PageText", canvas, l.pageText);
-  AddText(pageText, 40.0f * u, TextAnchor::MiddleCenter);
+  AddText(pageText, 40.0f * u, TextAnchor::MiddleCenter, kWhite);
   auto& caption = pageText->AddComponent<PageCaption>();
   caption.text = ComponentRef<Text>(pageText);
   caption.controller = controller;
 
-  AddButton("PbHome", canvas, l.home, "Level/pb_home", controller,
-            [](LevelPage& p) { p.OnButtonHome(); });
-  AddButton("PbLeftFast", canvas, l.leftFast, "Level/pb_left_fast", controller,
-            [](LevelPage& p) { p.OnButtonLeftFast(); });
-  AddButton("PbLeft", canvas, l.left, "Level/pb_left", controller,
-            [](LevelPage& p) { p.OnButtonLeft(); });
-  AddButton("PbRandom", canvas, l.random, "Level/pb_random", controller,
-            [](LevelPage& p) { p.OnButtonReshuffle(); });
-  AddButton("PbRight", canvas, l.right, "Level/pb_right", controller,
-            [](LevelPage& p) { p.OnButtonRight(); });
-  AddButton("PbRightFast", canvas, l.rightFast, "Level/pb_right_fast", controller,
-            [](LevelPage& p) { p.OnButtonRightFast(); });
+  AddButton<LevelPage>("PbHome", canvas, l.home, "Level/pb_home", controller,
+                       [](LevelPage& p) { p.OnButtonHome(); });
+  AddButton<LevelPage>("PbLeftFast", canvas, l.leftFast, "Level/pb_left_fast", controller,
+                       [](LevelPage& p) { p.OnButtonLeftFast(); });
+  AddButton<LevelPage>("PbLeft", canvas, l.left, "Level/pb_left", controller,
+                       [](LevelPage& p) { p.OnButtonLeft(); });
+  AddButton<LevelPage>("PbRandom", canvas, l.random, "Level/pb_random", controller,
+                       [](LevelPage& p) { p.OnButtonReshuffle(); });
+  AddButton<LevelPage>("PbRight", canvas, l.right, "Level/pb_right", controller,
+                       [](LevelPage& p) { p.OnButtonRight(); });
+  AddButton<LevelPage>("PbRightFast", canvas, l.rightFast, "Level/pb_right_fast", controller,
+                       [](LevelPage& p) { p.OnButtonRightFast(); });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/PlayViewStart.h"
+#include "scenes/ui_nodes.h"
 
 namespace ct {
 
@@ -52,34 +53,6 @@ constexpr float kBottom[2] = {1080.0f, 300.0f};  // PlayMenu/play_bottom
 const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 const Vec4 kSoft{0.74f, 0.86f, 0.83f, 1.0f};
 const Vec4 kGold{0.97f, 0.78f, 0.33f, 1.0f};
-
-Rect Centred(float cx, float cy, float w, float h) {
-  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
-}
-
-ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r) {
-  ObjectHandle o = World::Get().Create(name, parent);
-  auto& rt = o->AddComponent<RectTransform>();
-  rt.pivot = {0.5f, 0.5f};
-  rt.sizeDelta = {r.width, r.height};
-  o->transform().SetPosition({r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0.0f});
-  return o;
-}
-
-Image& AddImage(ObjectHandle o, const char* sprite, bool takesPresses) {
-  auto& img = o->AddComponent<Image>();
-  img.sprite = Resources::Load<Sprite>(sprite);
-  img.raycastTarget = takesPresses;
-  return img;
-}
-
-Text& AddText(ObjectHandle o, float size, TextAnchor anchor, Vec4 colour) {
-  auto& t = o->AddComponent<Text>();
-  t.fontSize = std::max(10, static_cast<int>(size));
-  t.alignment = anchor;
-  t.color = colour;
-  return t;
-}
 
 // A stretchable panel drawn as nine pieces of a bordered sprite, so its rounded corners keep
 // their shape at any size. The pieces are siblings under `parent`.
@@ -133,19 +106,6 @@ void CardPieces(ObjectHandle parent, const PlayLayout& l, const char* path) {
     AddImage(UiNode(p.name, parent, {l.cardBack.x, p.y0, l.cardBack.width, p.y1 - p.y0}),
              key.c_str(), true);
   }
-}
-
-template <class Handler>
-ObjectHandle AddButton(const std::string& name, ObjectHandle parent, const Rect& r,
-                       const char* sprite, ObjectHandle controller, Handler handler) {
-  ObjectHandle o = UiNode(name, parent, r);
-  AddImage(o, sprite, true);
-  auto& b = o->AddComponent<Button>();
-  b.onClick.AddListener([controller, handler] {
-    if (GameObject* c = controller.get())
-      if (auto* play = c->GetComponent<PlayScript>()) handler(*play);
-  });
-  return o;
 }
 
 bool Chinese() {
@@ -304,8 +264,8 @@ void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
   AddText(UiNode("BestLine", fin, l.bestLine), l.bestLine.height * 0.6f, TextAnchor::MiddleCenter,
           kSoft);
 
-  AddButton("ShowFreeButton", panel, l.freeTiles, "PlayMenu/pb_show_free_off", controller,
-            [](PlayScript& p) { p.OnButtonShowFree(); });
+  AddButton<PlayScript>("ShowFreeButton", panel, l.freeTiles, "PlayMenu/pb_show_free_off",
+                        controller, [](PlayScript& p) { p.OnButtonShowFree(); });
 }
 
 void BuildHud(const PlayLayout& l, ObjectHandle controller) {
@@ -329,15 +289,15 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
         UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 60.0f * u, 50.0f * u));
     AddText(t, 30.0f * u, TextAnchor::MiddleCenter, kWhite);
   };
-  badge(AddButton("PbHint", panel, l.hint, "PlayMenu/pb_hint", controller,
-                  [](PlayScript& p) { p.OnButtonHint(); }));
-  badge(AddButton("PbReshuffle", panel, l.reshuffle, "PlayMenu/pb_reshuffle", controller,
-                  [](PlayScript& p) { p.OnButtonReshuffle(); }));
+  badge(AddButton<PlayScript>("PbHint", panel, l.hint, "PlayMenu/pb_hint", controller,
+                              [](PlayScript& p) { p.OnButtonHint(); }));
+  badge(AddButton<PlayScript>("PbReshuffle", panel, l.reshuffle, "PlayMenu/pb_reshuffle",
+                              controller, [](PlayScript& p) { p.OnButtonReshuffle(); }));
   // The button shows the current state; pressing it switches to the other.
-  AddButton("PbSoundOn", panel, l.sound, "PlayMenu/pb_sound_on", controller,
-            [](PlayScript& p) { p.OnButtonSound(false); });
-  AddButton("PbSoundOff", panel, l.sound, "PlayMenu/pb_sound_off", controller,
-            [](PlayScript& p) { p.OnButtonSound(true); });
+  AddButton<PlayScript>("PbSoundOn", panel, l.sound, "PlayMenu/pb_sound_on", controller,
+                        [](PlayScript& p) { p.OnButtonSound(false); });
+  AddButton<PlayScript>("PbSoundOff", panel, l.sound, "PlayMenu/pb_sound_off", controller,
+                        [](PlayScript& p) { p.OnButtonSound(true); });
 
   // The final panel: a light veil (the end effects glow through it) and the card.
   ObjectHandle fin = UiNode("FinalPanel", canvas, {0.0f, 0.0f, W, H});
@@ -347,10 +307,10 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   CardPieces(fin, l, Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en");
   AddText(UiNode("RecordText", fin, l.recordText), l.recordText.height * 0.66f,
           TextAnchor::MiddleCenter, kWhite);
-  AddButton("PbPlayAgain", fin, l.playAgain, "PlayMenu/pb_play_again", controller,
-            [](PlayScript& p) { p.OnButtonPlay(); });
-  AddButton("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
-            [](PlayScript& p) { p.OnButtonExit(); });
+  AddButton<PlayScript>("PbPlayAgain", fin, l.playAgain, "PlayMenu/pb_play_again", controller,
+                        [](PlayScript& p) { p.OnButtonPlay(); });
+  AddButton<PlayScript>("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
+                        [](PlayScript& p) { p.OnButtonExit(); });
   AddHudFigures(l, panel, fin, controller);
 }
 

@@ -1,0 +1,39 @@
+// The pieces the scene builders lay their screens out with: rectangles in screen pixels from the
+// bottom left, made into UI objects under a canvas.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui.h"
+
+namespace ct {
+
+inline Rect Centred(float cx, float cy, float w, float h) {
+  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
+}
+
+// An object whose RectTransform covers r.
+ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r);
+
+Image& AddImage(ObjectHandle o, const char* sprite, bool takesPresses);
+
+// Sizes below 10 pixels are drawn at 10.
+Text& AddText(ObjectHandle o, float size, TextAnchor anchor, Vec4 colour);
+
+// A button with its picture that calls handler(Controller&) on the controller object's
+// component, if both are still there.
+template <class Controller, class Handler>
+ObjectHandle AddButton(const std::string& name, ObjectHandle parent, const Rect& r,
+                       const char* sprite, ObjectHandle controller, Handler handler) {
+  ObjectHandle o = UiNode(name, parent, r);
+  AddImage(o, sprite, true);
+  auto& b = o->AddComponent<Button>();
+  b.onClick.AddListener([controller, handler] {
+    if (GameObject* c = controller.get())
+      if (auto* target = c->GetComponent<Controller>()) handler(*target);
+  });
+  return o;
+}
+
+}  // namespace ct
