@@ -165,13 +165,7 @@ LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
   LevelPageBotResult out;
   PlaySceneBotResult& r = out.play;
   BotResult& b = r.board;
-  b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
-  b.group = level.group;
-  b.index = level.index;
-  Engine::Reset();
-  Random::InitState(seed);
-  Screen::width = options.width;
-  Screen::height = options.height;
+  StartPlaySceneRun(level, seed, options, r);
   const int slot = level.index % 4, page = level.index / 4;
   if (!SelectPlayLevel(level, &out.error) ||
       !SelectLevelPage({level.modern, level.innovate, level.group, page, level.style},
@@ -212,14 +206,7 @@ LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
   const float limit =
       options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   ClearLevel(hand, *play, r, limit);
-  b.matches = (b.tiles - MakeCube::CardAmount) / 2;
-  b.autoReshuffles = cube->AutoReshuffleRuns;
-  b.targetedSwaps = cube->TargetedSwaps;
-  if (Text* t = play->FinalMessagetext.get()) r.panelText = t->text;
-  if (Text* t = play->TimeObjText.get()) r.hudTime = t->text;
-  const auto [timeKey, countKey] = play->RecordKeys(level.group, level.index);
-  r.recordTime = Settings::GetFloat(timeKey);
-  r.recordCount = Settings::GetInt(countKey);
+  ReadPlaySceneOutcome(level, *play, *cube, r);
   if (!r.finished) return fail("the final panel never came up");
 
   // Leave through the panel's button, once its lock-out is over.

@@ -313,9 +313,8 @@ PlaySceneView LookAtPlayScene() {
   return v;
 }
 
-PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
-                                 const PlaySceneBotOptions& options) {
-  PlaySceneBotResult r;
+void StartPlaySceneRun(const PlaySelection& level, uint64_t seed,
+                       const PlaySceneBotOptions& options, PlaySceneBotResult& r) {
   BotResult& b = r.board;
   b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
   b.group = level.group;
@@ -324,6 +323,26 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   Random::InitState(seed);
   Screen::width = options.width;
   Screen::height = options.height;
+}
+
+void ReadPlaySceneOutcome(const PlaySelection& level, const PlayScript& play, const MakeCube& cube,
+                          PlaySceneBotResult& r) {
+  BotResult& b = r.board;
+  b.matches = (b.tiles - MakeCube::CardAmount) / 2;
+  b.autoReshuffles = cube.AutoReshuffleRuns;
+  b.targetedSwaps = cube.TargetedSwaps;
+  if (const Text* t = play.FinalMessagetext.get()) r.panelText = t->text;
+  if (const Text* t = play.TimeObjText.get()) r.hudTime = t->text;
+  const auto [timeKey, countKey] = play.RecordKeys(level.group, level.index);
+  r.recordTime = Settings::GetFloat(timeKey);
+  r.recordCount = Settings::GetInt(countKey);
+}
+
+PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
+                                 const PlaySceneBotOptions& options) {
+  PlaySceneBotResult r;
+  BotResult& b = r.board;
+  StartPlaySceneRun(level, seed, options, r);
   if (!SelectPlayLevel(level, &r.error)) return r;
   PlayScript::PlayAudioIndex = 0;
   SceneManager::LoadScene("MainGame");
@@ -357,14 +376,7 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   b.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
   b.frames = player.frames;
   b.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
-  b.matches = (b.tiles - MakeCube::CardAmount) / 2;
-  b.autoReshuffles = cube->AutoReshuffleRuns;
-  b.targetedSwaps = cube->TargetedSwaps;
-  if (Text* t = play->FinalMessagetext.get()) r.panelText = t->text;
-  if (Text* t = play->TimeObjText.get()) r.hudTime = t->text;
-  const auto [timeKey, countKey] = play->RecordKeys(level.group, level.index);
-  r.recordTime = Settings::GetFloat(timeKey);
-  r.recordCount = Settings::GetInt(countKey);
+  ReadPlaySceneOutcome(level, *play, *cube, r);
   Engine::Reset();
   return r;
 }

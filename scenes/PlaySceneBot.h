@@ -72,6 +72,18 @@ PlaySceneView LookAtPlayScene();
 PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
                                  const PlaySceneBotOptions& options = {});
 
+// What every play-scene bot does first: names the level in r.board, resets the engine, seeds the
+// random source and sets the screen.
+void StartPlaySceneRun(const PlaySelection& level, uint64_t seed,
+                       const PlaySceneBotOptions& options, PlaySceneBotResult& r);
+
+// And last, once the level is over: the matches, reshuffles, the final panel's and HUD's texts
+// and the record the controller stored.
+class PlayScript;
+class MakeCube;
+void ReadPlaySceneOutcome(const PlaySelection& level, const PlayScript& play, const MakeCube& cube,
+                          PlaySceneBotResult& r);
+
 // The board bot's JSON line with the stored record added ("recordTime", "recordCount").
 std::string PlaySceneBotJson(const PlaySceneBotResult& r);
 
