@@ -5,6 +5,7 @@
 // JSON object with medians over the measured frames.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/graphics.h"
+#include "engine/input_script.h"
 #include "engine/mesh_renderer.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "platform/shared/window.h"
 #include "scenes/LevelScene.h"
@@ -121,6 +124,38 @@ int CountDrawables() {
   });
   return n;
 }
+
+// Page turns through the pointer, as a player presses the arrows: right, then left, so two pages
+// take turns. The press goes down in one frame and up in the next, which clicks the button; that
+// frame's update builds the next page and its drawing shows it, so its period is the time from the
+// button to the next page drawn.
+struct PageTurns {
+  static constexpr int kEvery = 40;  // frames between turns: past the arrows' 0.3 s lock
+  explicit PageTurns(int warmup) : first(warmup + 2) {}
+  void Plan(int frames) {
+    const Vec2 right = Centre("PbRight"), left = Centre("PbLeft");
+    for (int f = first; f + 1 < first + frames; f += kEvery) {
+      const Vec2 at = ((f - first) / kEvery) % 2 == 0 ? right : left;
+      script.Add({.frame = f, .type = InputEvent::Type::Down, .position = at});
+      script.Add({.frame = f + 1, .type = InputEvent::Type::Up, .position = at});
+    }
+  }
+  // Whether the frame is one whose update built a page.
+  bool Built(int frame) const { return frame > first && (frame - first - 1) % kEvery == 0; }
+  static Vec2 Centre(const char* button) {
+    GameObject* b = World::Get().Find(button).get();
+    const RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (!r) {
+      std::cerr << "cubetiles bench: the page has no button " << button << "\n";
+      std::exit(1);
+    }
+    const Rect s = r->ScreenRect();
+    return {s.x + s.width / 2.0f, s.y + s.height / 2.0f};
+  }
+  int first;
+  InputScript script;
+  std::vector<double> ms;
+};
 
 int CountTiles() {
   int n = 0;
@@ -256,9 +291,19 @@ void AddBenchCommand(CLI::App& app) {
   auto floor = std::make_shared<bool>(false);
   render->add_flag("--floor", *floor,
                    "draw the same frames with a one-colour fragment shader (the geometry's cost)");
-  render->callback([o, rl, floor, render] {
+  auto turns = std::make_shared<bool>(false);
+  render->add_flag("--turn-pages", *turns,
+                   "with --scene Level or LevelModern: press the right and left arrows in turn and "
+                   "time the frames that build the next page");
+  render->callback([o, rl, floor, turns, render] {
     Prepare(*o);
     ChooseLevel(*o, *rl, render->get_option("--scene")->count() > 0);
+    if (*turns && o->scene != "Level" && o->scene != "LevelModern") {
+      std::cerr << "cubetiles bench: --turn-pages turns the pages of --scene Level or "
+                   "LevelModern\n";
+      throw CLI::RuntimeError(2);
+    }
+    PageTurns pageTurns(o->warmup);
     std::vector<double> ms;
     FrameCounts last;
     int tiles = 0, drawables = 0;
@@ -270,13 +315,22 @@ void AddBenchCommand(CLI::App& app) {
     run.fixedStep = true;
     run.assetsRoot = AssetsRoot();
     std::string scene = o->scene;
-    run.onReady = [scene] {
+    if (*turns) run.input = &pageTurns.script;
+    const bool turning = *turns;
+    run.onReady = [scene, turning, &pageTurns, o] {
       SceneManager::LoadScene(scene);
       SceneManager::ApplyPendingLoad();
+      if (turning) pageTurns.Plan(o->frames);
     };
     run.afterFrame = [&](int frame, double seconds, const FrameCounts& s) {
-      // Frame warmup + 1 is the first whose period starts after the warm-up.
-      if (frame > o->warmup) ms.push_back(seconds * 1000.0);
+      // Frame warmup + 1 is the first whose period starts after the warm-up. A page turn's
+      // period is reported one frame later, with the period of the frame that built the page.
+      if (frame > o->warmup) {
+        if (turning && pageTurns.Built(frame - 1))
+          pageTurns.ms.push_back(seconds * 1000.0);
+        else
+          ms.push_back(seconds * 1000.0);
+      }
       last = s;
       tiles = CountTiles();
       drawables = CountDrawables();
@@ -291,6 +345,15 @@ void AddBenchCommand(CLI::App& app) {
     j["draw_calls"] = last.drawCalls;
     j["instances"] = last.meshInstances;
     j["cameras"] = last.cameras;
+    if (turning) {
+      if (pageTurns.ms.empty()) {
+        std::cerr << "cubetiles bench: no page turn was measured (--frames too small?)\n";
+        throw CLI::RuntimeError(1);
+      }
+      j["page_turns"] = pageTurns.ms.size();
+      j["page_turn_median_ms"] = Percentile(pageTurns.ms, 0.5);
+      j["page_turn_p90_ms"] = Percentile(pageTurns.ms, 0.9);
+    }
     std::cout << j.dump() << "\n";
     Engine::Reset();
   });
