@@ -21,7 +21,7 @@ constexpr float kTitleW = 900.0f, kTitleH = 160.0f;         // MenuSub/title_*
 constexpr float kButtonW = 560.0f, kButtonH = 150.0f;       // Menu/pb_classic_*, pb_modern_*
 constexpr float kExit = 160.0f;                             // Menu/pb_return
 constexpr float kBackdropW = 720.0f, kBackdropH = 1560.0f;  // Menu/menu_bg
-constexpr float kMargin = 30.0f, kGap = 36.0f, kTitleGap = 70.0f;
+constexpr float kMargin = 30.0f, kGap = 36.0f, kTitleGap = 70.0f, kColumnGap = 80.0f;
 
 const char* const kClassicPictures[5][2] = {{"Menu/pb_classic_1_en", "Menu/pb_classic_1_zh"},
                                             {"Menu/pb_classic_2_en", "Menu/pb_classic_2_zh"},
@@ -43,15 +43,20 @@ MenuSubLayout ComputeMenuSubLayout(int width, int height) {
   l.backdrop = Centred(W / 2.0f, H / 2.0f, kBackdropW * cover, kBackdropH * cover);
 
   // The return button sits in the top left corner; the title shares its row when the screen is
-  // wide enough, else goes below it. The buttons' column is centred in the height between the
-  // title and the banner band.
-  const float column = 5.0f * kButtonH + 4.0f * kGap;
+  // wide enough, else goes below it. The buttons are centred in the height between the title and
+  // the banner band: one column on a tall screen, on a wide one the Classic five in two (three and
+  // two) so that they can be larger.
+  const bool twoColumns = W > H;
+  const int rows = twoColumns ? 3 : 5;
+  const float column = static_cast<float>(rows) * kButtonH + static_cast<float>(rows - 1) * kGap;
+  const float buttonsW = twoColumns ? 2.0f * kButtonW + kColumnGap : kButtonW;
   auto topRows = [](bool ownRow) {
     return ownRow ? kExit + kGap + kTitleH : std::max(kExit, kTitleH);
   };
   auto unitFor = [&](bool ownRow) {
     const float wide =
-        ownRow ? kTitleW + 2.0f * kMargin : 2.0f * (kMargin + kExit + kGap) + kTitleW;
+        std::max(ownRow ? kTitleW + 2.0f * kMargin : 2.0f * (kMargin + kExit + kGap) + kTitleW,
+                 buttonsW + 2.0f * kMargin);
     const float high = kMargin + topRows(ownRow) + kTitleGap + column + kMargin;
     return std::min(W / wide, (H - band) / high);
   };
@@ -65,14 +70,25 @@ MenuSubLayout ComputeMenuSubLayout(int width, int height) {
   l.title = {W / 2.0f - kTitleW * u / 2.0f, titleBottom, kTitleW * u, kTitleH * u};
   const float free = titleBottom - kTitleGap * u - band;
   const float firstTop = band + (free + column * u) / 2.0f;
-  for (int i = 0; i < 5; ++i)
-    l.classic[static_cast<size_t>(i)] = {
-        W / 2.0f - kButtonW * u / 2.0f,
-        firstTop - (kButtonH + kGap) * u * static_cast<float>(i) - kButtonH * u, kButtonW * u,
-        kButtonH * u};
-  // The three Modern buttons in the middle of the same column.
-  for (int i = 0; i < 3; ++i)
-    l.modern[static_cast<size_t>(i)] = l.classic[static_cast<size_t>(i + 1)];
+  const float bw = kButtonW * u, bh = kButtonH * u, pitch = (kButtonH + kGap) * u;
+  // Row r (fractions centre a shorter column) of the column whose left edge is x.
+  auto at = [&](float x, float r) { return Rect{x, firstTop - pitch * r - bh, bw, bh}; };
+  const float middle = W / 2.0f - bw / 2.0f;
+  if (twoColumns) {
+    const float left = W / 2.0f - kColumnGap * u / 2.0f - bw,
+                right = W / 2.0f + kColumnGap * u / 2.0f;
+    for (int i = 0; i < 3; ++i) l.classic[static_cast<size_t>(i)] = at(left, static_cast<float>(i));
+    for (int i = 0; i < 2; ++i)
+      l.classic[static_cast<size_t>(i + 3)] = at(right, static_cast<float>(i) + 0.5f);
+    for (int i = 0; i < 3; ++i)
+      l.modern[static_cast<size_t>(i)] = at(middle, static_cast<float>(i));
+  } else {
+    for (int i = 0; i < 5; ++i)
+      l.classic[static_cast<size_t>(i)] = at(middle, static_cast<float>(i));
+    // The three Modern buttons in the middle of the same column.
+    for (int i = 0; i < 3; ++i)
+      l.modern[static_cast<size_t>(i)] = at(middle, static_cast<float>(i + 1));
+  }
   return l;
 }
 

@@ -239,29 +239,34 @@ TEST(MenuSubLayout, EveryPieceIsOnScreenAboveTheBannerAndApart) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     const MenuSubLayout l = ComputeMenuSubLayout(w, h);
     const float band = static_cast<float>(BannerBandHeight(w, h));
-    std::vector<Rect> pieces = {l.title, l.exit};
-    pieces.insert(pieces.end(), l.classic.begin(), l.classic.end());
-    for (const Rect& r : pieces) {
-      EXPECT_GE(r.x, 0.0f);
-      EXPECT_LE(r.x + r.width, static_cast<float>(w));
-      EXPECT_GE(r.y, band);
-      EXPECT_LE(r.y + r.height, static_cast<float>(h));
-      // Large enough to press with a finger.
-      EXPECT_GE(r.height, 48.0f);
-    }
-    for (size_t i = 0; i < pieces.size(); ++i)
-      for (size_t j = i + 1; j < pieces.size(); ++j) {
-        const Rect& a = pieces[i];
-        const Rect& b = pieces[j];
-        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                           b.y + b.height <= a.y;
-        EXPECT_TRUE(apart) << "pieces " << i << " and " << j << " overlap";
+    // What each family's screen shows.
+    for (bool modern : {false, true}) {
+      SCOPED_TRACE(modern ? "modern" : "classic");
+      std::vector<Rect> pieces = {l.title, l.exit};
+      if (modern)
+        pieces.insert(pieces.end(), l.modern.begin(), l.modern.end());
+      else
+        pieces.insert(pieces.end(), l.classic.begin(), l.classic.end());
+      for (const Rect& r : pieces) {
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(w));
+        EXPECT_GE(r.y, band);
+        EXPECT_LE(r.y + r.height, static_cast<float>(h));
+        // Large enough to press with a finger.
+        EXPECT_GE(r.height, 48.0f);
       }
-    // The Modern buttons take the middle of the same column.
-    for (const Rect& r : l.modern)
-      EXPECT_TRUE(std::any_of(l.classic.begin(), l.classic.end(), [&](const Rect& c) {
-        return c.x == r.x && c.y == r.y && c.width == r.width && c.height == r.height;
-      }));
+      for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+          const Rect& a = pieces[i];
+          const Rect& b = pieces[j];
+          const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                             a.y + a.height <= b.y || b.y + b.height <= a.y;
+          EXPECT_TRUE(apart) << "pieces " << i << " and " << j << " overlap";
+        }
+      // Reading order: each group button starts below or to the right of the one before.
+      for (size_t i = 3; i < pieces.size(); ++i)
+        EXPECT_TRUE(pieces[i].y < pieces[i - 1].y || pieces[i].x > pieces[i - 1].x) << i;
+    }
     // The backdrop covers the screen.
     EXPECT_LE(l.backdrop.x, 0.0f);
     EXPECT_LE(l.backdrop.y, 0.0f);
