@@ -13,6 +13,7 @@
 #include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/mesh_renderer.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -23,6 +24,7 @@
 #include "game/startup/BannerBand.h"
 #include "game/startup/StartScript.h"
 #include "scenes/MenuSubScene.h"
+#include "scenes/assets.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 
@@ -231,6 +233,33 @@ TEST_F(MenuSubTest, TheExitButtonAndTheBackKeyLeadToTheMenu) {
     BackKey();
     EXPECT_EQ(loads_["Menu"], c.loads ? 1 : 0);
   }
+}
+
+TEST_F(MenuSubTest, TheSceneLooksUpOnlyWhatItsListHolds) {
+  for (int modern : {0, 1})
+    for (bool zh : {false, true}) {
+      SCOPED_TRACE(std::to_string(modern) + (zh ? " zh" : " en"));
+      Engine::Reset();
+      SetUp();
+      MenuScript::SelModernMode = modern;
+      StartScript::LangZhFlag = zh;
+      std::set<std::string> found;
+      Resources::Watch([&](std::string_view p) { found.emplace(p); });
+      ASSERT_NE(Open(), nullptr);
+      Frames(0.5f);
+      Resources::Watch(nullptr);
+      for (int theme = 0; theme < 4; ++theme) {
+        const std::vector<std::string> files = SceneFiles("MenuSub", theme);
+        int withFiles = 0;
+        for (const std::string& path : found)
+          for (const std::string& f : ResourceFiles(path)) {
+            ++withFiles;
+            EXPECT_NE(std::find(files.begin(), files.end(), f), files.end())
+                << path << " reads " << f << ", not in the scene's list";
+          }
+        EXPECT_GE(withFiles, 10);
+      }
+    }
 }
 
 TEST(MenuSubLayout, EveryPieceIsOnScreenAboveTheBannerAndApart) {
