@@ -69,8 +69,8 @@ void MenuAniProc::BuildStack(std::string_view level) {
     for (auto& row : column) std::fill(std::begin(row), std::end(row), 0);
   DefMaxX = DefMaxY = DefMaxZ = CardDefAmount = 0;
 
-  // The reader this stack was first drawn with wants '+' between layers, which no level string
-  // has, so it built nothing. The board's own parser reads the tables as the game plays them.
+  // A reader that splits layers at '+' finds no layer in our level strings (each layer ends with
+  // '/'), so the stack is read by the board's own parser: it sees a table as play does.
   RandomSource unused;  // the parse draws nothing
   auto board = std::make_unique<Board>(unused);
   if (!board->ParseClassic(level)) {
