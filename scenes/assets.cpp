@@ -13,6 +13,7 @@
 #include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
+#include "engine/mesh_renderer.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/BoardPrefabs.h"
@@ -64,6 +65,17 @@ std::shared_ptr<Prefab> EffectPrefab(const std::string& path, const nlohmann::js
   return std::make_shared<Prefab>([name, e] {
     ObjectHandle o = World::Get().Create(name);
     ShapeEffect(e, o->AddComponent<ParticleSystem>());
+    return o;
+  });
+}
+
+// A tile that always shows one face (the menu's decorative "MjBox/" tiles).
+std::shared_ptr<Prefab> FacedTilePrefab(const std::string& path, const std::string& face) {
+  std::shared_ptr<Prefab> plain = TilePrefab(path);
+  return std::make_shared<Prefab>([plain, face] {
+    ObjectHandle o = plain->Build();
+    if (auto* r = o->GetComponent<MeshRenderer>())
+      r->SetMaterial(1, Resources::Load<Material>(face));
     return o;
   });
 }
@@ -205,7 +217,10 @@ bool RegisterAssets(const std::string& root) {
       auto mat = std::make_shared<Material>();
       mat->texture = file;
       Resources::Register(path + "/Look", mat);
-      if (!Resources::Find(path)) Resources::Register(path, TilePrefab(path));
+      if (!Resources::Find(path))
+        Resources::Register(path, e.contains("face") && e["face"].is_string()
+                                      ? FacedTilePrefab(path, e["face"].get<std::string>())
+                                      : TilePrefab(path));
     } else if (kind == "sprite") {
       auto sprite = std::make_shared<Sprite>();
       sprite->texture = file;

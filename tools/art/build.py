@@ -96,6 +96,13 @@ SCENES["LevelModern"] = {
     "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu3"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
+# The sub-menu: its backdrop, titles and group buttons in both languages, the same for every theme.
+SCENES["MenuSub"] = {
+    "all": ["Menu/menu_bg", "MenuSub/title_en", "MenuSub/title_zh", "Menu/pb_return"]
+    + [f"Menu/pb_classic_{i}_{lang}" for i in range(1, 6) for lang in ("en", "zh")]
+    + [f"Menu/pb_modern_{i}_{lang}" for i in range(1, 4) for lang in ("en", "zh")],
+    "themes": [[], [], [], []],
+}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
