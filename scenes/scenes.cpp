@@ -6,6 +6,7 @@
 #include "game/menu/MenuScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/assets.h"
 
 namespace ct {
@@ -45,6 +46,10 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("LevelModern", [] {
     BuildLevelModern();
     UseSceneFiles("LevelModern", MenuScript::SelStyle);
+  });
+  SceneManager::Register("Menu", [] {
+    BuildMenu();
+    UseSceneFiles("Menu", MenuScript::SelStyle);
   });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);
