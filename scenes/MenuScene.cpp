@@ -36,8 +36,7 @@ constexpr float kHintAspect = 900.0f / 220.0f;
 constexpr float kHelpAspect = 1000.0f / 1560.0f;
 constexpr float kRewardAspect = 900.0f / 620.0f;
 
-const Vec4 kShade{0.02f, 0.05f, 0.08f, 0.72f};
-const Vec4 kBonusTint{1.0f, 0.88f, 0.5f, 1.0f};
+const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
 const Vec4 kBonusText{1.0f, 0.84f, 0.35f, 1.0f};
 
 // The largest rectangle of that aspect inside r, centred.
@@ -54,11 +53,12 @@ float Top(const Rect& r) {
   return r.y + r.height;
 }
 
-// `count` buttons of the aspect in a column centred at cx, from `top` down, at most `width` wide
-// and fitted between top and bottom with gaps of about a tenth of a button.
-template <size_t N>
-void Column(std::array<Rect, N>* out, size_t from, int count, float cx, float top, float bottom,
-            float width, float aspect) {
+// Button height and gap for `count` buttons of the aspect in a column at most `width` wide that
+// fits between top and bottom, with gaps of about a seventh of a button.
+struct ColumnSize {
+  float h, gap;
+};
+ColumnSize FitColumn(int count, float top, float bottom, float width, float aspect) {
   float h = width / aspect;
   float gap = h * 0.14f;
   const float room = top - bottom;
@@ -68,10 +68,22 @@ void Column(std::array<Rect, N>* out, size_t from, int count, float cx, float to
     h *= k;
     gap *= k;
   }
-  const float w = h * aspect;
+  return {h, gap};
+}
+
+// The buttons of a column centred at cx, from `top` down.
+template <size_t N>
+void Column(std::array<Rect, N>* out, size_t from, int count, float cx, float top, ColumnSize c,
+            float aspect) {
+  const float w = c.h * aspect;
   for (int i = 0; i < count; ++i)
     (*out)[from + static_cast<size_t>(i)] = {
-        cx - w / 2.0f, top - static_cast<float>(i + 1) * h - static_cast<float>(i) * gap, w, h};
+        cx - w / 2.0f, top - static_cast<float>(i + 1) * c.h - static_cast<float>(i) * c.gap, w,
+        c.h};
+}
+
+float ColumnHeight(int count, ColumnSize c) {
+  return static_cast<float>(count) * c.h + static_cast<float>(count - 1) * c.gap;
 }
 
 // Shows each follower exactly while its leader is shown: the dark shade behind the help page,
@@ -180,7 +192,15 @@ void BuildInnovateLayer(const char* name, ObjectHandle canvas, ObjectHandle menu
     ObjectHandle b = MenuButton("PbInnovate" + std::to_string(g + 1), group,
                                 l.innovateGroups[static_cast<size_t>(g)], kInnovatePictures[zh][g],
                                 menu, [g](MenuScript& m) { m.OnButtonInnovateSub(g); });
-    if (bonus) b->GetComponent<Image>()->color = kBonusTint;
+    if (bonus) {
+      // A gift beside each button marks the day's bonus: on its right, or on its left where the
+      // screen ends.
+      const Rect& r = l.innovateGroups[static_cast<size_t>(g)];
+      const float s = r.height * 0.62f;
+      float x = r.x + r.width + s * 0.62f;
+      if (x + s / 2.0f > static_cast<float>(Screen::width)) x = r.x - s * 0.62f;
+      AddImage(UiNode("Gift", b, Centred(x, r.y + r.height / 2.0f, s, s)), "Menu/pb_reward", false);
+    }
   }
   if (bonus) {
     ObjectHandle caption = UiNode("BonusCaption", group, l.hint);
@@ -248,12 +268,14 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     }
     const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
     l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
-    // Standard: Classic on the left, Modern on the right.
-    Column(&l.classic, 0, 5, leftX, top, bottom, colW, kGroupAspect);
-    Column(&l.modern, 0, 3, rightX, top, bottom, colW, kGroupAspect);
+    // Standard: Classic on the left, Modern on the right, in buttons of one size.
+    const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
+    const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
+    Column(&l.classic, 0, 5, leftX, rowsTop, five, kGroupAspect);
+    Column(&l.modern, 0, 3, rightX, rowsTop, five, kGroupAspect);
     // Innovate: groups 1-3 on the left, 4-5 and the hint on the right, rows level.
     std::array<Rect, 5> rows{};
-    Column(&rows, 0, 5, leftX, top, bottom, colW, kGroupAspect);
+    Column(&rows, 0, 5, leftX, rowsTop, five, kGroupAspect);
     for (int i = 0; i < 3; ++i)
       l.innovateGroups[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)];
     for (int i = 0; i < 2; ++i) {
@@ -294,11 +316,14 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     l.ret = Centred(m + r / 2.0f, bottom0 + m + r / 2.0f, r, r);
     const float top = l.title.y - m, bottom = Top(l.ret) + m;
     const float colW = (W - 2.0f * m - g) / 2.0f;
-    Column(&l.classic, 0, 5, m + colW / 2.0f, top, bottom, colW, kGroupAspect);
-    Column(&l.modern, 0, 3, W - m - colW / 2.0f, top, bottom, colW, kGroupAspect);
+    const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
+    const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
+    Column(&l.classic, 0, 5, m + colW / 2.0f, rowsTop, five, kGroupAspect);
+    Column(&l.modern, 0, 3, W - m - colW / 2.0f, rowsTop, five, kGroupAspect);
     const float hw = std::min(0.86f * W, 0.14f * H * kHintAspect);
     l.hint = {W / 2.0f - hw / 2.0f, top - hw / kHintAspect, hw, hw / kHintAspect};
-    Column(&l.innovateGroups, 0, 5, W / 2.0f, l.hint.y - m, bottom, 0.64f * W, kGroupAspect);
+    Column(&l.innovateGroups, 0, 5, W / 2.0f, l.hint.y - m,
+           FitColumn(5, l.hint.y - m, bottom, 0.64f * W, kGroupAspect), kGroupAspect);
   }
   // The pages over everything: help, and the reward offer with its two answers below it.
   const float m = 0.03f * std::min(W, H);
