@@ -143,7 +143,8 @@ void BuildBackdrop() {
 // The swinging view of the tile stack, in the open middle of the screen.
 void BuildView(const MenuLayout& l) {
   World& w = World::Get();
-  ObjectHandle target = w.Create("MenuTarget");
+  // The swing's centre; the view's swing component takes it as its target.
+  w.Create("MenuTarget");
   ObjectHandle cam = w.Create("Main Camera");
   cam->SetTag("MainCamera");
   cam->transform().SetPosition(kViewOffset);
@@ -156,7 +157,6 @@ void BuildView(const MenuLayout& l) {
   c.farClipPlane = 100.0f;
   c.clearFlags = Camera::ClearFlags::Depth;  // over the backdrop
   c.cullingMask = Camera::kEverything & ~Camera::LayerBit(kBackdropLayer);
-  (void)target;
   AddBoardLights();
 }
 
