@@ -6,6 +6,7 @@
 #include "game/menu/MenuScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/MenuSubScene.h"
 #include "scenes/assets.h"
 
@@ -50,6 +51,10 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("MenuSub", [] {
     BuildMenuSub();
     UseSceneFiles("MenuSub", MenuScript::SelStyle);
+  });
+  SceneManager::Register("Menu", [] {
+    BuildMenu();
+    UseSceneFiles("Menu", MenuScript::SelStyle);
   });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/object.h"
+#include "game/menu/ImageFadeoutScript.h"
 
 namespace ct {
 
@@ -62,6 +64,67 @@ class MenuScript : public Component {
   static void ResetSelection();
   // A stored tile theme as the menu reads it: values above 3 mean mahjong.
   static int StyleFromStored(int stored) { return stored > 3 ? 0 : stored; }
+
+  // The open layer (MainPage).
+  static constexpr int kPageMain = 0;
+  static constexpr int kPageStandard = 1;
+  static constexpr int kPageInnovate = 2;
+  static constexpr int kPageHelp = 40;
+  static constexpr int kPageReward = 80;
+
+  void Start() override;
+  void Update() override;
+
+  // The main layer's buttons and the layers' group buttons.
+  void OnButtonStandard();
+  void OnButtonInnovate();
+  void OnButtonReturn();
+  void OnButtonClassicSub(int group);
+  void OnButtonModernSub(int group);
+  void OnButtonInnovateSub(int group);
+  void OnButtonHelp();
+  void OnSelStyle(int theme);
+  void OnButtonPrivacy();
+  // The daily reward: the button on the main layer and the offer's two answers.
+  void OnButtonReward();
+  void OnButtonRewardYes();
+  void OnButtonRewardNo();
+
+  bool LangZhFlag = false;
+  int MainPage = kPageMain;
+  bool ChangedSettingFlag = false;
+  float BusyTime = 0.0f;  // input lock, seconds
+
+  ObjectHandle MenuMainObject;
+  ObjectHandle MenuStdDialog;
+  ObjectHandle MenuInnDialog;
+  ObjectHandle MenuInnAdsDialog;
+  ObjectHandle MenuStyleDialog;
+  ObjectHandle MenuRewardDialog;
+  ObjectHandle DialogObjectHelp;
+  ObjectHandle MenuObjectStyleM, MenuObjectStyleF, MenuObjectStyleAq, MenuObjectStyleR;
+  ObjectHandle MenuObjectStyleSelM, MenuObjectStyleSelF, MenuObjectStyleSelAq, MenuObjectStyleSelR;
+  ObjectHandle MenuObjectReward;
+  ObjectHandle PrivacyObj;
+  ComponentRef<ImageFadeoutScript> FadeoutScript;
+
+  // The daily reward, per visit of the menu.
+  int SystemNowMonth = 0, SystemNowDay = 0;  // the local date when the menu started
+  bool RewardLoadedCheckedFlag = false;      // a rewarded ad was seen ready
+  int RewardShowedCheckedFlag = 0;           // 0 not yet, 1 rewarded, 2 ended without reward
+  bool RewardDayCheckedFlag = false;         // today's reward was obtained
+
+  void InitMenu();
+  void SubMenuProc(int layer);
+  void SetStyleStatus();
+  void ReadSetting();
+  void WriteSetting();
+  void Checkray();
+  void InitRewardProc();
+  void CheckRewardDay();
+  void CheckRewardLoaded();
+  void CheckRewardShowed();
+  void CheckRewardToChooseMenu();
 };
 
 }  // namespace ct

@@ -1,0 +1,413 @@
+#include "scenes/MenuScene.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/resources.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/menu/ImageFadeoutScript.h"
+#include "game/menu/MenuAniProc.h"
+#include "game/menu/MenuScript.h"
+#include "game/startup/BannerBand.h"
+#include "game/startup/StartScript.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_nodes.h"
+
+namespace ct {
+
+namespace {
+
+// The backdrop is drawn by its own camera far above the view, on a layer the view leaves out.
+constexpr int kBackdropLayer = 1;
+constexpr Vec3 kBackdropAt{0.0f, 5000.0f, 0.0f};
+constexpr float kBackdropHalfHeight = 5.0f;
+// The view starts below and in front of its target, looking at it, as the swing begins.
+constexpr Vec3 kViewOffset{0.0f, -3.5f, -3.5f};
+
+// Picture aspect ratios (width / height) of the menu's art.
+constexpr float kTitleAspect = 1000.0f / 340.0f;
+constexpr float kModeAspect = 640.0f / 170.0f;
+constexpr float kGroupAspect = 560.0f / 150.0f;
+constexpr float kHintAspect = 900.0f / 220.0f;
+constexpr float kHelpAspect = 1000.0f / 1560.0f;
+constexpr float kRewardAspect = 900.0f / 620.0f;
+
+const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
+const Vec4 kBonusText{1.0f, 0.84f, 0.35f, 1.0f};
+
+// The largest rectangle of that aspect inside r, centred.
+Rect Fit(const Rect& r, float aspect) {
+  float w = r.width, h = w / aspect;
+  if (h > r.height) {
+    h = r.height;
+    w = h * aspect;
+  }
+  return Centred(r.x + r.width / 2.0f, r.y + r.height / 2.0f, w, h);
+}
+
+float Top(const Rect& r) {
+  return r.y + r.height;
+}
+
+// Button height and gap for `count` buttons of the aspect in a column at most `width` wide that
+// fits between top and bottom, with gaps of about a seventh of a button.
+struct ColumnSize {
+  float h, gap;
+};
+ColumnSize FitColumn(int count, float top, float bottom, float width, float aspect) {
+  float h = width / aspect;
+  float gap = h * 0.14f;
+  const float room = top - bottom;
+  const float need = static_cast<float>(count) * h + static_cast<float>(count - 1) * gap;
+  if (need > room) {
+    const float k = room / need;
+    h *= k;
+    gap *= k;
+  }
+  return {h, gap};
+}
+
+// The buttons of a column centred at cx, from `top` down.
+template <size_t N>
+void Column(std::array<Rect, N>* out, size_t from, int count, float cx, float top, ColumnSize c,
+            float aspect) {
+  const float w = c.h * aspect;
+  for (int i = 0; i < count; ++i)
+    (*out)[from + static_cast<size_t>(i)] = {
+        cx - w / 2.0f, top - static_cast<float>(i + 1) * c.h - static_cast<float>(i) * c.gap, w,
+        c.h};
+}
+
+float ColumnHeight(int count, ColumnSize c) {
+  return static_cast<float>(count) * c.h + static_cast<float>(count - 1) * c.gap;
+}
+
+// Shows each follower exactly while its leader is shown: the dark shade behind the help page,
+// which the menu opens and closes by the page alone.
+class ShowWith : public Component {
+ public:
+  std::vector<std::pair<ObjectHandle, ObjectHandle>> pairs;  // leader, follower
+  void LateUpdate() override {
+    for (auto& [leader, follower] : pairs)
+      if (GameObject* l = leader.get())
+        if (GameObject* f = follower.get())
+          if (f->activeSelf() != l->activeSelf()) f->SetActive(l->activeSelf());
+  }
+};
+
+ObjectHandle Shade(const std::string& name, ObjectHandle parent) {
+  ObjectHandle o =
+      UiNode(name, parent,
+             {0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+  auto& img = o->AddComponent<Image>();
+  img.color = kShade;
+  img.raycastTarget = true;  // takes the presses meant for what is under it
+  return o;
+}
+
+const char* Lang(const char* en, const char* zh) {
+  return StartScript::LangZhFlag ? zh : en;
+}
+
+void BuildBackdrop() {
+  World& w = World::Get();
+  ObjectHandle back = w.Create("Backdrop Camera");
+  back->transform().SetPosition(kBackdropAt + Vec3(0.0f, 0.0f, -10.0f));
+  auto& bc = back->AddComponent<Camera>();
+  bc.orthographic = true;
+  bc.orthographicSize = kBackdropHalfHeight;
+  bc.nearClipPlane = 1.0f;
+  bc.farClipPlane = 20.0f;
+  bc.depth = -1.0f;
+  bc.cullingMask = Camera::LayerBit(kBackdropLayer);
+  bc.backgroundColor = {0.03f, 0.10f, 0.14f, 1.0f};
+  ObjectHandle pic = w.Create("menu_bg");
+  pic->SetLayer(kBackdropLayer);
+  pic->transform().SetPosition(kBackdropAt);
+  auto& sr = pic->AddComponent<SpriteRenderer>();
+  sr.sprite = Resources::Load<Sprite>("Menu/menu_bg");
+  sr.sortingOrder = -100;
+  if (!sr.sprite) return;
+  const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
+  const float aspect =
+      static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
+  const float k =
+      std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
+  pic->transform().SetLocalScale({k, k, 1.0f});
+}
+
+// The swinging view of the tile stack, in the open middle of the screen.
+void BuildView(const MenuLayout& l) {
+  World& w = World::Get();
+  // The swing's centre; the view's swing component takes it as its target.
+  ObjectHandle target = w.Create("MenuTarget");
+  ObjectHandle cam = w.Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition(kViewOffset);
+  cam->transform().LookAt({0.0f, 0.0f, 0.0f});
+  auto& c = cam->AddComponent<Camera>();
+  const float W = static_cast<float>(std::max(Screen::width, 1)),
+              H = static_cast<float>(std::max(Screen::height, 1));
+  c.rect = {l.view.x / W, l.view.y / H, l.view.width / W, l.view.height / H};
+  c.fieldOfView = 50.0f;
+  c.farClipPlane = 100.0f;
+  c.clearFlags = Camera::ClearFlags::Depth;  // over the backdrop
+  c.cullingMask = Camera::kEverything & ~Camera::LayerBit(kBackdropLayer);
+  // Places the view around the target, builds the stack and swings.
+  cam->AddComponent<MenuAniProc>(target);
+  AddBoardLights();
+}
+
+template <class Handler>
+ObjectHandle MenuButton(const std::string& name, ObjectHandle parent, const Rect& r,
+                        const char* sprite, ObjectHandle menu, Handler h) {
+  return AddButton<MenuScript>(name, parent, r, sprite, menu, h);
+}
+
+const char* const kClassicPictures[2][5] = {
+    {"Menu/pb_classic_1_en", "Menu/pb_classic_2_en", "Menu/pb_classic_3_en", "Menu/pb_classic_4_en",
+     "Menu/pb_classic_5_en"},
+    {"Menu/pb_classic_1_zh", "Menu/pb_classic_2_zh", "Menu/pb_classic_3_zh", "Menu/pb_classic_4_zh",
+     "Menu/pb_classic_5_zh"}};
+const char* const kModernPictures[2][3] = {
+    {"Menu/pb_modern_1_en", "Menu/pb_modern_2_en", "Menu/pb_modern_3_en"},
+    {"Menu/pb_modern_1_zh", "Menu/pb_modern_2_zh", "Menu/pb_modern_3_zh"}};
+const char* const kInnovatePictures[2][5] = {
+    {"Menu/pb_innovate_1_en", "Menu/pb_innovate_2_en", "Menu/pb_innovate_3_en",
+     "Menu/pb_innovate_4_en", "Menu/pb_innovate_5_en"},
+    {"Menu/pb_innovate_1_zh", "Menu/pb_innovate_2_zh", "Menu/pb_innovate_3_zh",
+     "Menu/pb_innovate_4_zh", "Menu/pb_innovate_5_zh"}};
+const char* const kStyleNames[4] = {"mahjong", "fruit", "aquarium", "flower"};
+
+// One Innovate layer: the five group buttons under "ClassicGroup" and the return button. The
+// plain layer carries the fading hint; the bonus-day layer its gold look and a caption instead.
+void BuildInnovateLayer(const char* name, ObjectHandle canvas, ObjectHandle menu,
+                        const MenuLayout& l, bool bonus) {
+  const int zh = StartScript::LangZhFlag ? 1 : 0;
+  ObjectHandle layer = World::Get().Create(name, canvas);
+  ObjectHandle group = World::Get().Create("ClassicGroup", layer);
+  for (int g = 0; g < 5; ++g) {
+    ObjectHandle b = MenuButton("PbInnovate" + std::to_string(g + 1), group,
+                                l.innovateGroups[static_cast<size_t>(g)], kInnovatePictures[zh][g],
+                                menu, [g](MenuScript& m) { m.OnButtonInnovateSub(g); });
+    if (bonus) {
+      // A gift beside each button marks the day's bonus: on its right, or on its left where the
+      // screen ends.
+      const Rect& r = l.innovateGroups[static_cast<size_t>(g)];
+      const float s = r.height * 0.62f;
+      float x = r.x + r.width + s * 0.62f;
+      if (x + s / 2.0f > static_cast<float>(Screen::width)) x = r.x - s * 0.62f;
+      AddImage(UiNode("Gift", b, Centred(x, r.y + r.height / 2.0f, s, s)), "Menu/pb_reward", false);
+    }
+  }
+  if (bonus) {
+    ObjectHandle caption = UiNode("BonusCaption", group, l.hint);
+    const float s = l.hint.height * 0.8f;
+    AddImage(UiNode("Gift", caption,
+                    Centred(l.hint.x + s / 2.0f, l.hint.y + l.hint.height / 2.0f, s, s)),
+             "Menu/pb_reward", false);
+    Text& t =
+        AddText(UiNode("Text", caption,
+                       {l.hint.x + s * 1.15f, l.hint.y, l.hint.width - s * 1.15f, l.hint.height}),
+                l.hint.height * 0.36f, TextAnchor::MiddleLeft, kBonusText);
+    // The menu's font has no Chinese letters: stars say it there.
+    t.text = zh ? "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85" : "Bonus day";
+  } else {
+    const std::pair<const char*, const char*> hints[] = {{"HintAdsEnDialog", "Menu/hint_ads_en"},
+                                                         {"HintAdsZhDialog", "Menu/hint_ads_zh"}};
+    for (const auto& [hintName, picture] : hints) {
+      ObjectHandle o = UiNode(hintName, group, l.hint);
+      AddImage(o, picture, false);
+      o->AddComponent<ImageFadeoutScript>();
+    }
+  }
+  MenuButton("PbReturn", layer, l.ret, "Menu/pb_return", menu,
+             [](MenuScript& m) { m.OnButtonReturn(); });
+}
+
+}  // namespace
+
+MenuLayout ComputeMenuLayout(int width, int height) {
+  MenuLayout l;
+  const float W = static_cast<float>(std::max(width, 16)),
+              H = static_cast<float>(std::max(height, 16));
+  l.bandHeight = static_cast<float>(BannerBandHeight(width, height));
+  const float bottom0 = l.bandHeight;
+  if (W > H * 1.1f) {
+    // Wide screens: the title on top, the mode buttons in a column on the left, the themes in a
+    // 2 x 2 grid on the right, the view between them.
+    const float m = 0.03f * H, g = 0.025f * H;
+    const float r = std::min(0.11f * H, 0.08f * W);
+    float th = 0.2f * H, tw = th * kTitleAspect;
+    if (tw > 0.46f * W) {
+      tw = 0.46f * W;
+      th = tw / kTitleAspect;
+    }
+    l.title = {W / 2.0f - tw / 2.0f, H - m - th, tw, th};
+    const float cornerY = H - m - r / 2.0f;
+    l.help = Centred(m + r / 2.0f, cornerY, r, r);
+    l.privacy = Centred(m + 1.5f * r + g, cornerY, r, r);
+    l.reward = Centred(W - m - r / 2.0f, cornerY, r, r);
+    l.ret = l.help;
+    const float top = l.title.y - m, bottom = bottom0 + m;
+    const float leftX = 0.19f * W, rightX = 0.81f * W, colW = std::min(0.3f * W, 2.6f * H);
+    // Mode buttons, centred in the column's height.
+    float mh = std::min(colW / kModeAspect, (top - bottom - g) / 2.0f);
+    const float mw = mh * kModeAspect;
+    const float mid = (top + bottom) / 2.0f;
+    l.standard = Centred(leftX, mid + g / 2.0f + mh / 2.0f, mw, mh);
+    l.innovate = Centred(leftX, mid - g / 2.0f - mh / 2.0f, mw, mh);
+    // Themes.
+    const float s = std::min({0.11f * W, (top - bottom - g) / 2.0f, (colW - g) / 2.0f});
+    for (int i = 0; i < 4; ++i) {
+      const float dx = (i % 2 == 0 ? -1.0f : 1.0f) * (s + g) / 2.0f;
+      const float dy = (i < 2 ? 1.0f : -1.0f) * (s + g) / 2.0f;
+      l.styles[static_cast<size_t>(i)] = Centred(rightX + dx, mid + dy, s, s);
+    }
+    const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
+    l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
+    // Standard: Classic on the left, Modern on the right, in buttons of one size.
+    const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
+    const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
+    Column(&l.classic, 0, 5, leftX, rowsTop, five, kGroupAspect);
+    Column(&l.modern, 0, 3, rightX, rowsTop, five, kGroupAspect);
+    // Innovate: groups 1-3 on the left, 4-5 and the hint on the right, rows level.
+    std::array<Rect, 5> rows{};
+    Column(&rows, 0, 5, leftX, rowsTop, five, kGroupAspect);
+    for (int i = 0; i < 3; ++i)
+      l.innovateGroups[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)];
+    for (int i = 0; i < 2; ++i) {
+      Rect q = rows[static_cast<size_t>(i)];
+      q.x += rightX - leftX;
+      l.innovateGroups[static_cast<size_t>(3 + i)] = q;
+    }
+    const Rect& last = l.innovateGroups[4];
+    const float gap = rows[0].y - Top(rows[1]);
+    l.hint =
+        Fit({rightX - colW / 2.0f, last.y - gap - last.height * 1.2f, colW, last.height * 1.2f},
+            kHintAspect);
+  } else {
+    // Phones: the title on top, the themes in a row above the banner, the two mode buttons
+    // over them, the view in the middle with the small buttons in its corners.
+    const float m = 0.03f * W, g = 0.025f * W;
+    const float r = std::min(0.14f * W, 0.08f * H);
+    float tw = 0.82f * W, th = tw / kTitleAspect;
+    if (th > 0.17f * H) {
+      th = 0.17f * H;
+      tw = th * kTitleAspect;
+    }
+    l.title = {W / 2.0f - tw / 2.0f, H - m - th, tw, th};
+    const float s = std::min((W - 2.0f * m - 3.0f * g) / 4.0f, 0.11f * H);
+    const float rowW = 4.0f * s + 3.0f * g;
+    for (int i = 0; i < 4; ++i)
+      l.styles[static_cast<size_t>(i)] = {W / 2.0f - rowW / 2.0f + static_cast<float>(i) * (s + g),
+                                          bottom0 + m, s, s};
+    const float mw = std::min(0.7f * W, 0.12f * H * kModeAspect), mh = mw / kModeAspect;
+    l.innovate = Centred(W / 2.0f, Top(l.styles[0]) + m + mh / 2.0f, mw, mh);
+    l.standard = Centred(W / 2.0f, Top(l.innovate) + 0.6f * m + mh / 2.0f, mw, mh);
+    const float viewBottom = Top(l.standard) + m / 2.0f;
+    l.view = {0.0f, viewBottom, W, l.title.y - viewBottom};
+    const float cornerY = l.title.y - m / 2.0f - r / 2.0f;
+    l.help = Centred(m + r / 2.0f, cornerY, r, r);
+    l.privacy = Centred(m + r / 2.0f, cornerY - r - g, r, r);
+    l.reward = Centred(W - m - r / 2.0f, cornerY, r, r);
+    l.ret = Centred(m + r / 2.0f, bottom0 + m + r / 2.0f, r, r);
+    const float top = l.title.y - m, bottom = Top(l.ret) + m;
+    const float colW = (W - 2.0f * m - g) / 2.0f;
+    const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
+    const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
+    Column(&l.classic, 0, 5, m + colW / 2.0f, rowsTop, five, kGroupAspect);
+    Column(&l.modern, 0, 3, W - m - colW / 2.0f, rowsTop, five, kGroupAspect);
+    const float hw = std::min(0.86f * W, 0.14f * H * kHintAspect);
+    l.hint = {W / 2.0f - hw / 2.0f, top - hw / kHintAspect, hw, hw / kHintAspect};
+    Column(&l.innovateGroups, 0, 5, W / 2.0f, l.hint.y - m,
+           FitColumn(5, l.hint.y - m, bottom, 0.64f * W, kGroupAspect), kGroupAspect);
+  }
+  // The pages over everything: help, and the reward offer with its two answers below it.
+  const float m = 0.03f * std::min(W, H);
+  const Rect free{m, bottom0 + m, W - 2.0f * m, H - bottom0 - 2.0f * m};
+  l.helpPage = Fit(free, kHelpAspect);
+  const float rr = std::min(0.17f * std::min(W, H), 0.12f * H);
+  const Rect imageArea{free.x, free.y + rr + 2.0f * m, free.width,
+                       std::min(free.height - rr - 2.0f * m, 0.55f * H)};
+  l.rewardImage =
+      Fit({imageArea.x, imageArea.y, std::min(imageArea.width, 0.9f * W), imageArea.height},
+          kRewardAspect);
+  l.rewardImage.x = W / 2.0f - l.rewardImage.width / 2.0f;
+  const float answerY = l.rewardImage.y - m - rr / 2.0f;
+  l.rewardYes = Centred(W / 2.0f - rr * 0.8f, answerY, rr, rr);
+  l.rewardNo = Centred(W / 2.0f + rr * 0.8f, answerY, rr, rr);
+  return l;
+}
+
+void BuildMenu() {
+  const MenuLayout l = ComputeMenuLayout(Screen::width, Screen::height);
+  const int zh = StartScript::LangZhFlag ? 1 : 0;
+  World& w = World::Get();
+  BuildBackdrop();
+  BuildView(l);
+
+  ObjectHandle menu = w.Create("MenuGroup");
+  menu->AddComponent<MenuScript>();
+  ObjectHandle canvas = w.Create("Canvas", menu);
+  canvas->AddComponent<Canvas>();
+
+  // The English pictures stand by default; the menu puts in the Chinese title and help page.
+  AddImage(UiNode("title", canvas, l.title), "Menu/title_en", false);
+
+  ObjectHandle main = w.Create("MainMenu", canvas);
+  MenuButton("PbStandard", main, l.standard, Lang("Menu/pb_standard_en", "Menu/pb_standard_zh"),
+             menu, [](MenuScript& m) { m.OnButtonStandard(); });
+  MenuButton("PbInnovate", main, l.innovate, Lang("Menu/pb_innovate_en", "Menu/pb_innovate_zh"),
+             menu, [](MenuScript& m) { m.OnButtonInnovate(); });
+  MenuButton("PbHelp", main, l.help, "Menu/pb_help", menu, [](MenuScript& m) { m.OnButtonHelp(); });
+  MenuButton("PbPrivacy", main, l.privacy, "Menu/pb_privacy", menu,
+             [](MenuScript& m) { m.OnButtonPrivacy(); });
+  MenuButton("PbReward", main, l.reward, "Menu/pb_reward", menu,
+             [](MenuScript& m) { m.OnButtonReward(); });
+
+  ObjectHandle styles = w.Create("StyleMenu", canvas);
+  for (int look = 0; look < 2; ++look)
+    for (int t = 0; t < 4; ++t) {
+      const std::string name = std::string(look ? "pb_stylesel_" : "pb_style_") + kStyleNames[t];
+      const std::string sprite = "Menu/" + name;
+      MenuButton(name, styles, l.styles[static_cast<size_t>(t)], sprite.c_str(), menu,
+                 [t](MenuScript& m) { m.OnSelStyle(t); });
+    }
+
+  ObjectHandle standard = w.Create("StdMenu", canvas);
+  for (int g = 0; g < 5; ++g)
+    MenuButton("PbClassic" + std::to_string(g + 1), standard, l.classic[static_cast<size_t>(g)],
+               kClassicPictures[zh][g], menu, [g](MenuScript& m) { m.OnButtonClassicSub(g); });
+  for (int g = 0; g < 3; ++g)
+    MenuButton("PbModern" + std::to_string(g + 1), standard, l.modern[static_cast<size_t>(g)],
+               kModernPictures[zh][g], menu, [g](MenuScript& m) { m.OnButtonModernSub(g); });
+  MenuButton("PbReturn", standard, l.ret, "Menu/pb_return", menu,
+             [](MenuScript& m) { m.OnButtonReturn(); });
+
+  BuildInnovateLayer("InnMenu", canvas, menu, l, false);
+  BuildInnovateLayer("InnAdsMenu", canvas, menu, l, true);
+
+  // Help: any press closes it (the menu watches the pointer), the shade keeps the press off the
+  // buttons under it.
+  ObjectHandle helpShade = Shade("HelpShade", canvas);
+  ObjectHandle help = UiNode("HelpDialog", canvas, l.helpPage);
+  AddImage(help, "Menu/help_en", true);
+  canvas->AddComponent<ShowWith>().pairs.emplace_back(help, helpShade);
+  helpShade->SetActive(false);
+
+  ObjectHandle reward = Shade("RewardMenu", canvas);
+  AddImage(UiNode("ImageEn", reward, l.rewardImage), "Menu/reward_en", false);
+  AddImage(UiNode("ImageZh", reward, l.rewardImage), "Menu/reward_zh", false);
+  MenuButton("PbYes", reward, l.rewardYes, "Menu/pb_reward_yes", menu,
+             [](MenuScript& m) { m.OnButtonRewardYes(); });
+  MenuButton("PbNo", reward, l.rewardNo, "Menu/pb_reward_no", menu,
+             [](MenuScript& m) { m.OnButtonRewardNo(); });
+}
+
+}  // namespace ct
