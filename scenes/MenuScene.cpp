@@ -154,7 +154,7 @@ void BuildView(const MenuLayout& l) {
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
   c.rect = {l.view.x / W, l.view.y / H, l.view.width / W, l.view.height / H};
-  c.fieldOfView = 50.0f;
+  c.fieldOfView = 36.0f;  // the stack fills most of the open middle
   c.farClipPlane = 100.0f;
   c.clearFlags = Camera::ClearFlags::Depth;  // over the backdrop
   c.cullingMask = Camera::kEverything & ~Camera::LayerBit(kBackdropLayer);
