@@ -5,6 +5,7 @@
 // say so.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LaunchCase {
   ConsentAnswer answer;
   float menuAt;  // seconds from the launch to the load of "Menu"
 };
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Launch : public test::EngineTest, public ::testing::WithParamInterface<LaunchCase> {
  protected:
