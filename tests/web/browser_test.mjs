@@ -180,11 +180,11 @@ try {
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
   const named = await until('the page opens the level its address names', (v) => v.scene && v.tilesLeft === 62, 60000);
   console.log('with a command line in the address:', JSON.stringify(named));
-  // Without the second package the first scene still plays, and the page says what is missing.
+  // Without the second package a level still plays, and the page says what is missing.
   const cut = await browser.newPage();
   await cut.setRequestInterception(true);
   cut.on('request', (r) => (r.url().endsWith('cubetiles-more.data') ? r.abort() : r.continue()));
-  await cut.goto(url, { waitUntil: 'load' });
+  await cut.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await cut.waitForFunction(() => ['failed'].includes(window.cubetilesMore?.state) || window.cubetilesStatus?.state === 'failed',
     { timeout: 120000 });
   const cutState = await cut.evaluate(() => ({ game: window.cubetilesStatus.state, more: window.cubetilesMore,
