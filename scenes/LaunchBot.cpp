@@ -1,6 +1,7 @@
 #include "scenes/LaunchBot.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
