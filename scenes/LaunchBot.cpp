@@ -308,6 +308,9 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
     return out;
   }
   StartPlaySceneRun(options.level, seed, options.play, out.page.play);
+  // The region is the player's, not the run's: it goes back as it was afterwards.
+  const bool hadRegion = Settings::HasKey(kConsentRegionKey);
+  const int region = Settings::GetInt(kConsentRegionKey);
   Settings::SetInt(kConsentRegionKey, options.consentRequired ? 1 : 0);
   out.loads.reserve(16);
   SceneManager::SetLoadObserver(NoteLoad, &out);
@@ -321,6 +324,10 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
     launch.Run();
   out.page.play.board.frames = launch.hand().frames;
   Engine::Reset();  // also takes the observer away
+  if (hadRegion)
+    Settings::SetInt(kConsentRegionKey, region);
+  else
+    Settings::DeleteKey(kConsentRegionKey);
   return out;
 }
 

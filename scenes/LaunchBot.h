@@ -21,7 +21,7 @@ enum class ConsentAnswer {
 };
 
 // The house consent provider's region, as the settings store keeps it: 1 where the law asks for
-// consent, 0 elsewhere. The bot writes it before the launch.
+// consent, 0 elsewhere. The bot sets it for the run and puts the player's back afterwards.
 inline constexpr const char* kConsentRegionKey = "ConsentRegion";
 
 struct LaunchBotOptions {
@@ -58,7 +58,7 @@ struct LaunchBotResult {
 // and no modal ad or form over it).
 std::optional<Vec2> ButtonTapPoint(const std::string& path);
 
-// Resets the engine, seeds the random source, writes the consent region and plays the launch as
+// Resets the engine, seeds the random source, sets the consent region and plays the launch as
 // options say. Scenes must be registered and the settings store open.
 LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed);
 

@@ -192,7 +192,7 @@ TEST_P(LaunchBotSteps, AnswersTheFormWaitsOutTheMenuLockAndSaysWhatFailed) {
   o.theme = 2;
   o.level = {false, false, 1, 5, 0};
   const LaunchBotResult r = PlayFromLaunch(o, 3);
-  EXPECT_EQ(Settings::GetInt(kConsentRegionKey), c.required ? 1 : 0);
+  EXPECT_FALSE(Settings::HasKey(kConsentRegionKey)) << "the player's region is back as it was";
   if (*c.error) {
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
