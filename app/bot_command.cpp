@@ -45,10 +45,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                 "--data-dir");
   bot->add_flag("--level-page", o->levelPage,
                 "open the level's page, tap its preview, clear it in MainGame and leave back");
+  auto launch = AddFromLaunchOptions(*bot);
   bot->add_option(
       "--record-input", o->recordInput,
       "with --play-scene: write the bot's pointer events as scripted input to this file");
-  bot->callback([o, &common] {
+  bot->callback([o, launch, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
     if (o->modern && o->innovate) {
@@ -59,6 +60,16 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::cerr << "cubetiles bot: --width and --height are the play scene's screen: give them "
                    "with --play-scene\n";
       throw CLI::RuntimeError(2);
+    }
+    if (launch->on) {
+      if (o->all || o->playScene || o->levelPage) {
+        std::cerr << "cubetiles bot: --from-launch plays one level from the launch, without "
+                     "--all, --play-scene or --level-page\n";
+        throw CLI::RuntimeError(2);
+      }
+      RunFromLaunchBot(*launch, {o->modern, o->innovate, o->group, o->index, o->style}, o->seed,
+                       common);
+      return;
     }
     if (o->levelPage) {
       RunLevelPageBot({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, common);

@@ -3,6 +3,7 @@
 // A command that fails throws CLI::RuntimeError(2) after printing its message.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -48,6 +49,17 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common);
 // `cubetiles bot --level-page`: plays the level from its page and back; throws
 // CLI::RuntimeError(2) for a level that does not exist, (1) when any step failed.
 void RunLevelPageBot(const ct::PlaySelection& level, uint64_t seed, const CommonOptions& common);
+// `cubetiles bot --from-launch` and its options (app/bot_from_launch.cpp).
+struct FromLaunchOptions {
+  bool on = false;
+  std::string consent = "not-required";
+  std::string answer;  // empty: accept
+  int theme = -1;      // -1: the menu's
+};
+std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot);
+// Throws CLI::RuntimeError(2) for options that name no level, (1) when a step failed.
+void RunFromLaunchBot(const FromLaunchOptions& options, const ct::PlaySelection& level,
+                      uint64_t seed, const CommonOptions& common);
 // `cubetiles bench render|frame`.
 void AddBenchCommand(CLI::App& app);
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "app/play.h"
+#include "engine/scene.h"
 #include "platform/shared/window.h"
+#include "scenes/LaunchBot.h"
 #include "scenes/PlaySceneBot.h"
 
 namespace ct::app {
@@ -36,6 +38,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
                            {"lookAngle", v.lookAngle}};
   j["pair"] = nullptr;
   if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
+  out = j.dump();
+  return out.c_str();
+}
+
+// The browser test's window on the menus, called through ccall with an object path:
+// {"scene":"Menu","at":[x,y]}, where the launch bot would tap that button (canvas pixels from the
+// bottom left), "at" null while no press there would click it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_button(const char* path) {
+  static std::string out;
+  nlohmann::ordered_json j{{"scene", ct::SceneManager::ActiveSceneName()}};
+  j["at"] = nullptr;
+  if (const auto at = ct::ButtonTapPoint(path)) j["at"] = {at->x, at->y};
   out = j.dump();
   return out.c_str();
 }

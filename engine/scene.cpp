@@ -13,6 +13,8 @@ struct State {
   std::string active;
   std::string pending;
   bool hasPending = false;
+  SceneManager::LoadObserver observer = nullptr;
+  void* observerContext = nullptr;
 };
 State& S() {
   static State s;
@@ -57,10 +59,18 @@ bool SceneManager::ApplyPendingLoad() {
   // Copy: the builder may register scenes.
   Builder b = s.builders[name];
   b();
+  if (s.observer) s.observer(s.active, s.observerContext);
   return true;
 }
 
+void SceneManager::SetLoadObserver(LoadObserver observer, void* context) {
+  S().observer = observer;
+  S().observerContext = context;
+}
+
 void SceneManager::Reset() {
+  S().observer = nullptr;
+  S().observerContext = nullptr;
   S().active.clear();
   S().pending.clear();
   S().hasPending = false;

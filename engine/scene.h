@@ -21,7 +21,11 @@ class SceneManager {
   static const std::string& ActiveSceneName();
   // Engine side: performs a pending load now. Returns true when a scene was loaded.
   static bool ApplyPendingLoad();
-  // Forget the pending load and the active name (tests); registrations stay.
+  // Called after each load with the new scene's name, once its builder ran (the launch bot
+  // times the loads). One observer; nullptr removes it. Reset() removes it too.
+  using LoadObserver = void (*)(const std::string& scene, void* context);
+  static void SetLoadObserver(LoadObserver observer, void* context);
+  // Forget the pending load, the active name and the observer (tests); registrations stay.
   static void Reset();
 };
 

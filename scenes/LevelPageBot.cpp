@@ -27,65 +27,6 @@ namespace ct {
 
 namespace {
 
-class Hand {
- public:
-  explicit Hand(const PlaySceneBotOptions& o) : o_(o) {}
-  int64_t frames = 0;
-
-  void Idle() {
-    Step([] {});
-  }
-  // Press and release in consecutive frames, as a quick tap.
-  void Down(Vec2 p) {
-    Step([&] {
-      Input::PointerMove(p);
-      Input::PointerButton(0, true);
-    });
-  }
-  void Up() {
-    Step([] { Input::PointerButton(0, false); });
-  }
-  void Tap(Vec2 p) {
-    Down(p);
-    Up();
-  }
-  // A press dragged `frames` frames by `step` pixels a frame.
-  void Drag(Vec2 from, Vec2 step, int count) {
-    Step([&] {
-      Input::PointerMove(from);
-      Input::PointerButton(0, true);
-    });
-    for (int i = 0; i < count; ++i) {
-      from += step;
-      Step([&] { Input::PointerMove(from); });
-    }
-    Step([] { Input::PointerButton(0, false); });
-  }
-
- private:
-  template <class Feed>
-  void Step(Feed feed) {
-    StepFrame(o_.frameTime, feed);
-    ++frames;
-  }
-  const PlaySceneBotOptions& o_;
-};
-
-LevelPage* Page() {
-  GameObject* c = World::Get().Find("PageController").get();
-  return c ? c->GetComponent<LevelPage>() : nullptr;
-}
-
-// Waits until the page has built its previews and takes taps.
-LevelPage* AwaitPage(Hand& hand, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    LevelPage* page = Page();
-    if (page && page->StepCount < 0.0f && page->BusyTime <= 0.0f) return page;
-    hand.Idle();
-  }
-  return nullptr;
-}
-
 // The label the page's GUI pass drew for slot s in the last frame.
 std::string DrawnLabel(const LevelPage& page, int s) {
   GameObject* o = page.SlotObject(s).get();
@@ -119,7 +60,7 @@ std::optional<Vec2> EmptyPoint(const PlayScript& play, bool vertical) {
 }
 
 // Clears the level in the running play scene with pointer presses, up to the final panel.
-void ClearLevel(Hand& hand, PlayScript& play, PlaySceneBotResult& r, float limit) {
+void ClearLevel(BotHand& hand, PlayScript& play, PlaySceneBotResult& r, float limit) {
   const float start = Time::time;
   float clearedAt = -1.0f;
   int drags = 0;
@@ -160,46 +101,84 @@ void ClearLevel(Hand& hand, PlayScript& play, PlaySceneBotResult& r, float limit
 
 }  // namespace
 
-LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
-                                     const PlaySceneBotOptions& options) {
-  LevelPageBotResult out;
-  PlaySceneBotResult& r = out.play;
-  BotResult& b = r.board;
-  StartPlaySceneRun(level, seed, options, r);
-  const int slot = level.index % 4, page = level.index / 4;
-  if (!SelectPlayLevel(level, &out.error) ||
-      !SelectLevelPage({level.modern, level.innovate, level.group, page, level.style},
-                       &out.error)) {
-    out.refused = true;
-    return out;
-  }
-  PlayScript::PlayAudioIndex = 0;
-  const char* pageScene = LevelPageScene(level.modern);
-  SceneManager::LoadScene(pageScene);
-  SceneManager::ApplyPendingLoad();
-  Hand hand(options);
-  auto fail = [&](std::string why) {
-    out.error = std::move(why);
-    b.frames = hand.frames;
-    Engine::Reset();
-    return out;
-  };
+void BotHand::Idle() {
+  StepFrame(frameTime_);
+  ++frames;
+}
 
-  LevelPage* p = AwaitPage(hand, 600);
-  if (!p) return fail(std::string("the ") + pageScene + " page never became ready");
-  if (p->SelPage != page) return fail("the page opened at page " + std::to_string(p->SelPage));
-  const Vec2 at{p->LCamPosX[static_cast<size_t>(slot)] + p->LCamPosWidth / 2.0f,
-                p->LCamPosY[static_cast<size_t>(slot)] + p->LCamPosHeight / 2.0f};
+void BotHand::Down(Vec2 p) {
+  StepFrame(frameTime_, [&] {
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+  });
+  ++frames;
+}
+
+void BotHand::Up() {
+  StepFrame(frameTime_, [] { Input::PointerButton(0, false); });
+  ++frames;
+}
+
+void BotHand::Tap(Vec2 p) {
+  Down(p);
+  Up();
+}
+
+void BotHand::Drag(Vec2 from, Vec2 step, int count) {
+  Down(from);
+  for (int i = 0; i < count; ++i) {
+    from += step;
+    StepFrame(frameTime_, [&] { Input::PointerMove(from); });
+    ++frames;
+  }
+  Up();
+}
+
+LevelPage* ShownLevelPage() {
+  GameObject* c = World::Get().Find("PageController").get();
+  return c ? c->GetComponent<LevelPage>() : nullptr;
+}
+
+LevelPage* AwaitLevelPage(BotHand& hand, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    LevelPage* page = ShownLevelPage();
+    if (page && page->StepCount < 0.0f && page->BusyTime <= 0.0f) return page;
+    hand.Idle();
+  }
+  return nullptr;
+}
+
+bool TapPreview(BotHand& hand, LevelPage& p, const PlaySelection& level, LevelPageBotResult& out) {
+  const int slot = level.index % 4, page = level.index / 4;
+  if (p.SelPage != page) {
+    out.error = "the page opened at page " + std::to_string(p.SelPage);
+    return false;
+  }
+  const Vec2 at{p.LCamPosX[static_cast<size_t>(slot)] + p.LCamPosWidth / 2.0f,
+                p.LCamPosY[static_cast<size_t>(slot)] + p.LCamPosHeight / 2.0f};
   hand.Tap(at);
   if (SceneManager::ActiveSceneName() != "MainGame" ||
-      MenuScript::SelLevel[level.group] != level.index)
-    return fail("the tap on the preview did not open the level");
+      MenuScript::SelLevel[level.group] != level.index) {
+    out.error = "the tap on the preview did not open the level";
+    return false;
+  }
   out.tapped = true;
+  return true;
+}
 
+bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBotOptions& options,
+                   LevelPageBotResult& out) {
+  PlaySceneBotResult& r = out.play;
+  BotResult& b = r.board;
+  const char* pageScene = LevelPageScene(level.modern);
   GameObject* controller = World::Get().Find("PlayController").get();
   GameObject* scripts = World::Get().Find("Scripts").get();
   PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
   MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  auto fail = [&](std::string why) {
+    out.error = std::move(why);
+    return false;
+  };
   if (!play || !cube) return fail("the MainGame scene has no controller or board");
   hand.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;
@@ -218,13 +197,43 @@ LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
   hand.Tap({lr.x + lr.width / 2.0f, lr.y + lr.height / 2.0f});
   if (SceneManager::ActiveSceneName() != pageScene)
     return fail(std::string("leaving did not open the ") + pageScene + " page");
-  p = AwaitPage(hand, 600);
-  if (!p) return fail("the page did not come back");
+  return true;
+}
+
+bool ReadReturnedPage(BotHand& hand, const PlaySelection& level, LevelPageBotResult& out) {
+  LevelPage* p = AwaitLevelPage(hand, 600);
+  if (!p) {
+    out.error = "the page did not come back";
+    return false;
+  }
   hand.Idle();  // one more GUI pass with every preview built
   out.returned = true;
   out.page = p->SelPage;
-  out.label = DrawnLabel(*p, slot);
-  b.frames = hand.frames;
+  out.label = DrawnLabel(*p, level.index % 4);
+  return true;
+}
+
+LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
+                                     const PlaySceneBotOptions& options) {
+  LevelPageBotResult out;
+  PlaySceneBotResult& r = out.play;
+  StartPlaySceneRun(level, seed, options, r);
+  if (!SelectPlayLevel(level, &out.error) ||
+      !SelectLevelPage({level.modern, level.innovate, level.group, level.index / 4, level.style},
+                       &out.error)) {
+    out.refused = true;
+    return out;
+  }
+  PlayScript::PlayAudioIndex = 0;
+  const char* pageScene = LevelPageScene(level.modern);
+  SceneManager::LoadScene(pageScene);
+  SceneManager::ApplyPendingLoad();
+  BotHand hand(options.frameTime);
+  LevelPage* p = AwaitLevelPage(hand, 600);
+  if (!p) out.error = std::string("the ") + pageScene + " page never became ready";
+  if (p && TapPreview(hand, *p, level, out) && ClearAndLeave(hand, level, options, out))
+    ReadReturnedPage(hand, level, out);
+  r.board.frames = hand.frames;
   Engine::Reset();
   return out;
 }

@@ -1,12 +1,14 @@
 // The level-page bot: opens the level-select page that holds a level, taps its preview through
 // the pointer, clears the level in the real "MainGame" scene with pointer presses and camera
 // drags, leaves through the final panel's button and reads the page it came back to. Used by
-// `cubetiles bot --level-page` and the level page tests.
+// `cubetiles bot --level-page`, the level page tests and, step by step, the launch bot
+// (scenes/LaunchBot.h), which reaches the page through the menus instead.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "engine/math.h"
 #include "scenes/PlaySceneBot.h"
 
 namespace ct {
@@ -23,6 +25,43 @@ struct LevelPageBotResult {
     return error.empty() && tapped && play.board.cleared && play.finished && returned;
   }
 };
+
+// The pointer of the bots that go from scene to scene: each call runs whole frames of the frame
+// time, with a player's press, release or moves fed in.
+class BotHand {
+ public:
+  explicit BotHand(float frameTime) : frameTime_(frameTime) {}
+  int64_t frames = 0;  // frames run so far
+  float frameTime() const { return frameTime_; }
+
+  void Idle();
+  // Press and release in consecutive frames, as a quick tap.
+  void Down(Vec2 p);
+  void Up();
+  void Tap(Vec2 p);
+  // A press dragged `count` frames by `step` pixels a frame.
+  void Drag(Vec2 from, Vec2 step, int count);
+
+ private:
+  float frameTime_;
+};
+
+class LevelPage;
+// The level page shown ("PageController"), or null.
+LevelPage* ShownLevelPage();
+// Runs frames until the page has built its previews and takes taps; null after `limit` frames.
+LevelPage* AwaitLevelPage(BotHand& hand, int limit);
+
+// The steps of a run from a page, in order; each returns false with out.error set when it could
+// not go on. TapPreview: the page shown must be the level's; the tap opens "MainGame" on it.
+bool TapPreview(BotHand& hand, LevelPage& page, const PlaySelection& level,
+                LevelPageBotResult& out);
+// Clears the level with pointer presses up to the final panel (out.play gets the outcome) and
+// leaves through the panel's button: the level's page scene is loaded.
+bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBotOptions& options,
+                   LevelPageBotResult& out);
+// Waits until the page is back and reads it (out.returned, out.page, out.label).
+bool ReadReturnedPage(BotHand& hand, const PlaySelection& level, LevelPageBotResult& out);
 
 // Resets the engine, seeds the random source and plays the level from its page at width x
 // height (540 x 960 unless given). Scenes must be registered and the settings store open.

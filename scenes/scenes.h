@@ -1,6 +1,6 @@
 // The scene builders, registered by name, and the program's resources (pictures, sounds, the
-// looks of the board's prefabs). main() calls RegisterScenes() once; until the menus exist the
-// program opens the play scene "MainGame" on the first Classic level.
+// looks of the board's prefabs). main() calls RegisterScenes() once and opens kFirstScene, as a
+// player's launch does.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@ namespace ct {
 // scene on the largest level (260 tiles), for the benchmarks.
 void RegisterScenes(const std::string& assetsRoot);
 
-// The scene the program opens without --scene.
-inline constexpr const char* kFirstScene = "MainGame";
+// The scene the program opens without --scene: the start screen, which goes on to the menu.
+inline constexpr const char* kFirstScene = "StartAtt";
 
 // The sun and the fill light (a child of "Pivot", so it turns with the camera) that the board
 // scenes share, and the ambient light.

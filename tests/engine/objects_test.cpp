@@ -272,6 +272,37 @@ TEST_F(Objects, ScenesLoadAtEndOfFrameAndKeepPersistentObjects) {
   EXPECT_EQ(SceneManager::ActiveSceneName(), "TestB");
 }
 
+// The launch bot times scene loads through the observer: it hears each load once, in the frame
+// that performs it, with the scene already built; a refused name or a frame without a load says
+// nothing, and Engine::Reset removes it so no later run reports into a finished one.
+TEST_F(Objects, TheLoadObserverHearsEachLoadOnceAfterItsBuilder) {
+  struct Heard {
+    std::vector<std::string> loads;
+  } heard;
+  SceneManager::Register("First", [] { World::Get().Create("first"); });
+  SceneManager::Register("Second", [] { World::Get().Create("second"); });
+  SceneManager::SetLoadObserver(
+      [](const std::string& scene, void* context) {
+        auto& h = *static_cast<Heard*>(context);
+        const bool built =
+            static_cast<bool>(World::Get().Find(scene == "First" ? "first" : "second"));
+        h.loads.push_back(scene + "@" + std::to_string(Time::frameCount) + (built ? "" : "!"));
+      },
+      &heard);
+  SceneManager::LoadScene("First");
+  StepFrames(2);
+  SceneManager::LoadScene("NoSuchScene");
+  StepFrames(1);
+  SceneManager::LoadScene("Second");
+  StepFrames(1);
+  EXPECT_EQ(heard.loads, (std::vector<std::string>{"First@1", "Second@4"}));
+
+  Engine::Reset();
+  SceneManager::LoadScene("First");
+  StepFrames(1);
+  EXPECT_EQ(heard.loads.size(), 2u) << "the reset took the observer away";
+}
+
 // A runner draws right after the frame step, so a scene loaded in a frame has started by the
 // time the step returns: a layout or a camera set up in Start is never drawn unset.
 TEST_F(Objects, ALoadedSceneStartsBeforeTheStepReturns) {

@@ -20,7 +20,7 @@ echo "234 wheel 2" >> "$out/drag.txt"
 shoot() {  # shoot NAME [args...]
   local name=$1
   shift
-  xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --frames 260 --width 540 --height 960 --data-dir "$out/data" \
+  xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --scene MainGame --frames 260 --width 540 --height 960 --data-dir "$out/data" \
     --screenshot "$out/$name.png" "$@" > "$out/$name.log" 2>&1 || { cat "$out/$name.log"; exit 1; }
   [ -s "$out/$name.png" ] || { echo "no screenshot written"; cat "$out/$name.log"; exit 1; }
 }
@@ -32,7 +32,7 @@ shoot dragged --input "$out/drag.txt"
 # A file that cannot be made where the folder looked fine (nothing can be created in /proc): the
 # run still ends with status 1 and the reason.
 set +e
-xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --frames 2 --data-dir "$out/data" \
+xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --scene MainGame --frames 2 --data-dir "$out/data" \
   --screenshot /proc/cubetiles-shot.png > "$out/unwritable.log" 2>&1
 status=$?
 set -e

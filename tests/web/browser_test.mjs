@@ -1,5 +1,9 @@
-// Serves the web build on a free loopback port, opens it in Debian's headless Chromium (never a
-// downloaded browser) and plays the first level: waits until the play scene runs and takes
+// Serves the web build on a free loopback port and opens it in Debian's headless Chromium (never a
+// downloaded browser). First the game as a player launches it: from its first scene to the main
+// menu, a tap on the Standard button and one on the first Classic group's button, where the game
+// says a press would reach them (cubetiles_button, the launch bot's own test), to the level page;
+// both screens are kept as menu.png and level_page.png beside OUT.png. Then, opened on the play
+// scene by its address, the first level: waits until the play scene runs and takes
 // presses, asks the game (cubetiles_look_at_play_scene, the play-scene bot's view) where two free
 // twins show, taps the first with touch and the second with the mouse, and sees the pair go from
 // the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
@@ -10,7 +14,7 @@ import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { dirname, extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const [site, out] = process.argv.slice(2);
@@ -49,7 +53,58 @@ try {
   // The game's own error lines (Log::Error) reach the console as warnings that start "error:".
   page.on('console', (m) => { if (m.type() === 'error' || /^error:/.test(m.text())) errors.push(m.text()); });
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  // Two animation frames: the game's main loop has run a frame in between.
+  const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+  // The game's canvas pixels (bottom-left origin) to page coordinates.
+  const toPage = ([x, y]) => page.evaluate((x, y) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+  }, x, y);
+  const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+  // The launch, as a player's: no arguments in the address.
   await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  const launched = await page.evaluate(() => window.cubetilesStatus);
+  console.log('launch status:', JSON.stringify(launched));
+  if (launched.state !== 'running') throw new Error('the game did not start: ' + JSON.stringify(launched));
+  if (launched.scene !== 'StartAtt') throw new Error('the game launched at ' + launched.scene + ', not the first scene StartAtt');
+  const button = (path) => page.evaluate((p) => JSON.parse(Module.ccall('cubetiles_button', 'string', ['string'], [p])), path);
+  const reachable = async (what, path, scene, ms) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = await button(path);
+      if (v.scene === scene && v.at) return v.at;
+      if (Date.now() > end) throw new Error('timed out waiting for ' + what + ' (' + path + '): ' + JSON.stringify(v));
+      await sleep(100);
+    }
+  };
+  // A tap as a player makes it, once the menu's half-second input lock has passed.
+  const tapButton = async (what, path, scene) => {
+    const at = await reachable(what, path, scene, 60000);
+    await sleep(800);
+    const p = await toPage(await reachable(what, path, scene, 5000));
+    await page.touchscreen.touchStart(p[0], p[1]);
+    await nextFrame();
+    await page.touchscreen.touchEnd();
+    console.log('tapped', path, 'at', JSON.stringify(at));
+  };
+  await reachable('the main menu', 'MenuGroup/Canvas/MainMenu/PbStandard', 'Menu', 60000);
+  // Its pictures came in the second package.
+  await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
+  await sleep(800);
+  await page.screenshot({ path: join(dirname(out), 'menu.png') });
+  await tapButton('the Standard button', 'MenuGroup/Canvas/MainMenu/PbStandard', 'Menu');
+  await tapButton('the first Classic group', 'MenuGroup/Canvas/StdMenu/PbClassic1', 'Menu');
+  await reachable('the level page', 'UiGroup/Canvas/PbRight', 'Level', 30000);
+  // The previews are built a moment after the page opens.
+  await sleep(1500);
+  await page.screenshot({ path: join(dirname(out), 'level_page.png') });
+  console.log('level page reached from the launch');
+
+  // The play scene, by its address.
+  await page.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
   const status = await page.evaluate(() => window.cubetilesStatus);
   console.log('game status:', JSON.stringify(status));
@@ -67,15 +122,6 @@ try {
       await new Promise((ok) => setTimeout(ok, 100));
     }
   };
-  // Two animation frames: the game's main loop has run a frame in between.
-  const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
-  // The game's canvas pixels (bottom-left origin) to page coordinates.
-  const toPage = ([x, y]) => page.evaluate((x, y) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-  }, x, y);
-
   // The tiles fly in and the intro turns the stack; then the run starts.
   const start = await until('the play scene takes presses and shows a free pair', (v) => v.scene && v.takesPresses && v.pair, 120000);
   console.log('before the taps:', JSON.stringify(start));
@@ -134,11 +180,11 @@ try {
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
   const named = await until('the page opens the level its address names', (v) => v.scene && v.tilesLeft === 62, 60000);
   console.log('with a command line in the address:', JSON.stringify(named));
-  // Without the second package the first scene still plays, and the page says what is missing.
+  // Without the second package a level still plays, and the page says what is missing.
   const cut = await browser.newPage();
   await cut.setRequestInterception(true);
   cut.on('request', (r) => (r.url().endsWith('cubetiles-more.data') ? r.abort() : r.continue()));
-  await cut.goto(url, { waitUntil: 'load' });
+  await cut.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await cut.waitForFunction(() => ['failed'].includes(window.cubetilesMore?.state) || window.cubetilesStatus?.state === 'failed',
     { timeout: 120000 });
   const cutState = await cut.evaluate(() => ({ game: window.cubetilesStatus.state, more: window.cubetilesMore,

@@ -5,6 +5,7 @@ site=$1 check=$2 out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$site/cubetiles.wasm" ] || { echo "no web build in $site: run scripts/web.sh"; exit 1; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "run npm ci in $here first"; exit 1; }
-rm -f "$out"
+shots=$(dirname "$out")
+rm -f "$out" "$shots/menu.png" "$shots/level_page.png"
 node "$here/browser_test.mjs" "$site" "$out"
-"$check" "$out" 540 960
+for png in "$out" "$shots/menu.png" "$shots/level_page.png"; do "$check" "$png" 540 960; done

@@ -1,0 +1,62 @@
+// `cubetiles bot --from-launch`: the game launched at its first scene and played through the
+// consent form and the menus to a level and back to its page (see scenes/LaunchBot.h).
+// bot_command.cpp adds the options and hands the parsed ones over.
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/paths.h"
+#include "scenes/LaunchBot.h"
+#include "scenes/scenes.h"
+
+namespace ct::app {
+
+std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot) {
+  auto o = std::make_shared<FromLaunchOptions>();
+  bot.add_flag("--from-launch", o->on,
+               "launch at the first scene, answer the consent form, choose the theme, family and "
+               "group in the menu, play the level from its page and come back");
+  bot.add_option("--consent", o->consent, "with --from-launch: the consent region")
+      ->check(CLI::IsMember({"required", "not-required"}));
+  bot.add_option("--answer", o->answer,
+                 "with --from-launch --consent required: accept, decline, or late (leave the form "
+                 "open until the menu shows, then accept)")
+      ->check(CLI::IsMember({"accept", "decline", "late"}));
+  bot.add_option("--theme", o->theme, "with --from-launch: the tile theme to choose in the menu")
+      ->check(CLI::Range(0, 3));
+  return o;
+}
+
+void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, uint64_t seed,
+                      const CommonOptions& common) {
+  if (!o.answer.empty() && o.consent != "required") {
+    std::cerr << "cubetiles bot: --answer answers the consent form: give it with --consent "
+                 "required\n";
+    throw CLI::RuntimeError(2);
+  }
+  LaunchBotOptions options;
+  options.consentRequired = o.consent == "required";
+  options.answer = o.answer == "decline" ? ConsentAnswer::Decline
+                   : o.answer == "late"  ? ConsentAnswer::Late
+                                         : ConsentAnswer::Accept;
+  options.theme = o.theme;
+  options.level = level;
+  RegisterScenes(AssetsRoot());
+  OpenSettings(common);
+  const LaunchBotResult r = PlayFromLaunch(options, seed);
+  if (r.refused) {
+    std::cerr << "cubetiles bot: " << r.error << "\n";
+    throw CLI::RuntimeError(2);
+  }
+  for (const SceneLoad& l : r.loads) std::cout << SceneLoadJson(l, r.frameTime) << "\n";
+  if (r.page.tapped) std::cout << LevelPageBotJson(r.page) << "\n";
+  std::cout.flush();
+  if (!r.ok()) {
+    std::cerr << "cubetiles bot: " << r.error << "\n";
+    throw CLI::RuntimeError(1);
+  }
+  std::cerr << "cubetiles bot: " << r.page.play.presses << " presses taken, " << r.page.play.refused
+            << " refused, " << r.page.play.drags << " camera turns; " << r.interstitialsClosed
+            << " interstitial(s) closed; came back to page " << r.page.page << "\n";
+}
+
+}  // namespace ct::app

@@ -1,0 +1,86 @@
+// The game from its launch, as a player meets it: the first scene and the start screen, the
+// consent form, the main menu's theme, family and group buttons, the level page turned to the
+// level's page, the level cleared, the interstitial on the way back closed, and the page again.
+// It needs the start-up and menu scenes: where "StartAtt" is not registered the cases skip and
+// say so.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "scenes/LaunchBot.h"
+#include "scenes/scenes.h"
+#include "tests/support/engine_fixture.h"
+
+namespace ct {
+namespace {
+
+struct LaunchCase {
+  const char* name;
+  bool consentRequired;
+  ConsentAnswer answer;
+  float menuAt;  // seconds from the launch to the load of "Menu"
+};
+
+void PrintTo(const LaunchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Launch : public test::EngineTest, public ::testing::WithParamInterface<LaunchCase> {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    if (!SceneManager::Exists("StartAtt"))
+      GTEST_SKIP() << "pending: the start-up scenes (\"StartAtt\", \"Start\") and the menu "
+                      "(\"Menu\") are not registered in this build";
+  }
+};
+
+// "StartAtt" loads "Start" 0.1 s after it starts; the start screen lasts 1.01 s when no form is
+// asked for, and waits 7 s for a form that stays open.
+constexpr float kStartAttDelay = 0.1f;
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST_P(Launch, FromTheFirstSceneThroughTheMenuToALevelAndBackToItsPage) {
+  const LaunchCase& c = GetParam();
+  LaunchBotOptions o;
+  o.consentRequired = c.consentRequired;
+  o.answer = c.answer;
+  o.theme = 1;                        // fruit
+  o.level = {false, false, 1, 5, 0};  // Classic group 2, the second level of its second page
+  const LaunchBotResult r = PlayFromLaunch(o, 7);
+  ASSERT_TRUE(r.ok()) << r.error;
+
+  std::vector<std::string> scenes;
+  for (const SceneLoad& l : r.loads) scenes.push_back(l.scene);
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"StartAtt", "Start", "Menu", "Level", "MainGame", "Level"}));
+  EXPECT_EQ(r.LoadTime("StartAtt"), 0.0f);
+  EXPECT_NEAR(r.LoadTime("Start"), kStartAttDelay, 2.0f * kFrame);
+  EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 3.0f * kFrame);
+  EXPECT_EQ(r.consentFormSeen, c.consentRequired);
+  EXPECT_EQ(r.style, 1) << "the fruit theme button chose the fruit tiles";
+
+  EXPECT_TRUE(r.page.tapped);
+  EXPECT_TRUE(r.page.play.board.cleared);
+  EXPECT_EQ(r.page.play.board.matches * 2, r.page.play.board.tiles);
+  EXPECT_EQ(r.page.play.recordCount, 1);
+  EXPECT_EQ(r.interstitialsClosed, 1) << "ads may show: the interstitial came on leaving";
+  EXPECT_TRUE(r.page.returned);
+  EXPECT_EQ(r.page.page, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, Launch,
+                         ::testing::Values(LaunchCase{"NotRequired", false, ConsentAnswer::Accept,
+                                                      kStartAttDelay + 1.01f},
+                                           LaunchCase{"FormLeftOpenThenAccepted", true,
+                                                      ConsentAnswer::Late, kStartAttDelay + 7.0f}),
+                         [](const ::testing::TestParamInfo<LaunchCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
+}  // namespace ct
