@@ -115,7 +115,7 @@ MENU_PICTURES = (["Menu/menu_bg", "Menu/title_en", "Menu/title_zh", "Menu/help_e
                  + [f"Menu/pb_{look}_{t}" for look in ("style", "stylesel")
                     for t in ("mahjong", "fruit", "aquarium", "flower")])
 SCENES["Menu"] = {
-    "all": ["Fonts/HUD", "MjBox/"] + MENU_PICTURES,
+    "all": ["Fonts/HUD", "MjBox/", "Cells/Mahjong/"] + MENU_PICTURES,
     "themes": [[], [], [], []],
 }
 
