@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/house_options.h"
 #include "app/paths.h"
 #include "app/play.h"
 #include "engine/engine.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
   app.add_option("--page", page, "with --scene Level or LevelModern: the page to open (from 0)")
       ->each([&pageGiven](auto&&...) { pageGiven = true; });
 
+  // The house ads and consent: scripted failures and the region, for one run.
+  HouseConfigOverrides house;
+  app::AddHouseOptions(app, &house);
+  std::string showAd;
+  app::AddShowAdOption(app, &showAd);
+
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
   app::AddBotCommand(app, common);
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  SetHouseConfigOverrides(house);
   if (!app.get_subcommands().empty()) return 0;
   if (!screenshot.empty() && (headless || frames == 0)) {
     std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws "
@@ -153,10 +161,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   // By value: on the web main returns before the first frame runs it.
-  auto firstScene = [common, scene] {
+  auto firstScene = [common, scene, showAd] {
     app::OpenSettings(common);
     SceneManager::LoadScene(scene);
     SceneManager::ApplyPendingLoad();
+    app::ShowAdForALook(showAd);
   };
 
   app::PlayRun run;
