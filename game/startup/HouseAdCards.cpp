@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kThemes[4] = {"Menu/pb_style_mahjong", "Menu/pb_style_fruit",
                                     "Menu/pb_style_aquarium", "Menu/pb_style_flower"};
 
+// Height over width of the full-screen cards (their back picture, HouseAds/card).
+constexpr float kCardAspect = 1.42f;
+
 int Index(HouseCard c) {
   return static_cast<int>(c);
 }
@@ -53,8 +56,8 @@ void HouseAdCards::Update() {
   if (Screen::width != laidOutW_ || Screen::height != laidOutH_) {
     laidOutW_ = Screen::width;
     laidOutH_ = Screen::height;
-    for (HouseCard c : {HouseCard::Banner, HouseCard::Interstitial, HouseCard::Rewarded,
-                        HouseCard::AppOpen})
+    for (HouseCard c :
+         {HouseCard::Banner, HouseCard::Interstitial, HouseCard::Rewarded, HouseCard::AppOpen})
       if (Shown(c)) Show(c);
   }
   if (auto o = owner.lock()) o->OnFrame();
@@ -111,7 +114,9 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
     // the whole strip is the ad's body.
     const float band = static_cast<float>(BannerBandHeight(laidOutW_, laidOutH_));
     ObjectHandle root = Node("Banner", canvas_, {0.0f, 0.0f, W, band});
-    Picture(root, "UI/panel", true).color = {0.75f, 0.85f, 1.0f, 1.0f};
+    root->AddComponent<Image>().color = {0.06f, 0.12f, 0.19f, 0.97f};
+    Picture(Node("Rim", root, {0.0f, band - 2.0f, W, 2.0f}), "", false).color = {0.93f, 0.69f,
+                                                                                 0.16f, 1.0f};
     root->AddComponent<Button>().onClick.AddListener(tapped(false));
     const float m = band * 0.1f, cy = band / 2.0f;
     const std::string title = Localised("Menu/title");
@@ -125,15 +130,16 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
       Picture(Node("Play", root, Centred(right - pw / 2.0f, cy, pw, ph)), play, false);
       right -= pw + m;
     }
-    const float left = m + tw + m;
+    const float left = m + tw + m + band * 0.4f;  // after the title and the tag
     if (right - left >= tiles) {
       const float x0 = (left + right - tiles) / 2.0f;
       for (int i = 0; i < 4; ++i)
-        Picture(Node("Theme", root,
-                     {x0 + static_cast<float>(i) * (tile + m * 0.4f), cy - tile / 2.0f, tile, tile}),
-                kThemes[i], false);
+        Picture(
+            Node("Theme", root,
+                 {x0 + static_cast<float>(i) * (tile + m * 0.4f), cy - tile / 2.0f, tile, tile}),
+            kThemes[i], false);
     }
-    Picture(Node("AdTag", root, {W - band * 0.42f, band * 0.66f, band * 0.4f, band * 0.2f}),
+    Picture(Node("AdTag", root, {m + tw + m * 0.3f, band * 0.62f, band * 0.4f, band * 0.2f}),
             Localised("HouseAds/ad_tag"), false);
     return root;
   }
@@ -142,44 +148,49 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
   ObjectHandle root = Node(HouseCardName(card), canvas_, {0.0f, 0.0f, W, H});
   house::ModalBackdrop(root, card == HouseCard::AppOpen ? Vec4{0.05f, 0.09f, 0.15f, 1.0f}
                                                         : Vec4{0.01f, 0.02f, 0.05f, 0.78f});
-  const float pw = std::min(W * 0.9f, H * 0.56f), ph = std::min(H * 0.9f, pw * 1.42f);
+  const float pw = std::min(W * 0.9f, H * 0.9f / kCardAspect), ph = pw * kCardAspect;
   const float k = pw / 486.0f;
   const Rect panel = Centred(W / 2.0f, H / 2.0f, pw, ph);
   const float top = panel.y + panel.height, cx = W / 2.0f;
   ObjectHandle body = Node("Body", root, panel);
-  Picture(body, "UI/panel", true);
+  Picture(body, "HouseAds/card", true);
   body->AddComponent<Button>().onClick.AddListener(tapped(false));
+  Picture(
+      Node("AdTag", body, {panel.x + 20.0f * k, top - 20.0f * k - 30.0f * k, 60.0f * k, 30.0f * k}),
+      Localised("HouseAds/ad_tag"), false);
 
-  Picture(Node("AdTag", body, {panel.x + 20.0f * k, top - 20.0f * k - 30.0f * k, 60.0f * k, 30.0f * k}),
-          Localised("HouseAds/ad_tag"), false);
-  const std::string title = Localised("Menu/title");
+  // The pieces from the top down, spread evenly between the close button's row and the bottom.
+  const std::string title = Localised("Menu/title"), tagline = Localised("HouseAds/tagline"),
+                    note = Localised("HouseAds/reward_note"), play = Localised("HouseAds/pb_play");
   const float tw = pw * 0.8f, th = tw / Aspect(title);
-  float y = top - 62.0f * k;  // the top of the next piece
+  const float tile = pw * 0.205f, gap = pw * 0.025f, row = 4.0f * tile + 3.0f * gap;
+  const float gw = pw * 0.86f, gh = gw / Aspect(tagline), nh = gw / Aspect(note);
+  const float bw = pw * 0.6f, bh = bw / Aspect(play);
+  const bool rewarded = card == HouseCard::Rewarded;
+  const float used = th + tile + gh + (rewarded ? nh : 0.0f) + bh;
+  const float from = top - 70.0f * k, until = panel.y + 30.0f * k;
+  const float space = std::max((from - until - used) / (rewarded ? 4.0f : 3.0f), 8.0f * k);
+  float y = from;  // the top of the next piece
   Picture(Node("Title", body, Centred(cx, y - th / 2.0f, tw, th)), title, false);
-  y -= th + 18.0f * k;
-  const float tile = pw * 0.2f, gap = pw * 0.025f, row = 4.0f * tile + 3.0f * gap;
+  y -= th + space;
   for (int i = 0; i < 4; ++i)
     Picture(Node("Theme", body,
                  {cx - row / 2.0f + static_cast<float>(i) * (tile + gap), y - tile, tile, tile}),
             kThemes[i], false);
-  y -= tile + 22.0f * k;
-  const std::string tagline = Localised("HouseAds/tagline");
-  const float gw = pw * 0.86f, gh = gw / Aspect(tagline);
+  y -= tile + space;
   Picture(Node("Families", body, Centred(cx, y - gh / 2.0f, gw, gh)), tagline, false);
-  y -= gh + 14.0f * k;
-  if (card == HouseCard::Rewarded) {
-    const std::string note = Localised("HouseAds/reward_note");
-    const float nh = gw / Aspect(note);
+  y -= gh + space;
+  if (rewarded) {
     Picture(Node("Note", body, Centred(cx, y - nh / 2.0f, gw, nh)), note, false);
+    y -= nh + space;
   }
-  const std::string play = Localised("HouseAds/pb_play");
-  const float bw = pw * 0.6f, bh = bw / Aspect(play);
-  Picture(Node("Play", body, Centred(cx, panel.y + 26.0f * k + bh / 2.0f, bw, bh)), play, true);
+  Picture(Node("Play", body, Centred(cx, y - bh / 2.0f, bw, bh)), play, true);
 
   // The close button, at the card's top right corner, no smaller than a fingertip.
   const float cs = std::max(60.0f * k, 44.0f);
-  ObjectHandle close = Node("PbClose", root,
-                            Centred(panel.x + pw - 10.0f * k - cs / 2.0f, top - 10.0f * k - cs / 2.0f, cs, cs));
+  ObjectHandle close =
+      Node("PbClose", root,
+           Centred(panel.x + pw - 10.0f * k - cs / 2.0f, top - 10.0f * k - cs / 2.0f, cs, cs));
   Picture(close, card == HouseCard::Rewarded ? "HouseAds/pb_countdown" : "HouseAds/pb_close", true);
   close->AddComponent<Button>().onClick.AddListener(tapped(true));
   if (card == HouseCard::Rewarded) {

@@ -116,8 +116,7 @@ struct HouseAds::Core : HouseAdCards::Owner, std::enable_shared_from_this<HouseA
           Post([reward] { reward(AdReward{"bonus", 1.0}); });
         }
       } else {
-        Cards().SetRewardCountdown(
-            static_cast<int>(std::ceil(HouseAds::kRewardSeconds - watched)));
+        Cards().SetRewardCountdown(static_cast<int>(std::ceil(HouseAds::kRewardSeconds - watched)));
       }
     }
   }

@@ -50,16 +50,22 @@ bool ParseConsentRegion(std::string_view word, bool* required, std::string* erro
 }
 
 bool ParseAdsFail(std::string_view word, AdsFail* fail, std::string* error) {
-  if (word == "load") *fail = AdsFail::Load;
-  else if (word == "show") *fail = AdsFail::Show;
-  else return Refuse(word, "load, show", error);
+  if (word == "load")
+    *fail = AdsFail::Load;
+  else if (word == "show")
+    *fail = AdsFail::Show;
+  else
+    return Refuse(word, "load, show", error);
   return true;
 }
 
 bool ParseConsentFail(std::string_view word, ConsentFail* fail, std::string* error) {
-  if (word == "update") *fail = ConsentFail::Update;
-  else if (word == "form") *fail = ConsentFail::Form;
-  else return Refuse(word, "update, form", error);
+  if (word == "update")
+    *fail = ConsentFail::Update;
+  else if (word == "form")
+    *fail = ConsentFail::Form;
+  else
+    return Refuse(word, "update, form", error);
   return true;
 }
 

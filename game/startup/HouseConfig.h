@@ -14,8 +14,8 @@ enum class AdsFail { None = 0, Load = 1, Show = 2 };
 enum class ConsentFail { None = 0, Update = 1, Form = 2 };
 
 struct HouseConfig {
-  bool consentRequired = false;  // "ConsentRegion": 0 not required, 1 required
-  bool adsNoFill = false;        // "AdsNoFill": 1 = every load fails with no fill
+  bool consentRequired = false;                 // "ConsentRegion": 0 not required, 1 required
+  bool adsNoFill = false;                       // "AdsNoFill": 1 = every load fails with no fill
   AdsFail adsFail = AdsFail::None;              // "AdsFail": 0, 1 load, 2 show
   ConsentFail consentFail = ConsentFail::None;  // "ConsentFail": 0, 1 update, 2 form
 };

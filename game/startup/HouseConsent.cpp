@@ -108,8 +108,9 @@ void HouseConsent::BuildForm() {
   const float by = y0 + bh / 2.0f;
   for (Status s : {kDeclined, kAccepted}) {
     const bool yes = s == kAccepted;
-    ObjectHandle b = Node(yes ? "PbAccept" : "PbDecline", form,
-                          Centred(W / 2.0f + (yes ? 1.0f : -1.0f) * (bw / 2.0f + gap / 2.0f), by, bw, bh));
+    ObjectHandle b =
+        Node(yes ? "PbAccept" : "PbDecline", form,
+             Centred(W / 2.0f + (yes ? 1.0f : -1.0f) * (bw / 2.0f + gap / 2.0f), by, bw, bh));
     Picture(b, Localised(yes ? "ConsentForm/pb_accept" : "ConsentForm/pb_decline"), true);
     b->AddComponent<Button>().onClick.AddListener([self = std::weak_ptr(self_), s] {
       if (auto p = self.lock()) (*p)->Answer(s);

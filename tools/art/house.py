@@ -27,6 +27,7 @@ CONSENT = {
            "不同意也可以玩全部关卡；您可随时通过主菜单上的隐私按钮更改选择。"),
 }
 W_FORM = 900
+CARD = (900, 1278)  # width : height as the game lays the cards out (1 : 1.42)
 ACCEPT = {"en": "Accept", "zh": "同意"}
 DECLINE = {"en": "Decline", "zh": "拒绝"}
 
@@ -101,6 +102,8 @@ def sprites():
             pill_button(400, 150, TEAL, ACCEPT[lang], lang), colors=128)
         add(f"ConsentForm/pb_decline_{lang}", f"ui/house/pb_decline_{lang}.png",
             pill_button(400, 150, (96, 106, 120), DECLINE[lang], lang), colors=128)
+    # the full-screen cards' back, at the cards' own shape (the game draws pictures unsliced)
+    add("HouseAds/card", "ui/house/card.png", panel(CARD[0], CARD[1], alpha=250, radius=56))
     add("HouseAds/pb_close", "ui/house/pb_close.png", round_button(NAVY, icons.cross, size=120), colors=128)
     add("HouseAds/pb_countdown", "ui/house/pb_countdown.png", round_button((70, 84, 104), lambda d, S: None, size=120),
         colors=128)
