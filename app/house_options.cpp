@@ -34,10 +34,12 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            o->consentRequired = required;
          },
          "consent region for this run: required or not-required (setting ConsentRegion)")
-      ->check(Words([](const std::string& w, std::string* e) {
-        bool r;
-        return ParseConsentRegion(w, &r, e);
-      }, "required|not-required"));
+      ->check(Words(
+          [](const std::string& w, std::string* e) {
+            bool r;
+            return ParseConsentRegion(w, &r, e);
+          },
+          "required|not-required"));
   app.add_flag_callback(
       "--ads-no-fill", [o] { o->adsNoFill = true; },
       "every ad load fails with no fill: no ads at all (setting AdsNoFill)");
@@ -49,10 +51,12 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            o->adsFail = f;
          },
          "every ad load or show fails: load or show (setting AdsFail)")
-      ->check(Words([](const std::string& w, std::string* e) {
-        AdsFail f;
-        return ParseAdsFail(w, &f, e);
-      }, "load|show"));
+      ->check(Words(
+          [](const std::string& w, std::string* e) {
+            AdsFail f;
+            return ParseAdsFail(w, &f, e);
+          },
+          "load|show"));
   app.add_option_function<std::string>(
          "--consent-fail",
          [o](const std::string& w) {
@@ -61,10 +65,12 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            o->consentFail = f;
          },
          "the consent update or form reports an error: update or form (setting ConsentFail)")
-      ->check(Words([](const std::string& w, std::string* e) {
-        ConsentFail f;
-        return ParseConsentFail(w, &f, e);
-      }, "update|form"));
+      ->check(Words(
+          [](const std::string& w, std::string* e) {
+            ConsentFail f;
+            return ParseConsentFail(w, &f, e);
+          },
+          "update|form"));
 }
 
 void AddShowAdOption(CLI::App& app, std::string* kind) {

@@ -166,7 +166,8 @@ struct RefusalCase {
 TEST_F(HouseAdsTest, LoadsAreRefusedBeforeInitializeWithNoFillAndWhenScriptedToFail) {
   const RefusalCase cases[] = {
       {"not initialised", false, {}, HouseAds::kNotInitialised},
-      {"not initialised beats no fill", false, test::Over().NoFill(true), HouseAds::kNotInitialised},
+      {"not initialised beats no fill", false, test::Over().NoFill(true),
+       HouseAds::kNotInitialised},
       {"no fill", true, test::Over().NoFill(true), HouseAds::kNoFill},
       {"load failure", true, test::Over().Ads(AdsFail::Load), HouseAds::kScriptedLoadFailure},
   };
@@ -214,7 +215,8 @@ TEST_F(HouseAdsTest, AScriptedShowFailureReportsFailedAndShowsNoCard) {
     EXPECT_TRUE(log_.empty()) << "answered inside the call";
     EXPECT_EQ(Active(CardPath(f).c_str()), nullptr);
     Frame();
-    EXPECT_EQ(log_, std::vector<std::string>{std::string("failed: ") + HouseAds::kScriptedShowFailure});
+    EXPECT_EQ(log_,
+              std::vector<std::string>{std::string("failed: ") + HouseAds::kScriptedShowFailure});
     EXPECT_FALSE(ad->CanShowAd());
   }
 }
@@ -285,8 +287,7 @@ TEST_F(HouseAdsTest, TheBannerLiesInTheBandAtTheBottomAndGoesWhenDestroyed) {
     Screen::width = w;
     Screen::height = h;
     ads.Initialize();
-    EXPECT_EQ(ads.CurrentOrientationAnchoredAdaptiveBannerAdSize(w).Height,
-              BannerBandHeight(w, h));
+    EXPECT_EQ(ads.CurrentOrientationAnchoredAdaptiveBannerAdSize(w).Height, BannerBandHeight(w, h));
     Loaded l;
     Load(Format::Banner, &l);
     std::vector<std::string> events;
@@ -316,9 +317,8 @@ TEST_F(HouseAdsTest, AppStateFollowsTheFocusOnALaterFrameToEveryListener) {
   std::vector<std::string> seen;
   ads.Initialize();
   for (int i = 0; i < 2; ++i)
-    ads.SubscribeAppStateChanged([&seen, i](AppState s) {
-      seen.push_back(std::to_string(i) + AppStateName(s));
-    });
+    ads.SubscribeAppStateChanged(
+        [&seen, i](AppState s) { seen.push_back(std::to_string(i) + AppStateName(s)); });
   Frame();
   Application::SetFocus(false);
   EXPECT_TRUE(seen.empty());

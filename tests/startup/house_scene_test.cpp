@@ -103,9 +103,9 @@ TEST_F(HouseScenesTest, TheBannerFillsTheBandUnderALevelPage) {
     Screen::height = s.height;
     Open("Level");
     ads.Initialize();
-    auto banner = ads.CreateBannerView(
-        "house-banner", ads.CurrentOrientationAnchoredAdaptiveBannerAdSize(s.width),
-        AdPosition::Bottom);
+    auto banner = ads.CreateBannerView("house-banner",
+                                       ads.CurrentOrientationAnchoredAdaptiveBannerAdSize(s.width),
+                                       AdPosition::Bottom);
     banner->LoadAd({});
     Frames(2);
     GameObject* b = Active("HouseAds/Canvas/Banner");
