@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/graphics.h"
+#include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/startup/BannerBand.h"
@@ -72,7 +74,10 @@ void HouseAdCards::Show(HouseCard card) {
   laidOutW_ = Screen::width;
   laidOutH_ = Screen::height;
   cards_[Index(card)] = Build(card, {static_cast<float>(laidOutW_), static_cast<float>(laidOutH_)});
-  if (card == HouseCard::Rewarded) SetRewardCountdown(countdown_);
+  if (card == HouseCard::Rewarded) {
+    fresh_ = true;
+    SetRewardCountdown(countdown_);
+  }
 }
 
 void HouseAdCards::Hide(HouseCard card) {
@@ -85,19 +90,20 @@ bool HouseAdCards::Shown(HouseCard card) const {
 }
 
 void HouseAdCards::SetRewardCountdown(int seconds) {
+  // Asked every frame while the card shows: only a new number changes the card.
+  if (seconds == countdown_ && !fresh_) return;
+  fresh_ = false;
   countdown_ = seconds;
   GameObject* card = cards_[Index(HouseCard::Rewarded)].get();
   if (!card) return;
   const bool earned = seconds <= 0;
   if (GameObject* close = card->transform().Find("PbClose").get()) {
-    close->GetComponent<Image>()->sprite =
-        Resources::Load<Sprite>(earned ? "HouseAds/pb_close" : "HouseAds/pb_countdown");
+    close->GetComponent<Image>()->sprite = earned ? rewardSprites_[1] : rewardSprites_[0];
     if (GameObject* count = close->transform().Find("Count").get())
       count->GetComponent<Text>()->text = earned ? "" : std::to_string(seconds);
   }
   if (GameObject* note = card->transform().Find("Body/Note").get())
-    note->GetComponent<Image>()->sprite = Resources::Load<Sprite>(
-        Localised(earned ? "HouseAds/reward_done" : "HouseAds/reward_note"));
+    note->GetComponent<Image>()->sprite = earned ? rewardSprites_[3] : rewardSprites_[2];
 }
 
 ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
@@ -181,6 +187,11 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
   Picture(Node("Families", body, Centred(cx, y - gh / 2.0f, gw, gh)), tagline, false);
   y -= gh + space;
   if (rewarded) {
+    // The pictures the countdown switches between, looked up once.
+    rewardSprites_[0] = Resources::Load<Sprite>("HouseAds/pb_countdown");
+    rewardSprites_[1] = Resources::Load<Sprite>("HouseAds/pb_close");
+    rewardSprites_[2] = Resources::Load<Sprite>(note);
+    rewardSprites_[3] = Resources::Load<Sprite>(Localised("HouseAds/reward_done"));
     Picture(Node("Note", body, Centred(cx, y - nh / 2.0f, gw, nh)), note, false);
     y -= nh + space;
   }

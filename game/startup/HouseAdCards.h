@@ -12,6 +12,8 @@
 
 namespace ct {
 
+class Sprite;
+
 enum class HouseCard { Banner, Interstitial, Rewarded, AppOpen };
 // "Banner", "Interstitial", "Rewarded", "AppOpen": the card's object under "HouseAds/Canvas".
 const char* HouseCardName(HouseCard card);
@@ -48,6 +50,10 @@ class HouseAdCards : public Component {
   ObjectHandle canvas_;
   ObjectHandle cards_[4];
   int countdown_ = -1;
+  bool fresh_ = false;
+  // The rewarded card's pictures: countdown, close, note, note once earned.
+  const class Sprite* rewardSprites_[4] =
+      {};  // the rewarded card was just built: its countdown is not drawn yet
   int laidOutW_ = 0, laidOutH_ = 0;
 };
 
