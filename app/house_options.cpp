@@ -32,6 +32,7 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            bool required = false;
            ParseConsentRegion(w, &required, nullptr);
            o->consentRequired = required;
+           SetHouseConfigOverrides(*o);
          },
          "consent region for this run: required or not-required (setting ConsentRegion)")
       ->check(Words(
@@ -41,7 +42,11 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
           },
           "required|not-required"));
   app.add_flag_callback(
-      "--ads-no-fill", [o] { o->adsNoFill = true; },
+      "--ads-no-fill",
+      [o] {
+        o->adsNoFill = true;
+        SetHouseConfigOverrides(*o);
+      },
       "every ad load fails with no fill: no ads at all (setting AdsNoFill)");
   app.add_option_function<std::string>(
          "--ads-fail",
@@ -49,6 +54,7 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            AdsFail f{};
            ParseAdsFail(w, &f, nullptr);
            o->adsFail = f;
+           SetHouseConfigOverrides(*o);
          },
          "every ad load or show fails: load or show (setting AdsFail)")
       ->check(Words(
@@ -63,6 +69,7 @@ void AddHouseOptions(CLI::App& app, HouseConfigOverrides* o) {
            ConsentFail f{};
            ParseConsentFail(w, &f, nullptr);
            o->consentFail = f;
+           SetHouseConfigOverrides(*o);
          },
          "the consent update or form reports an error: update or form (setting ConsentFail)")
       ->check(Words(

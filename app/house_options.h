@@ -12,8 +12,8 @@
 
 namespace ct::app {
 
-// Adds the options to `app`; their values land in *overrides (pass it to SetHouseConfigOverrides
-// after parsing).
+// Adds the options to `app` (or a subcommand); their values land in *overrides, which is made
+// this run's (SetHouseConfigOverrides) as each is parsed, before any command runs.
 void AddHouseOptions(CLI::App& app, HouseConfigOverrides* overrides);
 
 // --show-ad KIND: "interstitial", "rewarded", "app-open", "banner" or "consent".

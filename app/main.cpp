@@ -90,7 +90,6 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  SetHouseConfigOverrides(house);
   if (!app.get_subcommands().empty()) return 0;
   if (!screenshot.empty() && (headless || frames == 0)) {
     std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws "
