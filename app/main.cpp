@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/house_options.h"
 #include "app/paths.h"
 #include "app/play.h"
 #include "engine/engine.h"
@@ -71,6 +72,12 @@ int main(int argc, char** argv) {
   bool pageGiven = false;
   app.add_option("--page", page, "with --scene Level or LevelModern: the page to open (from 0)")
       ->each([&pageGiven](auto&&...) { pageGiven = true; });
+
+  // The house ads and consent: scripted failures and the region, for one run.
+  HouseConfigOverrides house;
+  app::AddHouseOptions(app, &house);
+  std::string showAd;
+  app::AddShowAdOption(app, &showAd);
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
@@ -153,10 +160,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   // By value: on the web main returns before the first frame runs it.
-  auto firstScene = [common, scene] {
+  auto firstScene = [common, scene, showAd] {
     app::OpenSettings(common);
     SceneManager::LoadScene(scene);
     SceneManager::ApplyPendingLoad();
+    app::ShowAdForALook(showAd);
   };
 
   app::PlayRun run;

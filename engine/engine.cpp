@@ -31,7 +31,12 @@ void Engine::Frame(float dt) {
 
   World& w = World::Get();
   w.RunStarts();
+  // A modal panel takes the frame's input: the UI sees it, the game does not, also in the frame
+  // whose release closed the panel (that tap was the panel's).
+  const bool modal = EventSystem::IsModalShown();
+  Input::SetCaptured(false);
   EventSystem::Process();
+  Input::SetCaptured(modal || EventSystem::IsModalShown());
   w.RunUpdates();
   w.RunLateUpdates();
   GUI::BeginPass();

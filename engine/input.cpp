@@ -17,6 +17,7 @@ struct State {
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{};
   std::vector<Touch> touches;
+  bool captured = false;
 };
 State& S() {
   static State s;
@@ -31,13 +32,13 @@ bool ValidButton(int b) {
 }  // namespace
 
 bool Input::GetMouseButtonDown(int b) {
-  return ValidButton(b) && S().down[b];
+  return ValidButton(b) && !S().captured && S().down[b];
 }
 bool Input::GetMouseButtonUp(int b) {
-  return ValidButton(b) && S().up[b];
+  return ValidButton(b) && !S().captured && S().up[b];
 }
 bool Input::GetMouseButton(int b) {
-  return ValidButton(b) && S().held[b];
+  return ValidButton(b) && !S().captured && S().held[b];
 }
 Vec2 Input::mousePosition() {
   return S().mouse;
@@ -45,6 +46,7 @@ Vec2 Input::mousePosition() {
 
 float Input::GetAxis(std::string_view name) {
   const State& s = S();
+  if (s.captured) return 0.0f;
   if (name == "Mouse X") return (s.mouse.x - s.mouseAtFrameStart.x) * 0.1f;
   if (name == "Mouse Y") return (s.mouse.y - s.mouseAtFrameStart.y) * 0.1f;
   if (name == "Mouse ScrollWheel") return s.scroll * 0.1f;
@@ -52,27 +54,28 @@ float Input::GetAxis(std::string_view name) {
 }
 
 Vec2 Input::mouseScrollDelta() {
-  return {0.0f, S().scroll};
+  return {0.0f, S().captured ? 0.0f : S().scroll};
 }
 
 int Input::touchCount() {
-  return static_cast<int>(S().touches.size());
+  return S().captured ? 0 : static_cast<int>(S().touches.size());
 }
 
 Touch Input::GetTouch(int i) {
+  if (S().captured) return {};
   const auto& t = S().touches;
   if (i < 0 || i >= static_cast<int>(t.size())) return {};
   return t[static_cast<size_t>(i)];
 }
 
 bool Input::GetKeyDown(KeyCode k) {
-  return S().keyDown[K(k)];
+  return !S().captured && S().keyDown[K(k)];
 }
 bool Input::GetKeyUp(KeyCode k) {
-  return S().keyUp[K(k)];
+  return !S().captured && S().keyUp[K(k)];
 }
 bool Input::GetKey(KeyCode k) {
-  return S().keyHeld[K(k)];
+  return !S().captured && S().keyHeld[K(k)];
 }
 
 void Input::BeginFrame() {
@@ -138,6 +141,13 @@ void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 p) {
 
 void Input::Reset() {
   S() = State{};
+}
+
+void Input::SetCaptured(bool captured) {
+  S().captured = captured;
+}
+bool Input::captured() {
+  return S().captured;
 }
 
 KeyCode KeyFromName(std::string_view n) {

@@ -65,6 +65,12 @@ class Input {
   // A touch event: Began adds the finger, Ended/Canceled removes it after this frame.
   static void TouchEvent(int fingerId, TouchPhase phase, Vec2 position);
   static void Reset();
+
+  // While captured (a modal panel is on screen, engine/ui.h), the reads above see no buttons,
+  // keys, touches, wheel or pointer motion; the pointer's position stays. The engine sets it
+  // each frame after the UI has taken its presses.
+  static void SetCaptured(bool captured);
+  static bool captured();
 };
 
 // "PageUp" -> KeyCode::PageUp; KeyCode::None for an unknown name.

@@ -94,6 +94,12 @@ void EventSystem::Process() {
   }
 }
 
+bool EventSystem::IsModalShown() {
+  bool shown = false;
+  ModalPanel::ForEach([&](ModalPanel& m) { shown = shown || m.isActiveAndEnabled(); });
+  return shown;
+}
+
 void EventSystem::Reset() {
   g_pressed = {};
 }

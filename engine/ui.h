@@ -87,6 +87,12 @@ class Button : public Component {
   bool pressed_ = false;
 };
 
+// Marks a full-screen dialog (an ad, a consent form) as modal: while its object is active, the
+// game gets no pointer, touch or key input (Input::captured) and only the UI takes presses, so
+// the dialog's own buttons work. It should cover the screen with an element that takes presses,
+// so that no button under it is hit either.
+class ModalPanel : public Component, public Registered<ModalPanel> {};
+
 // Pointer presses on the retained UI.
 class EventSystem {
  public:
@@ -101,6 +107,8 @@ class EventSystem {
   static bool IsPointerOverButton();
   // The topmost element under a screen point, in draw order, or an empty handle.
   static ObjectHandle Raycast(Vec2 screen);
+  // Whether an active ModalPanel is on screen.
+  static bool IsModalShown();
   static void Reset();
 };
 

@@ -16,6 +16,7 @@
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
+#include "game/startup/BannerBand.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_nodes.h"
@@ -235,6 +236,8 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
   const float m = 28.0f * u, b = kButton * u;
   const float g = 20.0f * u;
   float areaX = m, areaY = 0.0f, areaW = W - 2.0f * m, areaH = 0.0f;
+  // A banner ad may lie along the bottom: the buttons and previews keep above its band.
+  const float ad = static_cast<float>(BannerBandHeight(width, height));
   if (W > H * 1.1f) {
     // Wide screens: the buttons in a column on each side, the title in a slim strip on top, so
     // the previews get the height.
@@ -250,13 +253,13 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
     l.pageText = {col, H - top, W - 2.0f * col, top * 0.4f};
     areaX = col;
     areaW = W - 2.0f * col;
-    areaY = m;
-    areaH = H - top - 2.0f * m;
+    areaY = m + ad;
+    areaH = H - top - 2.0f * m - ad;
   } else {
     // Phones: the five buttons in a row along the bottom; home, the title and the page number
     // along the top.
-    const float bottom = b + 2.0f * m, top = b + 2.0f * m;
-    const float cy = m + b / 2.0f;
+    const float bottom = b + 2.0f * m + ad, top = b + 2.0f * m;
+    const float cy = ad + m + b / 2.0f;
     const float step = std::min(b * 1.5f, (W - 2.0f * m - b) / 4.0f);
     l.leftFast = Centred(W / 2.0f - 2.0f * step, cy, b, b);
     l.left = Centred(W / 2.0f - step, cy, b, b);

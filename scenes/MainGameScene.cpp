@@ -19,6 +19,7 @@
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"
+#include "game/startup/BannerBand.h"
 #include "scenes/PlayViewStart.h"
 #include "scenes/ui_nodes.h"
 
@@ -370,12 +371,16 @@ PlayLayout ComputePlayLayout(int width, int height) {
 
   // The final panel, centred in the band: the card stretched below its time to hold two more
   // lines, then its buttons.
+  // The play scene reloads the banner when the level is cleared: the panel keeps above its band.
+  Rect fb = l.band;
+  const float lift = static_cast<float>(BannerBandHeight(width, height)) + margin - fb.y;
+  if (lift > 0.0f) fb = {fb.x, fb.y + lift, fb.width, fb.height - lift};
   const float cardH = kCard[1] + kCardExtra, groupH = cardH + kEndGap + kEndButton;
-  float k = std::min({u, l.band.width / kCard[0], l.band.height / groupH});
+  float k = std::min({u, fb.width / kCard[0], fb.height / groupH});
   const float end = std::max(kEndButton * k, kMinPress);
-  k = std::min(k, (l.band.height - end) / (cardH + kEndGap));
-  const float cx = l.band.x + l.band.width / 2.0f;
-  const float top = l.band.y + l.band.height / 2.0f + ((cardH + kEndGap) * k + end) / 2.0f;
+  k = std::min(k, (fb.height - end) / (cardH + kEndGap));
+  const float cx = fb.x + fb.width / 2.0f;
+  const float top = fb.y + fb.height / 2.0f + ((cardH + kEndGap) * k + end) / 2.0f;
   l.cardBack = {cx - kCard[0] * k / 2.0f, top - cardH * k, kCard[0] * k, cardH * k};
   l.card = {l.cardBack.x, top - kCard[1] * k, kCard[0] * k, kCard[1] * k};
   auto line = [&](float fromTop, float h) {

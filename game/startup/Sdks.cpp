@@ -1,8 +1,7 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include "game/startup/AdsSdk.h"
 #include "game/startup/ConsentSdk.h"
+#include "game/startup/HouseAds.h"
+#include "game/startup/HouseConsent.h"
 
 namespace ct {
 
@@ -11,9 +10,15 @@ namespace {
 AdsSdk* installedAds = nullptr;
 ConsentSdk* installedConsent = nullptr;
 
-[[noreturn]] void NoProvider(const char* what) {
-  std::fprintf(stderr, "no %s provider is installed\n", what);
-  std::abort();
+// The game's own providers, made on first use.
+AdsSdk& HouseAdsProvider() {
+  static HouseAds ads;
+  return ads;
+}
+
+ConsentSdk& HouseConsentProvider() {
+  static HouseConsent consent;
+  return consent;
 }
 
 }  // namespace
@@ -23,8 +28,7 @@ const char* AppStateName(AppState state) {
 }
 
 AdsSdk& AdsSdk::Get() {
-  if (!installedAds) NoProvider("ads");
-  return *installedAds;
+  return installedAds ? *installedAds : HouseAdsProvider();
 }
 
 void AdsSdk::Install(AdsSdk* sdk) {
@@ -32,8 +36,7 @@ void AdsSdk::Install(AdsSdk* sdk) {
 }
 
 ConsentSdk& ConsentSdk::Get() {
-  if (!installedConsent) NoProvider("consent");
-  return *installedConsent;
+  return installedConsent ? *installedConsent : HouseConsentProvider();
 }
 
 void ConsentSdk::Install(ConsentSdk* sdk) {

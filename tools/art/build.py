@@ -25,6 +25,7 @@ sys.path.insert(0, HERE)
 from PIL import Image, ImageDraw  # noqa: E402
 
 import faces  # noqa: E402
+import house  # noqa: E402
 import mock  # noqa: E402
 import sounds  # noqa: E402
 import tiles  # noqa: E402
@@ -257,7 +258,7 @@ class Build:
     def build_ui(self):
         aliases = {"Menu/menu_bg": ["Start/start_bg"], "Menu/title_en": ["Start/title_en"],
                    "Menu/title_zh": ["Start/title_zh"]}
-        for path, rel, img, extra, colors in ui.sprites():
+        for path, rel, img, extra, colors in ui.sprites() + house.sprites():
             self.image(rel, img, colors)
             e = {"kind": "sprite", "file": rel}
             e.update(extra)
