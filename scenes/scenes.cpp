@@ -6,6 +6,7 @@
 #include "game/menu/MenuScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/StartScene.h"
 #include "scenes/assets.h"
 
 namespace ct {
@@ -45,6 +46,14 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("LevelModern", [] {
     BuildLevelModern();
     UseSceneFiles("LevelModern", MenuScript::SelStyle);
+  });
+  SceneManager::Register("StartAtt", [] {
+    BuildStartAtt();
+    UseSceneFiles("StartAtt", MenuScript::SelStyle);
+  });
+  SceneManager::Register("Start", [] {
+    BuildStart();
+    UseSceneFiles("Start", MenuScript::SelStyle);
   });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);

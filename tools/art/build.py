@@ -96,6 +96,9 @@ SCENES["LevelModern"] = {
     "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu3"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
+# The first scene shows nothing; the start-up scene its background, title and progress bar.
+SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
+SCENES["Start"] = {"all": ["Start/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
