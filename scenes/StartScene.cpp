@@ -17,7 +17,7 @@ namespace {
 // Art sizes in pixels.
 constexpr float kBackgroundW = 720.0f, kBackgroundH = 1560.0f;
 constexpr float kTitleW = 1000.0f, kTitleH = 340.0f;
-constexpr float kBarW = 900.0f, kBackH = 22.0f, kBarH = 20.0f;
+constexpr float kBackH = 22.0f, kBarH = 20.0f;  // the bar and its trough are 900 wide
 
 const Vec4 kDark{0.04f, 0.09f, 0.14f, 1.0f};  // the background picture's own darkest blue
 

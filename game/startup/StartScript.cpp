@@ -1,6 +1,8 @@
 #include "game/startup/StartScript.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/class_fields.h"
@@ -22,11 +24,18 @@ CT_CLASS_FIELDS(StartScript, StartScriptClassWide, "StartScript")
 
 namespace {
 
-// A reward amount as the log shows it: the shortest text that reads back the same (10, 0.5).
+// A reward amount as the log shows it: the shortest text that reads back the same, without an
+// exponent for whole amounts (10, 0.5, 1250).
 std::string Amount(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc{} ? std::string(buf, end) : std::to_string(v);
+  const double magnitude = std::fabs(v);
+  int digits =
+      magnitude >= 1.0 && magnitude < 1e15 ? static_cast<int>(std::log10(magnitude)) + 1 : 1;
+  char buf[40];
+  for (; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 std::string Paid(const char* who, const AdValue& v) {

@@ -264,6 +264,10 @@ TEST_F(AdScheduler, ARewardedShowEndsInClosedOrFailed) {
   } cases[] = {
       {"watched", false, StartScript::ST_CLOSED, 10.0, "Rewarded ad granted a reward: 10 coins",
        false},
+      {"watched, a small reward", false, StartScript::ST_CLOSED, 0.25,
+       "Rewarded ad granted a reward: 0.25 coins", false},
+      {"watched, a large reward", false, StartScript::ST_CLOSED, 1250000.0,
+       "Rewarded ad granted a reward: 1250000 coins", false},
       {"failed to show", true, StartScript::ST_FAIL, 0.0,
        "Rewarded ad failed to open full screen content with error : the ad could not be shown",
        true},
@@ -272,6 +276,7 @@ TEST_F(AdScheduler, ARewardedShowEndsInClosedOrFailed) {
     SCOPED_TRACE(c.name);
     Fresh();
     ads.rewardedShowFails = c.showFails;
+    ads.reward.Amount = c.amount;
     BeginWithGateOpen();
     ASSERT_EQ(StartScript::RewardStatus, StartScript::ST_LOADED);
     StartScript::RewarShowFlag = true;
