@@ -73,6 +73,22 @@ int main(int argc, char** argv) {
   app.add_option("--page", page, "with --scene Level or LevelModern: the page to open (from 0)")
       ->each([&pageGiven](auto&&...) { pageGiven = true; });
 
+  // Before the bot's command runs (the parent's options are taken first), and instead of the
+  // locale.
+  app.add_option_function<std::string>(
+      "--lang",
+      [](const std::string& lang) {
+        // Refused like any other bad command line, with status 2.
+        struct LanguageError : CLI::ParseError {
+          explicit LanguageError(std::string what)
+              : CLI::ParseError("LanguageError", std::move(what), 2) {}
+        };
+        if (lang != "en" && lang != "zh")
+          throw LanguageError("--lang takes en or zh, not \"" + lang + "\"");
+        Device::language = lang == "zh" ? "ChineseSimplified" : "English";
+        Device::languageGiven = true;
+      },
+      "language of the game, en or zh (default: from the locale)");
   // The house ads and consent: scripted failures and the region, for one run.
   HouseConfigOverrides house;
   app::AddHouseOptions(app, &house);

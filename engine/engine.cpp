@@ -1,8 +1,10 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/class_fields.h"
@@ -95,21 +97,44 @@ Device::Date Device::Today() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void Device::DetectLanguage() {
-  const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  for (const char* v : vars) {
-    const char* val = std::getenv(v);
-    if (!val || !*val) continue;
-    std::string s(val);
-    if (s.rfind("zh", 0) == 0) {
-      bool traditional = s.find("TW") != std::string::npos || s.find("HK") != std::string::npos ||
-                         s.find("Hant") != std::string::npos;
-      language = traditional ? "ChineseTraditional" : "ChineseSimplified";
-    } else {
-      language = "English";
-    }
-    return;
+const char* Device::LanguageOfLocale(std::string_view tag) {
+  // The encoding and modifier ("zh_CN.UTF-8", "zh_TW@euro") say nothing about the language.
+  tag = tag.substr(0, tag.find_first_of(".@"));
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  std::vector<std::string> parts;
+  for (size_t at = 0; at <= tag.size();) {
+    const size_t end = std::min(tag.find_first_of("_-", at), tag.size());
+    parts.push_back(lower(tag.substr(at, end - at)));
+    at = end + 1;
   }
+  if (parts.empty() || parts[0] != "zh") return "English";
+  // The script decides before the region: zh-Hant-CN is written in traditional characters.
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i] == "hans") return "ChineseSimplified";
+    if (parts[i] == "hant") return "ChineseTraditional";
+  }
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i] == "cn" || parts[i] == "sg") return "ChineseSimplified";
+    if (parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") return "ChineseTraditional";
+  }
+  return "Chinese";
+}
+
+void Device::DetectLanguage() {
+  if (languageGiven) return;
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* val = std::getenv(v);
+    if (val && *val) {
+      language = LanguageOfLocale(val);
+      return;
+    }
+  }
+  language = "English";
 }
 
 }  // namespace ct

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace ct {
 
@@ -50,7 +51,14 @@ struct Device {
   // Today's local date; tests may replace it.
   static inline std::function<Date()> today;
   static Date Today();
-  // Reads the language from the environment (LANG, LC_ALL, LC_MESSAGES).
+  // The language name of a locale or language tag ("zh_TW.UTF-8", "zh-Hans-CN", "en_GB"):
+  // Chinese by script or region ("ChineseSimplified" for Hans, CN, SG; "ChineseTraditional" for
+  // Hant, TW, HK, MO), "Chinese" for any other zh, "English" for everything else.
+  static const char* LanguageOfLocale(std::string_view tag);
+  // The player chose the language (--lang): the system's own is then not read.
+  static inline bool languageGiven = false;
+  // Reads the language from the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+  // empty ("English" when none is), unless languageGiven.
   static void DetectLanguage();
 };
 

@@ -8,6 +8,7 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MenuSubScene.h"
+#include "scenes/StartScene.h"
 #include "scenes/assets.h"
 
 namespace ct {
@@ -55,6 +56,14 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("Menu", [] {
     BuildMenu();
     UseSceneFiles("Menu", MenuScript::SelStyle);
+  });
+  SceneManager::Register("StartAtt", [] {
+    BuildStartAtt();
+    UseSceneFiles("StartAtt", MenuScript::SelStyle);
+  });
+  SceneManager::Register("Start", [] {
+    BuildStart();
+    UseSceneFiles("Start", MenuScript::SelStyle);
   });
   SceneManager::Register("Demo260", [] {
     SelectPlayLevel(kLargestLevel, nullptr);

@@ -210,6 +210,12 @@ EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
   stringToUTF8(String(name), out, size);
 });
 
+// The browser's language tag ("zh-TW", "en-US"), empty where it gives none.
+EM_JS(void, NavigatorLanguage, (char* out, int size), {
+  var lang = (typeof navigator != 'undefined' && navigator.language) || String();
+  stringToUTF8(String(lang), out, size);
+});
+
 bool Multisampled() {
   char probed[256] = {};
   ProbeWebGlRenderer(probed, sizeof probed);
@@ -229,6 +235,11 @@ int RunWindow(const WindowRun& given) {
   // First: the browser reads the settings folder back from its storage while the WebGL context
   // is made, and the first frame need not wait so long for it.
   web::MountStorage(run.dataDir);
+  if (!Device::languageGiven) {
+    char lang[64] = {};
+    NavigatorLanguage(lang, sizeof lang);
+    if (lang[0]) Device::language = Device::LanguageOfLocale(lang);
+  }
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;

@@ -243,6 +243,9 @@ for value in 0 15 16385 99999 -1 12x 1e3; do
   done
 done
 check "the smallest screen plays" 0 '' -- "$bin" --scene MainGame --headless --frames 2 --width 16 --height 16 --data-dir "$data/sizes"
+# The language: en or zh, nothing else.
+check "--lang zh plays" 0 '' -- "$bin" --headless --frames 2 --lang zh --data-dir "$data/sizes"
+refuses "--lang fr" '--lang takes en or zh, not "fr"' -- "$bin" --headless --frames 1 --lang fr --data-dir "$data/sizes"
 refuses "the board bot has no screen" "give them with --play-scene" -- "$bin" bot --group 0 --index 0 --width 600
 
 # A screenshot that cannot be written is refused before any frame runs (no window needed).

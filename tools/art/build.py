@@ -119,6 +119,9 @@ SCENES["Menu"] = {
     "all": ["Fonts/HUD", "MjBox/", "Cells/Mahjong/"] + MENU_PICTURES,
     "themes": [[], [], [], []],
 }
+# The first scene shows nothing; the start-up scene its background, title and progress bar.
+SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
+SCENES["Start"] = {"all": ["Start/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
