@@ -37,6 +37,8 @@ constexpr float kFormTimeout = 10.0f;
 constexpr float kEffectTimeout = 2.0f;
 // The interstitial the game asks for on leaving a level shows within this, when ads may show.
 constexpr float kInterstitialWait = 5.0f;
+// The start-up's countdown after a consent answer that lets ads show is 1.01 s.
+constexpr float kLateMenuWait = 2.0f;
 
 const std::string kAccept = "ConsentForm/Canvas/Form/PbAccept";
 const std::string kDecline = "ConsentForm/Canvas/Form/PbDecline";
@@ -180,10 +182,23 @@ class Launch {
       if (closed) return Fail("the consent form closed before the menu loaded, unanswered");
     }
     const std::string& answer = o_.answer == ConsentAnswer::Decline ? kDecline : kAccept;
+    const size_t menus = MenuLoads();
     if (!TapButton({answer}, kGlance, kFormTimeout)) return false;
     if (!Await(kEffectTimeout, [] { return !Shown(kAccept) && !Shown(kDecline); }))
       return Fail("the consent form stayed open after the tap on " + answer);
+    // A late yes lets ads show: the start-up counts down once more and opens the menu again,
+    // which would undo a choice made on the menu before it.
+    if (o_.answer == ConsentAnswer::Late &&
+        !Await(kLateMenuWait, [&] { return MenuLoads() > menus; }))
+      return Fail("the menu was not opened again within " + Seconds(kLateMenuWait) +
+                  " of the late answer");
     return true;
+  }
+
+  size_t MenuLoads() const {
+    size_t n = 0;
+    for (const SceneLoad& l : out_.loads) n += l.scene == "Menu";
+    return n;
   }
 
   bool Menu() {

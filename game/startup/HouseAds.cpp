@@ -215,11 +215,10 @@ class HouseFullScreenAd : public Base {
   }
   ~HouseFullScreenAd() override { state_->events = nullptr; }
   bool CanShowAd() const override { return !state_->shown && !state_->destroyed; }
-  void Destroy() override {
-    if (state_->destroyed) return;
-    state_->destroyed = true;
-    if (auto c = core_.lock(); c && c->showing == state_) c->Close();
-  }
+  // An ad on screen stays there until the player closes it, as a full-screen ad owns the screen:
+  // the game asks for a new interstitial (and so destroys the held one) right as it shows one on
+  // leaving a level.
+  void Destroy() override { state_->destroyed = true; }
   std::string ResponseInfo() const override { return Response(state_->unitId); }
   void Present(std::shared_ptr<void> self, std::function<void(const AdReward&)> reward) {
     if (auto c = core_.lock()) c->Session().Present(state_, std::move(self), std::move(reward));

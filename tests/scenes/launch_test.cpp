@@ -56,11 +56,14 @@ TEST_P(Launch, FromTheFirstSceneThroughTheMenuToALevelAndBackToItsPage) {
 
   std::vector<std::string> scenes;
   for (const SceneLoad& l : r.loads) scenes.push_back(l.scene);
-  EXPECT_EQ(scenes,
-            (std::vector<std::string>{"StartAtt", "Start", "Menu", "Level", "MainGame", "Level"}));
+  // A late yes opens the menu a second time, 1.01 s after the answer, while it is on screen.
+  std::vector<std::string> expected{"StartAtt", "Start", "Menu", "Level", "MainGame", "Level"};
+  if (c.answer == ConsentAnswer::Late) expected.insert(expected.begin() + 3, "Menu");
+  EXPECT_EQ(scenes, expected);
   EXPECT_EQ(r.LoadTime("StartAtt"), 0.0f);
   EXPECT_NEAR(r.LoadTime("Start"), kStartAttDelay, 2.0f * kFrame);
-  EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 3.0f * kFrame);
+  // The consent update and the form each answer a frame after they are asked.
+  EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 4.0f * kFrame);
   EXPECT_EQ(r.consentFormSeen, c.consentRequired);
   EXPECT_EQ(r.style, 1) << "the fruit theme button chose the fruit tiles";
 
