@@ -122,7 +122,15 @@ void BuildStart() {
   if ((required && g_stage.formShows) || g_stage.formRegardless) {
     ObjectHandle form = Modal("Form", CanvasUnder("ConsentForm", 20, true));
     auto close = [] { World::Get().Destroy(World::Get().Find("ConsentForm")); };
-    AddPress("PbAccept", form, {100, 300, 150, 80}, close);
+    // A yes given on the menu opens it again 1.01 s later, as the start-up does.
+    auto accept = [close] {
+      close();
+      if (SceneManager::ActiveSceneName() != "Menu") return;
+      auto& again = World::Get().Create("MenuAgain")->AddComponent<LoadAfter>();
+      again.delay = 1.01f;
+      again.next = "Menu";
+    };
+    AddPress("PbAccept", form, {100, 300, 150, 80}, accept);
     AddPress("PbDecline", form, {300, 300, 150, 80}, close);
   }
 }
@@ -203,8 +211,9 @@ TEST_P(LaunchBotSteps, AnswersTheFormWaitsOutTheMenuLockAndSaysWhatFailed) {
   EXPECT_EQ(g_stage.ignored, 0) << "a press went into the menu's lock";
   std::vector<std::string> scenes;
   for (const SceneLoad& l : r.loads) scenes.push_back(l.scene);
-  EXPECT_EQ(scenes,
-            (std::vector<std::string>{"StartAtt", "Start", "Menu", "Level", "MainGame", "Level"}));
+  std::vector<std::string> expected{"StartAtt", "Start", "Menu", "Level", "MainGame", "Level"};
+  if (c.answer == ConsentAnswer::Late) expected.insert(expected.begin() + 3, "Menu");
+  EXPECT_EQ(scenes, expected);
   EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 1.5f / 60.0f);
   EXPECT_EQ(SceneLoadJson(r.loads[0], r.frameTime), R"({"scene":"StartAtt","t":0.0})");
   EXPECT_EQ(r.consentFormSeen, c.required);
