@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "game/startup/StartScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
   // By value: on the web main returns before the first frame runs it.
   auto firstScene = [common, scene, showAd] {
     app::OpenSettings(common);
+    // A scene opened directly, without the start-up, speaks the device's language all the same.
+    if (scene != kFirstScene) StartScript::ReadDeviceLanguage();
     SceneManager::LoadScene(scene);
     SceneManager::ApplyPendingLoad();
     app::ShowAdForALook(showAd);

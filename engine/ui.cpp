@@ -30,7 +30,7 @@ void Collect(GameObject* o, std::vector<Graphic*>& out) {
 ObjectHandle g_pressed;
 }  // namespace
 
-void CanvasDrawList(std::vector<Graphic*>* out) {
+void CanvasDrawList(std::vector<Graphic*>* out, size_t* overlays) {
   static std::vector<Canvas*> canvases;  // kept: the list is asked for every frame
   canvases.clear();
   Canvas::ForEach([&](Canvas& c) {
@@ -39,7 +39,16 @@ void CanvasDrawList(std::vector<Graphic*>* out) {
   InsertionSort(canvases,
                 [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   out->clear();
-  for (Canvas* c : canvases) Collect(&c->gameObject(), *out);
+  size_t firstOverlay = 0;
+  bool overlay = false;
+  for (Canvas* c : canvases) {
+    if (!overlay && c->sortingOrder >= Canvas::kOverlayOrder) {
+      overlay = true;
+      firstOverlay = out->size();
+    }
+    Collect(&c->gameObject(), *out);
+  }
+  if (overlays) *overlays = overlay ? firstOverlay : out->size();
 }
 
 std::vector<Graphic*> CanvasDrawList() {

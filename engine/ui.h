@@ -34,6 +34,8 @@ enum class TextAnchor {
 // Marks the root of a UI tree drawn over every camera.
 class Canvas : public Component, public Registered<Canvas> {
  public:
+  // Canvases from this order up are overlays (ads, forms): they draw over the GUI labels too.
+  static constexpr int kOverlayOrder = 1000;
   int sortingOrder = 0;  // canvases draw lowest first
 };
 
@@ -116,7 +118,9 @@ class EventSystem {
 // order), for the renderer and for hit testing.
 std::vector<Graphic*> CanvasDrawList();
 // The same into *out, reusing its storage (the renderer and the pointer test call it each frame).
-void CanvasDrawList(std::vector<Graphic*>* out);
+// *overlays, when given, gets the index of the first element of an overlay canvas (out->size()
+// when there is none).
+void CanvasDrawList(std::vector<Graphic*>* out, size_t* overlays = nullptr);
 
 struct GUIStyle {
   Vec4 textColor{1.0f};

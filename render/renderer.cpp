@@ -928,32 +928,40 @@ struct Renderer::Impl {
     glUniform1i(uu.tex, 0);
     GLuint tex = 0;
     bool alpha = false;
-    CanvasDrawList(&graphics);
-    for (Graphic* g : graphics) {
+    size_t overlays = 0;
+    CanvasDrawList(&graphics, &overlays);
+    // The game's canvases, then the GUI labels, then the overlays (ads, forms) over both.
+    DrawGraphics(0, overlays, &tex, &alpha);
+    float H = static_cast<float>(Screen::height);
+    for (const auto& l : GUI::Commands()) {
+      Rect r{l.rect.x, H - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
+      Text(l.text, r, l.style.fontSize, l.style.alignment, l.style.textColor, &tex, &alpha);
+    }
+    DrawGraphics(overlays, graphics.size(), &tex, &alpha);
+    FlushUi(tex, alpha);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  void DrawGraphics(size_t from, size_t to, GLuint* tex, bool* alpha) {
+    for (size_t i = from; i < to; ++i) {
+      Graphic* g = graphics[i];
       Rect r = g->ScreenRect();
       if (auto* img = dynamic_cast<Image*>(g)) {
         Vec4 c = img->color;
         if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed())
           c *= b->pressedTint;
         if (img->sprite) {
-          UiQuad(TextureOf(img->sprite->texture), false, &tex, &alpha,
+          UiQuad(TextureOf(img->sprite->texture), false, tex, alpha,
                  {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
         } else {
-          UiQuad(white.id, false, &tex, &alpha,
+          UiQuad(white.id, false, tex, alpha,
                  {Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), c});
         }
       } else if (auto* t = dynamic_cast<ct::Text*>(g)) {
-        Text(t->text, r, t->fontSize, t->alignment, t->color, &tex, &alpha);
+        Text(t->text, r, t->fontSize, t->alignment, t->color, tex, alpha);
       }
     }
-    float H = static_cast<float>(Screen::height);
-    for (const auto& l : GUI::Commands()) {
-      Rect r{l.rect.x, H - l.rect.y - l.rect.height, l.rect.width, l.rect.height};
-      Text(l.text, r, l.style.fontSize, l.style.alignment, l.style.textColor, &tex, &alpha);
-    }
-    FlushUi(tex, alpha);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
   }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui.h"
 
 namespace ct {
 
@@ -31,7 +32,7 @@ class HouseAdCards : public Component {
   };
   std::weak_ptr<Owner> owner;
 
-  static constexpr int kSortingOrder = 1000;
+  static constexpr int kSortingOrder = Canvas::kOverlayOrder;
 
   void Awake() override;
   void Update() override;

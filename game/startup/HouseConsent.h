@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/object.h"
+#include "engine/ui.h"
 #include "game/startup/ConsentSdk.h"
 
 namespace ct {
@@ -30,7 +31,7 @@ class HouseConsent : public ConsentSdk {
   static Status StoredStatus();
   bool formShown() const;
 
-  static constexpr int kSortingOrder = 1100;  // over the house ads
+  static constexpr int kSortingOrder = Canvas::kOverlayOrder + 100;  // over the house ads
   static constexpr const char* kScriptedUpdateFailure =
       "scripted consent update failure (ConsentFail update)";
   static constexpr const char* kScriptedFormFailure =

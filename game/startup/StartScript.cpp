@@ -53,6 +53,10 @@ auto StartScript::Guarded(F f) {
 
 void StartScript::Awake() {
   World::Get().DontDestroyOnLoad(handle());
+  ReadDeviceLanguage();
+}
+
+void StartScript::ReadDeviceLanguage() {
   LangZhFlag = false;
   const std::string lang = Device::language ? Device::language : "";
   if (lang == "ChineseTraditional" || lang == "ChineseSimplified") LangZhFlag = true;

@@ -116,6 +116,9 @@ class StartScript : public Component {
   int StepCount = 0;
   float StepTime = 0.0f;
 
+  // LangZhFlag from the device's language: the Chinese flag for "ChineseTraditional" and
+  // "ChineseSimplified" only. Awake reads it; a scene opened directly reads it the same way.
+  static void ReadDeviceLanguage();
   void Awake() override;
   void Start() override;
   void Update() override;

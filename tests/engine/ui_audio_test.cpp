@@ -2,6 +2,9 @@
 // volume scale.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
@@ -80,6 +83,31 @@ TEST_F(UiTest, TopmostElementTakesThePressAndInactiveButtonsDoNothing) {
   Frame({10, 10}, false);
   EXPECT_EQ(under, 0);
   EXPECT_EQ(CanvasDrawList().size(), 1u);  // only "Over" is drawn
+}
+
+// Overlay canvases (ads, forms) come last in the draw list, whatever order they were made in, and
+// the list says where they begin, so the GUI labels can be drawn between the game and them.
+TEST_F(UiTest, OverlayCanvasesComeLastAndTheListSaysWhereTheyBegin) {
+  int clicks = 0;
+  auto canvasWith = [&](const char* name, int order) {
+    canvas_ = World::Get().Create(name);
+    canvas_->AddComponent<Canvas>().sortingOrder = order;
+    MakeButton(name, {0, 0, 10, 10}, &clicks);
+  };
+  size_t overlays = 99;
+  canvasWith("Game", 0);
+  std::vector<Graphic*> list;
+  CanvasDrawList(&list, &overlays);
+  EXPECT_EQ(overlays, list.size()) << "no overlay: everything is drawn under the labels";
+  canvasWith("Form", Canvas::kOverlayOrder + 100);
+  canvasWith("Ad", Canvas::kOverlayOrder);
+  canvasWith("Hud", Canvas::kOverlayOrder - 1);
+  CanvasDrawList(&list, &overlays);
+  std::vector<std::string> names;
+  for (Graphic* g : list) names.push_back(g->gameObject().name());
+  // The fixture's own canvas is empty; each of the others holds one button of its name.
+  EXPECT_EQ(names, (std::vector<std::string>{"Game", "Hud", "Ad", "Form"}));
+  EXPECT_EQ(overlays, 2u);
 }
 
 // Odd passes add a second label, so a pass with fewer labels follows one with more.
