@@ -41,6 +41,10 @@ uint32_t Resources::FilesInUseSerial() {
   return FilesInUseNow().serial;
 }
 
+void Resources::FilesArrived() {
+  ++FilesInUseNow().serial;
+}
+
 void Resources::Watch(std::function<void(std::string_view)> watcher) {
   Watcher() = std::move(watcher);
 }

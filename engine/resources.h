@@ -85,6 +85,9 @@ class Resources {
   static void UseFiles(std::vector<std::string> files);
   static const std::vector<std::string>& FilesInUse();
   static uint32_t FilesInUseSerial();
+  // Files came that were missing (the web's second package): the same list with a new serial, so
+  // the renderer looks again for the pictures it could not read.
+  static void FilesArrived();
 };
 
 // Builds the prefab and places its root (world position and rotation), optionally under a parent

@@ -103,32 +103,11 @@ class PageCaption : public Component {
 };
 
 void BuildBackdrop(bool modern) {
-  World& w = World::Get();
-  ObjectHandle back = w.Create("Backdrop Camera");
-  back->transform().SetPosition(kBackdropAt + Vec3(0.0f, 0.0f, -10.0f));
-  auto& bc = back->AddComponent<Camera>();
-  bc.orthographic = true;
-  bc.orthographicSize = kBackdropHalfHeight;
-  bc.nearClipPlane = 1.0f;
-  bc.farClipPlane = 20.0f;
-  bc.depth = -1.0f;
-  bc.cullingMask = Camera::LayerBit(0);
-  bc.backgroundColor = {0.06f, 0.22f, 0.18f, 1.0f};
+  AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, 0, {0.06f, 0.22f, 0.18f, 1.0f});
   const auto pictures = Backdrops(modern, MenuScript::SelStyle);
-  for (int i = 0; i < 2; ++i) {
-    ObjectHandle pic = w.Create("mainmenu" + std::to_string(i));
-    pic->transform().SetPosition(kBackdropAt);
-    auto& sr = pic->AddComponent<SpriteRenderer>();
-    sr.sprite = Resources::Load<Sprite>(pictures[static_cast<size_t>(i)]);
-    sr.sortingOrder = -100;
-    if (!sr.sprite) continue;
-    const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
-    const float aspect =
-        static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
-    const float k =
-        std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
-    pic->transform().SetLocalScale({k, k, 1.0f});
-  }
+  for (int i = 0; i < 2; ++i)
+    AddBackdropPicture("mainmenu" + std::to_string(i), pictures[static_cast<size_t>(i)],
+                       kBackdropAt, kBackdropHalfHeight, 0);
 }
 
 template <class Preview>

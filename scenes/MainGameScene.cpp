@@ -169,31 +169,9 @@ void BuildWorld(const PlayLayout& l) {
   ps.seed = 7;
 
   // The themed picture: a sprite far away, filling its own camera's view.
-  ObjectHandle back = w.Create("Backdrop Camera");
-  back->transform().SetPosition(kBackdropAt + Vec3(0.0f, 0.0f, -10.0f));
-  auto& bc = back->AddComponent<Camera>();
-  bc.orthographic = true;
-  bc.orthographicSize = kBackdropHalfHeight;
-  bc.nearClipPlane = 1.0f;
-  bc.farClipPlane = 20.0f;
-  bc.depth = -1.0f;
-  bc.backgroundColor = {0.06f, 0.22f, 0.18f, 1.0f};
-  bc.cullingMask = Camera::LayerBit(kBackdropLayer);
-  ObjectHandle pic = w.Create("mainmenu0");
-  pic->SetLayer(kBackdropLayer);
-  pic->transform().SetPosition(kBackdropAt);
-  auto& sr = pic->AddComponent<SpriteRenderer>();
-  sr.sprite = Resources::Load<Sprite>("Menu/mainmenu0");
-  sr.sortingOrder = -100;
-  if (sr.sprite) {
-    // Cover the view and crop the rest, as the backgrounds are drawn for.
-    const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
-    const float aspect =
-        static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
-    const float k =
-        std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
-    pic->transform().SetLocalScale({k, k, 1.0f});
-  }
+  AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, kBackdropLayer, {0.06f, 0.22f, 0.18f, 1.0f});
+  AddBackdropPicture("mainmenu0", "Menu/mainmenu0", kBackdropAt, kBackdropHalfHeight,
+                     kBackdropLayer);
 }
 
 // ---- HUD figures: pictures beside the numbers, the final panel's best line, the free-tiles

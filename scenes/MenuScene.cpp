@@ -115,30 +115,8 @@ const char* Lang(const char* en, const char* zh) {
 }
 
 void BuildBackdrop() {
-  World& w = World::Get();
-  ObjectHandle back = w.Create("Backdrop Camera");
-  back->transform().SetPosition(kBackdropAt + Vec3(0.0f, 0.0f, -10.0f));
-  auto& bc = back->AddComponent<Camera>();
-  bc.orthographic = true;
-  bc.orthographicSize = kBackdropHalfHeight;
-  bc.nearClipPlane = 1.0f;
-  bc.farClipPlane = 20.0f;
-  bc.depth = -1.0f;
-  bc.cullingMask = Camera::LayerBit(kBackdropLayer);
-  bc.backgroundColor = {0.03f, 0.10f, 0.14f, 1.0f};
-  ObjectHandle pic = w.Create("menu_bg");
-  pic->SetLayer(kBackdropLayer);
-  pic->transform().SetPosition(kBackdropAt);
-  auto& sr = pic->AddComponent<SpriteRenderer>();
-  sr.sprite = Resources::Load<Sprite>("Menu/menu_bg");
-  sr.sortingOrder = -100;
-  if (!sr.sprite) return;
-  const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
-  const float aspect =
-      static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
-  const float k =
-      std::max(2.0f * kBackdropHalfHeight / size.y, 2.0f * kBackdropHalfHeight * aspect / size.x);
-  pic->transform().SetLocalScale({k, k, 1.0f});
+  AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, kBackdropLayer, {0.03f, 0.10f, 0.14f, 1.0f});
+  AddBackdropPicture("menu_bg", "Menu/menu_bg", kBackdropAt, kBackdropHalfHeight, kBackdropLayer);
 }
 
 // The swinging view of the tile stack, in the open middle of the screen.

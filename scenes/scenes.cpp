@@ -1,6 +1,11 @@
 #include "scenes/scenes.h"
 
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
@@ -25,6 +30,37 @@ void AddBoardLights() {
   f.intensity = 0.35f;
   f.color = {1.0f, 0.96f, 0.9f};
   RenderSettings::ambientLight = {0.42f, 0.42f, 0.45f};
+}
+
+ObjectHandle AddBackdropCamera(Vec3 at, float halfHeight, int layer, Vec4 background) {
+  ObjectHandle back = World::Get().Create("Backdrop Camera");
+  back->transform().SetPosition(at + Vec3(0.0f, 0.0f, -10.0f));
+  auto& bc = back->AddComponent<Camera>();
+  bc.orthographic = true;
+  bc.orthographicSize = halfHeight;
+  bc.nearClipPlane = 1.0f;
+  bc.farClipPlane = 20.0f;
+  bc.depth = -1.0f;
+  bc.cullingMask = Camera::LayerBit(layer);
+  bc.backgroundColor = background;
+  return back;
+}
+
+ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec3 at,
+                                float halfHeight, int layer) {
+  ObjectHandle pic = World::Get().Create(name);
+  if (layer != 0) pic->SetLayer(layer);
+  pic->transform().SetPosition(at);
+  auto& sr = pic->AddComponent<SpriteRenderer>();
+  sr.sprite = Resources::Load<Sprite>(sprite);
+  sr.sortingOrder = -100;
+  if (!sr.sprite) return pic;
+  const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
+  const float aspect =
+      static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
+  const float k = std::max(2.0f * halfHeight / size.y, 2.0f * halfHeight * aspect / size.x);
+  pic->transform().SetLocalScale({k, k, 1.0f});
+  return pic;
 }
 
 namespace {

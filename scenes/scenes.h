@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "engine/math.h"
+#include "engine/object.h"
+
 namespace ct {
 
 // Registers every scene and resource. assetsRoot is where assets/ sits. "Demo260" is the play
@@ -17,5 +20,13 @@ inline constexpr const char* kFirstScene = "StartAtt";
 // The sun and the fill light (a child of "Pivot", so it turns with the camera) that the board
 // scenes share, and the ambient light.
 void AddBoardLights();
+
+// The backdrop the scenes share: pictures far from the scene, at `at`, drawn by their own
+// orthographic camera (half height `halfHeight` world units) behind every other camera and seeing
+// only `layer`. AddBackdropPicture scales its picture to cover the screen, cropping the rest, as
+// the backgrounds are drawn for; an unknown picture leaves the object empty.
+ObjectHandle AddBackdropCamera(Vec3 at, float halfHeight, int layer, Vec4 background);
+ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec3 at,
+                                float halfHeight, int layer);
 
 }  // namespace ct

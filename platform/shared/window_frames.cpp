@@ -22,7 +22,7 @@ struct WindowFrames::Impl {
   render::Renderer renderer;
   int frame = 0;
   int width = 0, height = 0;
-  Clock::time_point last = Clock::now();
+  Clock::time_point last{};
   Clock::time_point frameStart{};
   bool done = false;
   bool failed = false;
@@ -30,7 +30,10 @@ struct WindowFrames::Impl {
   float Delta() {
     if (run.fixedStep) return 1.0f / 60.0f;
     auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
+    // The first frame starts the clock: the window's and the page's start-up is no game time
+    // (it would run a first scene's short countdown out before anything is drawn).
+    float dt =
+        last == Clock::time_point{} ? 0.0f : std::chrono::duration<float>(now - last).count();
     last = now;
     return std::min(dt, 0.1f);  // a stall (a dragged window, a hidden tab) is not a time jump
   }

@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/input_script.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "platform/shared/window.h"
 #include "platform/shared/window_frames.h"
@@ -171,17 +172,29 @@ void Tick() {
     FitCanvas(w, h);
     FeedEvents();
   });
+  // The second package's pictures, once in, replace the blanks of the scene already built.
+  static bool moreArrived = false;
+  if (!moreArrived && EM_ASM_INT({
+        return window.cubetilesMore && window.cubetilesMore.state == 'loaded' ? 1 : 0;
+      })) {
+    moreArrived = true;
+    Resources::FilesArrived();
+  }
+  // The scene the game opened with: a launch's first scene moves on after a tenth of a second.
+  static std::string first;
+  if (f.frame() == 1) first = SceneManager::ActiveSceneName();
   if (f.frame() == 2) {
     EM_ASM(
         {
           var status = {};
           status.state = 'running';
           status.scene = UTF8ToString($0);
+          status.first = UTF8ToString($1);
           status.ms = performance.now();  // since the page's navigation began
           window.cubetilesStatus = status;
           if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
         },
-        SceneManager::ActiveSceneName().c_str());
+        SceneManager::ActiveSceneName().c_str(), first.c_str());
   }
   if (f.done()) emscripten_cancel_main_loop();
 }

@@ -69,7 +69,7 @@ try {
   const launched = await page.evaluate(() => window.cubetilesStatus);
   console.log('launch status:', JSON.stringify(launched));
   if (launched.state !== 'running') throw new Error('the game did not start: ' + JSON.stringify(launched));
-  if (launched.scene !== 'StartAtt') throw new Error('the game launched at ' + launched.scene + ', not the first scene StartAtt');
+  if (launched.first !== 'StartAtt') throw new Error('the game launched at ' + launched.first + ', not the first scene StartAtt');
   const button = (path) => page.evaluate((p) => JSON.parse(Module.ccall('cubetiles_button', 'string', ['string'], [p])), path);
   const reachable = async (what, path, scene, ms) => {
     const end = Date.now() + ms;
@@ -140,6 +140,11 @@ try {
   console.log('after the taps:', JSON.stringify(after));
   if (after.tilesLeft !== start.tilesLeft - 2) throw new Error(`tiles went from ${start.tilesLeft} to ${after.tilesLeft}, not down by 2`);
 
+  // The play scene's own pictures (backdrop, HUD) come in the second package: the first one is
+  // the start screen's.
+  await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
+  await nextFrame();
+  await nextFrame();
   await page.screenshot({ path: out });
   // A touch drag on the backdrop, as on a phone, turns the camera rig.
   const before = await until('the scene takes presses again', (v) => v.takesPresses, 15000);

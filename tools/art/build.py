@@ -121,7 +121,9 @@ SCENES["Menu"] = {
 }
 # The first scene shows nothing; the start-up scene its background, title and progress bar.
 SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
-SCENES["Start"] = {"all": ["Start/"], "themes": [[], [], [], []]}
+# The sounds come with it: on the web its list is the first download, and a level opened by its
+# address plays them before the rest has arrived.
+SCENES["Start"] = {"all": ["Start/", "Audio/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
