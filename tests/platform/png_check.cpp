@@ -1,7 +1,8 @@
 // Checks a screenshot of the play scene: the right size, not blank, the green backdrop in the
-// top corner (above the HUD) and a share of ivory tile pixels; or, with --differ, that two
-// screenshots differ.
-//   png_check FILE WIDTH HEIGHT
+// top corner (above the HUD) and a share of ivory tile pixels; with --tiles, of any scene with
+// tiles on screen (the menu's stack, a level page's previews), without the corner; or, with
+// --differ, that two screenshots differ.
+//   png_check [--tiles] FILE WIDTH HEIGHT
 //   png_check --differ A B MIN_FRACTION
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
     std::printf("differing pixels: %.3f\n", f);
     return f >= std::atof(argv[4]) ? 0 : Fail("the pictures are too alike");
   }
-  if (argc != 4) return Fail("usage: png_check FILE WIDTH HEIGHT | --differ A B MIN_FRACTION");
+  const bool anyScene = argc == 5 && std::string(argv[1]) == "--tiles";
+  if (anyScene) ++argv, --argc;
+  if (argc != 4)
+    return Fail("usage: png_check [--tiles] FILE WIDTH HEIGHT | --differ A B MIN_FRACTION");
   Image img(argv[1]);
   if (!img.px) return Fail(std::string("cannot read ") + argv[1]);
   if (img.w != std::atoi(argv[2]) || img.h != std::atoi(argv[3]))
@@ -70,6 +74,7 @@ int main(int argc, char** argv) {
   // The first level's 66 tiles cover from about 1.4 percent of a phone screen (the stack turned
   // edge-on) to 4 percent; without them the HUD's white text gives about half a percent.
   if (share < 0.01) return Fail("too few tile pixels: no stack on screen");
+  if (anyScene) return 0;
   // The backdrop picture's green.
   if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2]))
     return Fail("the corner is not the background");

@@ -8,4 +8,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 shots=$(dirname "$out")
 rm -f "$out" "$shots/menu.png" "$shots/level_page.png"
 node "$here/browser_test.mjs" "$site" "$out"
-for png in "$out" "$shots/menu.png" "$shots/level_page.png"; do "$check" "$png" 540 960; done
+"$check" "$out" 540 960
+for png in "$shots/menu.png" "$shots/level_page.png"; do "$check" --tiles "$png" 540 960; done

@@ -121,9 +121,10 @@ SCENES["Menu"] = {
 }
 # The first scene shows nothing; the start-up scene its background, title and progress bar.
 SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
-# The sounds come with it: on the web its list is the first download, and a level opened by its
-# address plays them before the rest has arrived.
-SCENES["Start"] = {"all": ["Start/", "Audio/"], "themes": [[], [], [], []]}
+# The sounds and the font come with it: on the web its list is the first download, the renderer
+# reads its font once as it starts, and a level opened by its address plays its sounds before the
+# rest has arrived.
+SCENES["Start"] = {"all": ["Start/", "Audio/", "Fonts/HUD"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
