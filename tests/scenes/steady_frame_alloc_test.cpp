@@ -3,11 +3,14 @@
 // new (counting_allocator.cpp) replaces the global one, which is why this is a program of its own.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
@@ -171,6 +174,33 @@ TEST_F(SteadyFrame, ALevelPageAllocatesNothingWhileThePreviewsTurn) {
               yaw + 50.0f);
     EXPECT_GE(GUI::Commands().size(), 2u);
   }
+}
+
+// The front door: the start screen with its bar filling, the main menu with its stack swinging
+// and its reward and privacy checks, the sub-menu; the start-up controller and its ad scheduler
+// run in every one of them.
+TEST_F(SteadyFrame, TheStartScreenAndTheMenusAllocateNothing) {
+  for (const char* scene : {"Start", "Menu", "MenuSub"}) {
+    Engine::Reset();
+    // The consent form stays open, so the start screen stays for its 7 s.
+    Settings::SetInt("ConsentRegion", std::string_view(scene) == "Start" ? 1 : 0);
+    SceneManager::LoadScene(scene);
+    ASSERT_TRUE(SceneManager::ApplyPendingLoad()) << scene;
+    // Past the menus' input locks, the consent answer and the first ad loads.
+    for (int i = 0; i < 60; ++i) Frame();
+    if (std::string_view(scene) == "Start") {
+      ASSERT_TRUE(World::Get().Find("Canvas/TimeBar"));
+    }
+    long allocations = 0;
+    {
+      test::CountAllocations counter;
+      for (int i = 0; i < 240; ++i) Frame();
+      allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0) << scene;
+    EXPECT_EQ(SceneManager::ActiveSceneName(), scene) << "the frames measured were the scene's";
+  }
+  Settings::DeleteKey("ConsentRegion");
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, SteadyFrame,
