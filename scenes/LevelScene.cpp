@@ -8,6 +8,7 @@
 #include "engine/graphics.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/levels/LevelLookup.h"
 #include "game/levels/QuickShowModernProc.h"
@@ -19,7 +20,6 @@
 #include "game/startup/BannerBand.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_nodes.h"
 
 namespace ct {
 

@@ -11,6 +11,7 @@
 #include "engine/graphics.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
@@ -21,7 +22,6 @@
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "game/startup/BannerBand.h"
 #include "scenes/PlayViewStart.h"
-#include "scenes/ui_nodes.h"
 
 namespace ct {
 

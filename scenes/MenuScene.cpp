@@ -9,6 +9,7 @@
 #include "engine/graphics.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/menu/ImageFadeoutScript.h"
 #include "game/menu/MenuAniProc.h"
@@ -16,7 +17,6 @@
 #include "game/startup/BannerBand.h"
 #include "game/startup/StartScript.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_nodes.h"
 
 namespace ct {
 

@@ -6,11 +6,11 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/menu/MenuSubScript.h"
 #include "game/startup/BannerBand.h"
 #include "game/startup/StartScript.h"
-#include "scenes/ui_nodes.h"
 
 namespace ct {
 

@@ -4,11 +4,11 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/startup/StartAttScript.h"
 #include "game/startup/StartScript.h"
 #include "game/startup/TimeBarScript.h"
-#include "scenes/ui_nodes.h"
 
 namespace ct {
 

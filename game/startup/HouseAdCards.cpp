@@ -7,6 +7,7 @@
 #include "engine/graphics.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/startup/BannerBand.h"
 #include "game/startup/HouseUi.h"
@@ -14,10 +15,7 @@
 namespace ct {
 
 using house::Aspect;
-using house::Centred;
 using house::Localised;
-using house::Node;
-using house::Picture;
 
 namespace {
 
@@ -119,51 +117,51 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
     // The band along the bottom: the title, the four themes and, where it fits, a play button;
     // the whole strip is the ad's body.
     const float band = static_cast<float>(BannerBandHeight(laidOutW_, laidOutH_));
-    ObjectHandle root = Node("Banner", canvas_, {0.0f, 0.0f, W, band});
+    ObjectHandle root = UiNode("Banner", canvas_, {0.0f, 0.0f, W, band});
     root->AddComponent<Image>().color = {0.06f, 0.12f, 0.19f, 0.97f};
-    Picture(Node("Rim", root, {0.0f, band - 2.0f, W, 2.0f}), "", false).color = {0.93f, 0.69f,
-                                                                                 0.16f, 1.0f};
+    AddImage(UiNode("Rim", root, {0.0f, band - 2.0f, W, 2.0f}), "", false).color = {0.93f, 0.69f,
+                                                                                    0.16f, 1.0f};
     root->AddComponent<Button>().onClick.AddListener(tapped(false));
     const float m = band * 0.1f, cy = band / 2.0f;
     const std::string title = Localised("Menu/title");
     const float th = band * 0.8f, tw = th * Aspect(title);
-    Picture(Node("Title", root, Centred(m + tw / 2.0f, cy, tw, th)), title, false);
+    AddImage(UiNode("Title", root, Centred(m + tw / 2.0f, cy, tw, th)), title, false);
     float right = W - m;
     const std::string play = Localised("HouseAds/pb_play");
     const float ph = band * 0.62f, pw = ph * Aspect(play);
     const float tile = band * 0.62f, tiles = 4.0f * tile + 3.0f * m * 0.4f;
     if (m + tw + tiles + pw + 3.0f * m <= W) {
-      Picture(Node("Play", root, Centred(right - pw / 2.0f, cy, pw, ph)), play, false);
+      AddImage(UiNode("Play", root, Centred(right - pw / 2.0f, cy, pw, ph)), play, false);
       right -= pw + m;
     }
     const float left = m + tw + m + band * 0.4f;  // after the title and the tag
     if (right - left >= tiles) {
       const float x0 = (left + right - tiles) / 2.0f;
       for (int i = 0; i < 4; ++i)
-        Picture(
-            Node("Theme", root,
-                 {x0 + static_cast<float>(i) * (tile + m * 0.4f), cy - tile / 2.0f, tile, tile}),
+        AddImage(
+            UiNode("Theme", root,
+                   {x0 + static_cast<float>(i) * (tile + m * 0.4f), cy - tile / 2.0f, tile, tile}),
             kThemes[i], false);
     }
-    Picture(Node("AdTag", root, {m + tw + m * 0.3f, band * 0.62f, band * 0.4f, band * 0.2f}),
-            Localised("HouseAds/ad_tag"), false);
+    AddImage(UiNode("AdTag", root, {m + tw + m * 0.3f, band * 0.62f, band * 0.4f, band * 0.2f}),
+             Localised("HouseAds/ad_tag"), false);
     return root;
   }
 
   // Full screen: a modal veil (opaque for the app-open splash) and a card in the middle.
-  ObjectHandle root = Node(HouseCardName(card), canvas_, {0.0f, 0.0f, W, H});
+  ObjectHandle root = UiNode(HouseCardName(card), canvas_, {0.0f, 0.0f, W, H});
   house::ModalBackdrop(root, card == HouseCard::AppOpen ? Vec4{0.05f, 0.09f, 0.15f, 1.0f}
                                                         : Vec4{0.01f, 0.02f, 0.05f, 0.78f});
   const float pw = std::min(W * 0.9f, H * 0.9f / kCardAspect), ph = pw * kCardAspect;
   const float k = pw / 486.0f;
   const Rect panel = Centred(W / 2.0f, H / 2.0f, pw, ph);
   const float top = panel.y + panel.height, cx = W / 2.0f;
-  ObjectHandle body = Node("Body", root, panel);
-  Picture(body, "HouseAds/card", true);
+  ObjectHandle body = UiNode("Body", root, panel);
+  AddImage(body, "HouseAds/card", true);
   body->AddComponent<Button>().onClick.AddListener(tapped(false));
-  Picture(
-      Node("AdTag", body, {panel.x + 20.0f * k, top - 20.0f * k - 30.0f * k, 60.0f * k, 30.0f * k}),
-      Localised("HouseAds/ad_tag"), false);
+  AddImage(UiNode("AdTag", body,
+                  {panel.x + 20.0f * k, top - 20.0f * k - 30.0f * k, 60.0f * k, 30.0f * k}),
+           Localised("HouseAds/ad_tag"), false);
 
   // The pieces from the top down, spread evenly between the close button's row and the bottom.
   const std::string title = Localised("Menu/title"), tagline = Localised("HouseAds/tagline"),
@@ -177,14 +175,14 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
   const float from = top - 70.0f * k, until = panel.y + 30.0f * k;
   const float space = std::max((from - until - used) / (rewarded ? 4.0f : 3.0f), 8.0f * k);
   float y = from;  // the top of the next piece
-  Picture(Node("Title", body, Centred(cx, y - th / 2.0f, tw, th)), title, false);
+  AddImage(UiNode("Title", body, Centred(cx, y - th / 2.0f, tw, th)), title, false);
   y -= th + space;
   for (int i = 0; i < 4; ++i)
-    Picture(Node("Theme", body,
-                 {cx - row / 2.0f + static_cast<float>(i) * (tile + gap), y - tile, tile, tile}),
-            kThemes[i], false);
+    AddImage(UiNode("Theme", body,
+                    {cx - row / 2.0f + static_cast<float>(i) * (tile + gap), y - tile, tile, tile}),
+             kThemes[i], false);
   y -= tile + space;
-  Picture(Node("Families", body, Centred(cx, y - gh / 2.0f, gw, gh)), tagline, false);
+  AddImage(UiNode("Families", body, Centred(cx, y - gh / 2.0f, gw, gh)), tagline, false);
   y -= gh + space;
   if (rewarded) {
     // The pictures the countdown switches between, looked up once.
@@ -192,20 +190,21 @@ ObjectHandle HouseAdCards::Build(HouseCard card, Vec2 screen) {
     rewardSprites_[1] = Resources::Load<Sprite>("HouseAds/pb_close");
     rewardSprites_[2] = Resources::Load<Sprite>(note);
     rewardSprites_[3] = Resources::Load<Sprite>(Localised("HouseAds/reward_done"));
-    Picture(Node("Note", body, Centred(cx, y - nh / 2.0f, gw, nh)), note, false);
+    AddImage(UiNode("Note", body, Centred(cx, y - nh / 2.0f, gw, nh)), note, false);
     y -= nh + space;
   }
-  Picture(Node("Play", body, Centred(cx, y - bh / 2.0f, bw, bh)), play, true);
+  AddImage(UiNode("Play", body, Centred(cx, y - bh / 2.0f, bw, bh)), play, true);
 
   // The close button, at the card's top right corner, no smaller than a fingertip.
   const float cs = std::max(60.0f * k, 44.0f);
   ObjectHandle close =
-      Node("PbClose", root,
-           Centred(panel.x + pw - 10.0f * k - cs / 2.0f, top - 10.0f * k - cs / 2.0f, cs, cs));
-  Picture(close, card == HouseCard::Rewarded ? "HouseAds/pb_countdown" : "HouseAds/pb_close", true);
+      UiNode("PbClose", root,
+             Centred(panel.x + pw - 10.0f * k - cs / 2.0f, top - 10.0f * k - cs / 2.0f, cs, cs));
+  AddImage(close, card == HouseCard::Rewarded ? "HouseAds/pb_countdown" : "HouseAds/pb_close",
+           true);
   close->AddComponent<Button>().onClick.AddListener(tapped(true));
   if (card == HouseCard::Rewarded) {
-    auto& count = Node("Count", close, close->GetComponent<RectTransform>()->ScreenRect())
+    auto& count = UiNode("Count", close, close->GetComponent<RectTransform>()->ScreenRect())
                       ->AddComponent<Text>();
     count.fontSize = static_cast<int>(cs * 0.45f);
     count.alignment = TextAnchor::MiddleCenter;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/settings.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/startup/HouseConfig.h"
 #include "game/startup/HousePump.h"
@@ -12,10 +13,7 @@
 namespace ct {
 
 using house::Aspect;
-using house::Centred;
 using house::Localised;
-using house::Node;
-using house::Picture;
 
 HouseConsent::Status HouseConsent::StoredStatus() {
   const int v = Settings::GetInt(kConsentStatusKey);
@@ -93,7 +91,7 @@ void HouseConsent::BuildForm() {
   World::Get().DontDestroyOnLoad(form_);
   ObjectHandle canvas = World::Get().Create("Canvas", form_);
   canvas->AddComponent<Canvas>().sortingOrder = kSortingOrder;
-  house::ModalBackdrop(Node("Veil", canvas, {0.0f, 0.0f, W, H}), {0.01f, 0.02f, 0.05f, 0.82f});
+  house::ModalBackdrop(UiNode("Veil", canvas, {0.0f, 0.0f, W, H}), {0.01f, 0.02f, 0.05f, 0.82f});
 
   // The text panel with its two buttons under it, the whole centred on the screen.
   const std::string text = Localised("ConsentForm/form");
@@ -103,15 +101,15 @@ void HouseConsent::BuildForm() {
   const float bw = fw * 0.44f, bh = std::max(bw / Aspect(accept), 44.0f), gap = fw * 0.04f;
   const float groupH = fh + gap + bh, y0 = (H - groupH) / 2.0f;
   const Rect panel = {(W - fw) / 2.0f, y0 + bh + gap, fw, fh};
-  ObjectHandle form = Node("Form", canvas, panel);
-  Picture(form, text, true);
+  ObjectHandle form = UiNode("Form", canvas, panel);
+  AddImage(form, text, true);
   const float by = y0 + bh / 2.0f;
   for (Status s : {kDeclined, kAccepted}) {
     const bool yes = s == kAccepted;
     ObjectHandle b =
-        Node(yes ? "PbAccept" : "PbDecline", form,
-             Centred(W / 2.0f + (yes ? 1.0f : -1.0f) * (bw / 2.0f + gap / 2.0f), by, bw, bh));
-    Picture(b, Localised(yes ? "ConsentForm/pb_accept" : "ConsentForm/pb_decline"), true);
+        UiNode(yes ? "PbAccept" : "PbDecline", form,
+               Centred(W / 2.0f + (yes ? 1.0f : -1.0f) * (bw / 2.0f + gap / 2.0f), by, bw, bh));
+    AddImage(b, Localised(yes ? "ConsentForm/pb_accept" : "ConsentForm/pb_decline"), true);
     b->AddComponent<Button>().onClick.AddListener([self = std::weak_ptr(self_), s] {
       if (auto p = self.lock()) (*p)->Answer(s);
     });

@@ -7,21 +7,6 @@
 
 namespace ct::house {
 
-ObjectHandle Node(const char* name, ObjectHandle parent, const Rect& r) {
-  ObjectHandle o = World::Get().Create(name, parent);
-  auto& rt = o->AddComponent<RectTransform>();
-  rt.sizeDelta = {r.width, r.height};
-  o->transform().SetPosition({r.x + r.width / 2.0f, r.y + r.height / 2.0f, 0.0f});
-  return o;
-}
-
-Image& Picture(ObjectHandle o, const std::string& sprite, bool takesPresses) {
-  auto& img = o->AddComponent<Image>();
-  img.sprite = Resources::Load<Sprite>(sprite);
-  img.raycastTarget = takesPresses;
-  return img;
-}
-
 void ModalBackdrop(ObjectHandle o, Vec4 colour) {
   auto& veil = o->AddComponent<Image>();
   veil.color = colour;

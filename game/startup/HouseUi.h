@@ -1,5 +1,5 @@
-// Small helpers the house ads' cards and the consent form lay their pieces out with: UI objects
-// over a rectangle of screen pixels (bottom-left origin) and their pictures.
+// What the house ads' cards and the consent form lay their pieces out with besides
+// engine/ui_nodes.h: a modal backdrop, pictures in the language of the moment, a picture's shape.
 #pragma once
 
 #include <string>
@@ -9,14 +9,6 @@
 
 namespace ct::house {
 
-inline Rect Centred(float cx, float cy, float w, float h) {
-  return {cx - w / 2.0f, cy - h / 2.0f, w, h};
-}
-
-// An object under `parent` whose RectTransform covers r.
-ObjectHandle Node(const char* name, ObjectHandle parent, const Rect& r);
-// A picture on it (a plain colour when the sprite is not registered).
-Image& Picture(ObjectHandle o, const std::string& sprite, bool takesPresses);
 // A full-screen backdrop of one colour that takes every press (and, modal, all input).
 void ModalBackdrop(ObjectHandle o, Vec4 colour);
 // A picture's path in the language of the moment: base + "_zh" or "_en".

@@ -15,12 +15,12 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
 #include "scenes/LaunchBot.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_nodes.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {

@@ -1,4 +1,4 @@
-#include "scenes/ui_nodes.h"
+#include "engine/ui_nodes.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r)
   return o;
 }
 
-Image& AddImage(ObjectHandle o, const char* sprite, bool takesPresses) {
+Image& AddImage(ObjectHandle o, std::string_view sprite, bool takesPresses) {
   auto& img = o->AddComponent<Image>();
   img.sprite = Resources::Load<Sprite>(sprite);
   img.raycastTarget = takesPresses;

@@ -1,8 +1,9 @@
-// The pieces the scene builders lay their screens out with: rectangles in screen pixels from the
-// bottom left, made into UI objects under a canvas.
+// The pieces screens are laid out with (the scene builders, the house ads' cards and the consent
+// form): rectangles in screen pixels from the bottom left, made into UI objects under a canvas.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -16,7 +17,8 @@ inline Rect Centred(float cx, float cy, float w, float h) {
 // An object whose RectTransform covers r.
 ObjectHandle UiNode(const std::string& name, ObjectHandle parent, const Rect& r);
 
-Image& AddImage(ObjectHandle o, const char* sprite, bool takesPresses);
+// A picture on the object (a plain colour when the sprite is not registered).
+Image& AddImage(ObjectHandle o, std::string_view sprite, bool takesPresses);
 
 // Sizes below 10 pixels are drawn at 10.
 Text& AddText(ObjectHandle o, float size, TextAnchor anchor, Vec4 colour);
