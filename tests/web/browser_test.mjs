@@ -10,42 +10,16 @@
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and one that fails to arrive is told on the page while the game plays on.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
-import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { dirname, join } from 'node:path';
+import { openSite } from './site.mjs';
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
   console.error('usage: node browser_test.mjs SITE_DIR OUT.png');
   process.exit(2);
 }
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  const file = join(site, path === '/' ? 'index.html' : path);
-  try {
-    if (!statSync(file).isFile()) throw new Error('not a file');
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const profile = mkdtempSync(join(tmpdir(), 'cubetiles-chromium-'));
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--window-size=540,960'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-
 let failed = '';
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+const { url, browser, close } = await openSite(site);
 try {
   const page = await browser.newPage();
   const errors = [];
@@ -203,9 +177,7 @@ try {
 } catch (e) {
   failed = String(e);
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
+  await close();
 }
 if (failed) {
   console.error('browser test: ' + failed);

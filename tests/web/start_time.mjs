@@ -1,13 +1,9 @@
 // Times the web build's start in Debian's headless Chromium: RUNS page loads, each in a fresh
-// browser context (no cache), from the navigation's start to the play scene running, and the
-// longest main-thread task of each load. Prints one JSON line with every run and the medians.
+// browser context (no cache), from the navigation's start to the game running its first scene,
+// and the longest main-thread task of each load. Prints one JSON line with every run and the
+// medians.
 // Usage: node start_time.mjs SITE_DIR [RUNS]
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { openSite } from './site.mjs';
 
 const [site, runsArg] = process.argv.slice(2);
 if (!site) {
@@ -15,27 +11,7 @@ if (!site) {
   process.exit(2);
 }
 const runs = Number(runsArg || 6);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = createServer((req, res) => {
-  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  const file = join(site, path === '/' ? 'index.html' : path);
-  try {
-    if (!statSync(file).isFile()) throw new Error('not a file');
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
-  } catch {
-    res.writeHead(404);
-    res.end();
-  }
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const url = `http://127.0.0.1:${server.address().port}/`;
-const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const profile = mkdtempSync(join(tmpdir(), 'cubetiles-chromium-'));
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--window-size=540,960'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+const { url, browser, close } = await openSite(site);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 const out = { running_ms: [], longest_task_ms: [] };
 try {
@@ -70,7 +46,5 @@ try {
   out.median_longest_task_ms = median(out.longest_task_ms);
   console.log(JSON.stringify(out));
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(profile, { recursive: true, force: true });
+  await close();
 }
