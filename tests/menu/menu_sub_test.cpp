@@ -26,6 +26,7 @@
 #include "scenes/MenuSubScene.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
+#include "tests/scenes/scene_files_check.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {
@@ -250,14 +251,7 @@ TEST_F(MenuSubTest, TheSceneLooksUpOnlyWhatItsListHolds) {
       Resources::Watch(nullptr);
       for (int theme = 0; theme < 4; ++theme) {
         const std::vector<std::string> files = SceneFiles("MenuSub", theme);
-        int withFiles = 0;
-        for (const std::string& path : found)
-          for (const std::string& f : ResourceFiles(path)) {
-            ++withFiles;
-            EXPECT_NE(std::find(files.begin(), files.end(), f), files.end())
-                << path << " reads " << f << ", not in the scene's list";
-          }
-        EXPECT_GE(withFiles, 10);
+        EXPECT_GE(test::ExpectReadsOnlyListed(found, files, "MenuSub"), 10);
       }
     }
 }

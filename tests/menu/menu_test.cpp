@@ -26,6 +26,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
+#include "tests/scenes/scene_files_check.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {
@@ -701,14 +702,7 @@ TEST_F(MenuTest, EveryPictureTheMenuLooksUpIsInItsList) {
       Resources::Watch(nullptr);
       const std::vector<std::string> files = SceneFiles("Menu", theme);
       EXPECT_EQ(Resources::FilesInUse(), files);
-      int withFiles = 0;
-      for (const std::string& path : found)
-        for (const std::string& f : ResourceFiles(path)) {
-          ++withFiles;
-          EXPECT_NE(std::find(files.begin(), files.end(), f), files.end())
-              << path << " reads " << f << ", not in the scene's list";
-        }
-      EXPECT_GT(withFiles, 30);
+      EXPECT_GT(test::ExpectReadsOnlyListed(found, files, "Menu"), 30);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "scenes/PlaySceneBot.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
+#include "tests/scenes/scene_files_check.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {
@@ -65,12 +66,7 @@ TEST_F(ScenePictures, AWholeLevelLooksUpOnlyWhatItsThemeListHolds) {
     ASSERT_TRUE(r.finished) << "the final panel never came up";
 
     const std::vector<std::string> files = SceneFiles("MainGame", c.level.style);
-    int withFiles = 0;
-    for (const std::string& path : found)
-      for (const std::string& f : ResourceFiles(path)) {
-        ++withFiles;
-        EXPECT_TRUE(Has(files, f)) << path << " reads " << f << ", not in the scene's list";
-      }
+    const int withFiles = test::ExpectReadsOnlyListed(found, files, "MainGame");
     EXPECT_GT(withFiles, 20) << "the scene looked up hardly any pictures or sounds";
     EXPECT_TRUE(Has(files, c.atlas));
     EXPECT_TRUE(Has(files, c.background));
@@ -96,12 +92,7 @@ TEST_F(ScenePictures, ALevelPageLooksUpOnlyWhatItsThemeListHolds) {
       Resources::Watch(nullptr);
       EXPECT_EQ(Resources::FilesInUse(), SceneFiles(scene, style));
       const std::vector<std::string> files = SceneFiles(scene, style);
-      int withFiles = 0;
-      for (const std::string& path : found)
-        for (const std::string& f : ResourceFiles(path)) {
-          ++withFiles;
-          EXPECT_TRUE(Has(files, f)) << path << " reads " << f << ", not in the scene's list";
-        }
+      const int withFiles = test::ExpectReadsOnlyListed(found, files, scene);
       EXPECT_GT(withFiles, 5) << "the page looked up hardly any pictures";
       Engine::Reset();
       RegisterScenes(test::SourceDir().string() + "/assets");

@@ -15,6 +15,7 @@
 #include "scenes/StartScene.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
+#include "tests/scenes/scene_files_check.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace ct {
@@ -70,14 +71,8 @@ TEST_F(StartScene, ShowsOnlyWhatItsListHoldsInEitherLanguage) {
       EXPECT_EQ(SceneFiles(scene, 3), files) << "the start-up scenes have no theme";
     }
     const std::vector<std::string> files = SceneFiles("Start", 0);
-    int withFiles = 0;
-    for (const std::string& path : found)
-      for (const std::string& f : ResourceFiles(path)) {
-        ++withFiles;
-        EXPECT_NE(std::find(files.begin(), files.end(), f), files.end())
-            << path << " reads " << f << ", not in the list of \"Start\"";
-      }
-    EXPECT_EQ(withFiles, 4) << "background, title and the bar's two pieces";
+    EXPECT_EQ(test::ExpectReadsOnlyListed(found, files, "Start"), 4)
+        << "background, title and the bar's two pieces";
     EXPECT_TRUE(found.count(c.title));
   }
 }
