@@ -80,6 +80,14 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   }
 }
 
+// Interim until the generator writes the three tables: no level.
+LevelRef LookupChallengeLevel(int) {
+  return {};
+}
+LevelRef LookupRandomTileLevel(int) {
+  return {};
+}
+
 int LevelGroupCount(int modern) {
   return static_cast<int>(modern ? LevelModernScriptCounts::MaxLevel.size()
                                  : LevelScriptCounts::MaxLevel.size());

@@ -18,6 +18,14 @@ struct LevelRef {
 // Group -1 (the level file) is the board's own business and gives no table here.
 LevelRef LookupLevel(int modern, int group, int innovate, int index);
 
+// The two families with pages of their own. Challenge level i (0..99) is slot i of LevelCTable0
+// for i < 50 and slot i - 50 of LevelCTable1 otherwise; random-tile level i (0..49) is slot i of
+// LevelRandTable. Their '@' cells are random tiles, decided when the level is dealt.
+inline constexpr int kChallengeLevelCount = 100;
+inline constexpr int kRandomTileLevelCount = 50;
+LevelRef LookupChallengeLevel(int index);
+LevelRef LookupRandomTileLevel(int index);
+
 // Level groups of a family (5 classic and Innovate, 3 Modern) and levels in one group.
 int LevelGroupCount(int modern);
 int LevelCount(int modern, int group);

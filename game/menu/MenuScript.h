@@ -32,6 +32,7 @@ struct MenuScriptClassWide {
   int SelPageC = 0;
   int SelLevelC = 0;
   int RunMaxSubLevelC = 0;
+  int SelFamily = 0;
 };
 
 class MenuScript : public Component {
@@ -59,6 +60,14 @@ class MenuScript : public Component {
   static inline int& SelPageC = classWide.SelPageC;
   static inline int& SelLevelC = classWide.SelLevelC;
   static inline int& RunMaxSubLevelC = classWide.RunMaxSubLevelC;
+  // Which page the level to play was chosen on, so the play scene knows what to deal, where to
+  // store the record and where to return: the menu's families (SelModernMode and SelInnoVate
+  // say which, the level is SelLevel[SelThemes]), the challenge map (SelLevelB) or the
+  // random-tile page (SelLevelC).
+  static inline int& SelFamily = classWide.SelFamily;
+  static constexpr int kFamilyMenu = 0;
+  static constexpr int kFamilyChallenge = 1;
+  static constexpr int kFamilyRandomTile = 2;
 
   // Back to the values the program starts with (a new run, tests).
   static void ResetSelection();
