@@ -80,6 +80,15 @@ struct LevelTableM11 {
 struct LevelTableM50 {
   static const std::array<std::string_view, 183> TabDef0;
 };
+struct LevelCTable0 {
+  static const std::array<std::string_view, 53> TabDef0;
+};
+struct LevelCTable1 {
+  static const std::array<std::string_view, 53> TabDef0;
+};
+struct LevelRandTable {
+  static const std::array<std::string_view, 52> TabDef0;
+};
 
 // Every table in catalogue order, for the tools and tests that walk all of them.
 struct LevelTableEntry {
@@ -87,6 +96,6 @@ struct LevelTableEntry {
   bool modern;
   std::span<const std::string_view> slots;
 };
-extern const std::array<LevelTableEntry, 23> kLevelTables;
+extern const std::array<LevelTableEntry, 26> kLevelTables;
 
 }  // namespace ct

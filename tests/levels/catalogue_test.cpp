@@ -78,7 +78,10 @@ const CatalogueRow kRows[] = {
 };
 
 TEST(LevelCatalogue, EveryTableMatchesItsRow) {
-  ASSERT_EQ(kLevelTables.size(), std::size(kRows));
+  // The paged families' tables follow (their facts: paged_levels_test.cpp).
+  ASSERT_EQ(kLevelTables.size(), std::size(kRows) + std::size(test::kPagedTables));
+  for (size_t i = 0; i < std::size(test::kPagedTables); ++i)
+    EXPECT_EQ(kLevelTables[std::size(kRows) + i].name, test::kPagedTables[i]);
   for (size_t i = 0; i < std::size(kRows); ++i) {
     const CatalogueRow& row = kRows[i];
     SCOPED_TRACE(row.name);
@@ -112,22 +115,26 @@ TEST(LevelCatalogue, EveryLevelIsWellFormed) {
     ASSERT_FALSE(shape.rowsPerLayer.empty());
     for (int rows : shape.rowsPerLayer) EXPECT_EQ(rows, shape.rowsPerLayer[0]);
     if (!t.modern) {
-      EXPECT_EQ(s.find_first_not_of("#.-/z"), std::string_view::npos);
+      // Random tiles ('@') belong to the paged families alone.
+      EXPECT_EQ(s.find_first_not_of(test::IsPaged(t.name) ? "#@.-/z" : "#.-/z"),
+                std::string_view::npos);
     }
   });
 }
 
+// The menu families' size; the paged tables add theirs and stay within the same longest string.
 TEST(LevelCatalogue, LongestStringAndTotalSize) {
   size_t longest = 0;
-  long long total = 0;
+  long long total = 0, paged = 0;
   for (const LevelTableEntry& t : kLevelTables)
     for (std::string_view s : t.slots) {
       longest = std::max(longest, s.size());
-      total += static_cast<long long>(s.size());
+      (test::IsPaged(t.name) ? paged : total) += static_cast<long long>(s.size());
     }
   EXPECT_EQ(longest, 1189u);
   EXPECT_GT(total, 1'150'000);
   EXPECT_LT(total, 1'250'000);
+  EXPECT_GT(paged, 0);
 }
 
 TEST(LevelCatalogue, FirstLevelOpensWithACentredBlock) {

@@ -91,11 +91,56 @@ TEST(LevelLookup, GroupsCoverTheirTables) {
     }
     size_t levels = 0;
     for (const LevelTableEntry& t : kLevelTables) {
-      if (t.modern != (f.modern != 0)) continue;
+      if (t.modern != (f.modern != 0) || test::IsPaged(t.name)) continue;  // paged: their own
       if (t.name == (f.innovate ? "LevelTableS50" : "LevelTableI50")) continue;
       for (std::string_view s : t.slots) levels += s != "z";
     }
     EXPECT_EQ(seen.size(), levels);
+  }
+}
+
+// The paged families: challenge levels run through two tables, random-tile levels through one.
+TEST(LevelLookup, PagedFamilies) {
+  struct PagedCase {
+    bool challenge;
+    int index;
+    const char* table;  // null: no level
+    int slot;
+  };
+  const PagedCase cases[] = {
+      {true, 0, "LevelCTable0", 0},    {true, 49, "LevelCTable0", 49},
+      {true, 50, "LevelCTable1", 0},   {true, 99, "LevelCTable1", 49},
+      {true, 100, nullptr, -1},        {true, -1, nullptr, -1},
+      {false, 0, "LevelRandTable", 0}, {false, 49, "LevelRandTable", 49},
+      {false, 50, nullptr, -1},        {false, -1, nullptr, -1},
+  };
+  for (const PagedCase& c : cases) {
+    SCOPED_TRACE(std::string(c.challenge ? "challenge " : "random tile ") +
+                 std::to_string(c.index));
+    LevelRef r = c.challenge ? LookupChallengeLevel(c.index) : LookupRandomTileLevel(c.index);
+    EXPECT_EQ(r.slot, c.slot);
+    if (!c.table) {
+      EXPECT_EQ(r.table, nullptr);
+      EXPECT_TRUE(r.string.empty());
+      continue;
+    }
+    ASSERT_NE(r.table, nullptr);
+    EXPECT_STREQ(r.table, c.table);
+    EXPECT_EQ(r.string.data(), test::Table(c.table).slots[size_t(c.slot)].data());
+  }
+  // Every index names a real level, each a different one.
+  std::set<std::pair<std::string, int>> seen;
+  for (int i = 0; i < kChallengeLevelCount; ++i) {
+    LevelRef r = LookupChallengeLevel(i);
+    ASSERT_NE(r.table, nullptr) << i;
+    EXPECT_NE(r.string, "z") << i;
+    EXPECT_TRUE(seen.insert({r.table, r.slot}).second) << i;
+  }
+  for (int i = 0; i < kRandomTileLevelCount; ++i) {
+    LevelRef r = LookupRandomTileLevel(i);
+    ASSERT_NE(r.table, nullptr) << i;
+    EXPECT_NE(r.string, "z") << i;
+    EXPECT_TRUE(seen.insert({r.table, r.slot}).second) << i;
   }
 }
 

@@ -39,7 +39,7 @@ TEST_F(LevelInspectAll, BoardBuildsEveryCountedTile) {
     }
     ++levels;
   });
-  EXPECT_EQ(levels, 1588);
+  EXPECT_EQ(levels, 1588 + 150);  // the menu families and the paged ones
 }
 
 TEST_F(LevelInspectAll, PlaceholdersHoldNoTiles) {

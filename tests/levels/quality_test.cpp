@@ -16,37 +16,17 @@
 namespace ct {
 namespace {
 
-using Cell = std::tuple<int, int, int>;  // column, layer, row (all from 0)
-
-// Tile cells read from the string, layers counted from the level's first.
-std::set<Cell> TileCells(std::string_view s, bool modern) {
-  std::set<Cell> cells;
-  int x = 0, y = 0, z = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (modern && (i == 0 || s[i - 1] == '-') && c >= 'A' && c <= 'N') {
-      i = s.find('-', i);
-      continue;
-    }
-    if (c == 'z') break;
-    if (c == '-') {
-      ++z;
-      x = 0;
-    } else if (c == '/') {
-      ++y;
-      z = 0;
-      x = 0;
-    } else {
-      if (c == '#' || (modern && c >= 'a' && c <= 'n')) cells.insert({x, y, z});
-      ++x;
-    }
-  }
-  return cells;
-}
+using test::Cell;
+using test::Spearman;
+using test::TileCells;
 
 TEST(LevelQuality, TileCellsFixture) {
   EXPECT_EQ(TileCells("#.-.#/z", false), (std::set<Cell>{{0, 0, 0}, {1, 0, 1}}));
   EXPECT_EQ(TileCells("A0000045000505050-a.-#./z", true), (std::set<Cell>{{0, 0, 0}, {0, 0, 1}}));
+  // '@' is a tile only when asked, and only in the classic grammar; other characters are empty.
+  EXPECT_EQ(TileCells("#@-x#/z", false), (std::set<Cell>{{0, 0, 0}, {1, 0, 1}}));
+  EXPECT_EQ(TileCells("#@-x#/z", false, true), (std::set<Cell>{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}));
+  EXPECT_EQ(TileCells("A0000045000505050-a@/z", true, true), (std::set<Cell>{{0, 0, 0}}));
 }
 
 TEST(LevelQuality, NoLayoutTwiceWithinAFamily) {
@@ -64,27 +44,6 @@ TEST(LevelQuality, NoLayoutTwiceWithinAFamily) {
           << f.name << ": " << t.name << " slot " << slot << " repeats a layout";
     });
   }
-}
-
-double Spearman(const std::vector<int>& v) {
-  size_t n = v.size();
-  std::vector<size_t> idx(n);
-  std::iota(idx.begin(), idx.end(), 0);
-  std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
-  std::vector<double> rank(n);
-  for (size_t i = 0; i < n;) {
-    size_t j = i;
-    while (j + 1 < n && v[idx[j + 1]] == v[idx[i]]) ++j;
-    for (size_t k = i; k <= j; ++k) rank[idx[k]] = (double(i) + double(j)) / 2;
-    i = j + 1;
-  }
-  double mean = (double(n) - 1) / 2, sxy = 0, sxx = 0, syy = 0;
-  for (size_t i = 0; i < n; ++i) {
-    sxy += (double(i) - mean) * (rank[i] - mean);
-    sxx += (double(i) - mean) * (double(i) - mean);
-    syy += (rank[i] - mean) * (rank[i] - mean);
-  }
-  return sxy / std::sqrt(sxx * syy);
 }
 
 TEST(LevelQuality, SpearmanFixture) {

@@ -1,5 +1,6 @@
 // Writes the tables as C++: a header with one class per table and a source with the strings,
 // one literal piece per layer so the file stays readable and diffs stay small.
+#include <algorithm>
 #include <string>
 
 #include "levelgen.h"
@@ -88,7 +89,10 @@ std::string EmitSource(const std::vector<Table>& tables) {
       const Level& lv = t.levels[s];
       out += "    // " + std::to_string(s) + ": " + lv.shapeName;
       if (lv.modern) out += ", " + lv.scheme;
-      out += ", " + std::to_string(lv.grid.Count()) + " tiles\n";
+      out += ", " + std::to_string(lv.grid.Count()) + " tiles";
+      if (int random = int(std::count(lv.grid.cells.begin(), lv.grid.cells.end(), '@')))
+        out += ", " + std::to_string(random) + " of them random";
+      out += "\n";
       std::vector<std::string> pieces = Pieces(lv.Text());
       for (size_t p = 0; p < pieces.size(); ++p)
         out += "    " + Literal(pieces[p]) + (p + 1 == pieces.size() ? ",\n" : "\n");

@@ -55,6 +55,8 @@ def parse(text, modern):
             else:
                 if ch == "#":
                     tiles.append((col, y, row, 0))
+                elif ch == "@" and not modern:
+                    tiles.append((col, y, row, -1))  # a random tile: drawn in its own colour
                 elif modern and "a" <= ch <= "n":
                     tiles.append((col, y, row, ord(ch) - ord("`")))
                 col += 1
@@ -129,7 +131,9 @@ def render(text, modern, size, title):
     for centre, m, sec, y in placed_cubes(text, modern):
         pts = [apply(m, c) for c in corners]
         pts = [(p[0] + centre[0], p[1] + centre[1], p[2] + centre[2]) for p in pts]
-        if modern:
+        if sec < 0:
+            base = (235, 90, 150)
+        elif modern:
             base = SECTION_COLOURS[sec % len(SECTION_COLOURS)]
         else:
             t = min(1.0, (y - 1) / 12.0)
@@ -186,6 +190,9 @@ def main():
                     ("LevelTable2", 31), ("LevelTable4", 22), ("LevelTable13", 56), ("LevelTable30", 40),
                     ("LevelTable31", 74), ("LevelTableS50", 20), ("LevelTableS50", 100), ("LevelTableS50", 179)],
         "innovate": [("LevelTableI50", k) for k in (0, 15, 30, 45, 60, 80, 100, 120, 140, 160, 170, 179)],
+        "challenge": [("LevelCTable0", k) for k in (0, 1, 2, 6, 15, 30)] +
+                     [("LevelCTable1", k) for k in (0, 10, 20, 30, 40, 49)],
+        "random-tile": [("LevelRandTable", k) for k in (0, 1, 5, 10, 16, 20, 25, 30, 35, 40, 45, 49)],
         "modern": [("LevelTableM0", 0), ("LevelTableM0", 1), ("LevelTableM0", 43), ("LevelTableM1", 12),
                    ("LevelTableM2", 20), ("LevelTableM3", 13), ("LevelTableM3", 49), ("LevelTableM10", 30),
                    ("LevelTableM11", 74), ("LevelTableM50", 10), ("LevelTableM50", 100), ("LevelTableM50", 179)],

@@ -687,6 +687,242 @@ double Spearman(const std::vector<int>& v) {
   return sxy / std::sqrt(sxx * syy);
 }
 
+// ---- the paged families: the challenge map and the random-tile page ----
+
+// Their tables follow the menu families' in the catalogue, so the menu tables keep their random
+// streams and their claims on the `seen` layouts.
+struct PagedSpec {
+  std::string name;
+  int slots, levels;
+  int randomLevels;  // levels holding '@' cells
+};
+const PagedSpec kPaged[] = {
+    {"LevelCTable0", 53, 50, 22},
+    {"LevelCTable1", 53, 50, 24},
+    {"LevelRandTable", 52, 50, 29},
+};
+
+struct Ladder {
+  int tilesMin, tilesMax, layersMin, layersMax;
+};
+// The challenge map climbs through both of its tables, from a small friendly stack to the
+// largest boards; the random-tile page spans small to large within its one table.
+constexpr Ladder kChallengeLadder = {24, 252, 3, 12};
+constexpr Ladder kRandomLadder = {40, 248, 3, 11};
+constexpr int kPagedWidthMin = 6, kPagedWidthMax = 10;
+// Rows stay within the menu tables' depth, so the play view frames these boards as it frames
+// theirs; strings stay within the longest of the menu tables.
+constexpr int kPagedRowsMin = 6, kPagedRowsMax = 11;
+constexpr int kLongestString = 1189;
+
+int StringLength(int w, int rows, int layers) {
+  return layers * rows * (w + 1) + 1;
+}
+
+std::vector<LevelPlan> PlanLadder(const Ladder& l, int n, Rng& rng) {
+  std::vector<LevelPlan> plans(static_cast<size_t>(n));
+  double span = l.tilesMax - l.tilesMin;
+  for (int i = 0; i < n; ++i) {
+    double f = double(i) / (n - 1);
+    LevelPlan& p = plans[size_t(i)];
+    p.tiles = std::clamp(EvenRound(l.tilesMin + span * f + span * 0.05 * (rng.Unit() * 2 - 1)),
+                         l.tilesMin, l.tilesMax);
+    double lf = std::clamp(f + 0.12 * (rng.Unit() * 2 - 1), 0.0, 0.999);
+    p.layers = l.layersMin + int(lf * (l.layersMax - l.layersMin + 1));
+    double wf = std::clamp(f + 0.25 * (rng.Unit() * 2 - 1), 0.0, 0.999);
+    p.w = kPagedWidthMin + int(wf * (kPagedWidthMax - kPagedWidthMin + 1));
+  }
+  plans.front().tiles = l.tilesMin;
+  plans.front().layers = l.layersMin;
+  plans.front().w = kPagedWidthMin;
+  plans.back().tiles = l.tilesMax;
+  plans.back().layers = l.layersMax;
+  plans.back().w = kPagedWidthMax;
+  for (LevelPlan& p : plans) {
+    // Floor for a design about half as full as its box, then within the string limit (fewer
+    // rows first, so the tall levels keep their layers).
+    p.rows = std::clamp(int(std::ceil(2.6 * p.tiles / (p.layers * p.w))) + rng.Range(0, 3),
+                        kPagedRowsMin, kPagedRowsMax);
+    while (StringLength(p.w, p.rows, p.layers) > kLongestString && p.rows > kPagedRowsMin) --p.rows;
+    while (StringLength(p.w, p.rows, p.layers) > kLongestString) --p.layers;
+    if (p.w * p.rows * p.layers < p.tiles * 3 / 2)
+      throw std::logic_error("a paged level's box is too small for its tiles");
+  }
+  return plans;
+}
+
+// Column heights of a grid filled as a height field (every tile stands on a tile).
+std::vector<int> Heights(const Grid& g) {
+  std::vector<int> h(size_t(g.w * g.rows), 0);
+  for (int z = 0; z < g.rows; ++z)
+    for (int x = 0; x < g.w; ++x) {
+      int& c = h[size_t(z * g.w + x)];
+      while (c < g.layers && g.At(x, z, c)) ++c;
+    }
+  return h;
+}
+
+// What every dealt level relies on: an '@' has no '#' above it, and the lowest '@' of a column
+// stands on a '#' or on the first layer.
+bool RandomTopsHold(const Grid& g) {
+  for (int z = 0; z < g.rows; ++z)
+    for (int x = 0; x < g.w; ++x) {
+      bool random = false;
+      for (int h = 0; h < g.layers; ++h) {
+        char c = g.At(x, z, h);
+        if (c == '@' && !random && h > 0 && g.At(x, z, h - 1) != '#') return false;
+        if (c == '#' && random) return false;
+        random = random || c == '@';
+      }
+    }
+  return true;
+}
+
+enum class TopStyle { Summit, Rim, Scatter, Spires, Count };
+const char* TopStyleName(TopStyle s) {
+  static const char* names[] = {"summit", "rim", "scatter", "spires"};
+  return names[int(s)];
+}
+
+// Turns the tops of some columns into random tiles: at least `wanted` cells, whole mirror pairs
+// of columns at a time so the fixed tiles keep the design's symmetry. Returns the cells turned.
+int AddRandomTops(Grid& g, int wanted, TopStyle style, Rng& rng) {
+  std::vector<int> height = Heights(g);
+  struct Group {
+    std::vector<int> cols;
+    int top = 0;
+    double dist = 0, key = 0;
+  };
+  std::vector<Group> groups;
+  double cx = (g.w - 1) * 0.5, cz = (g.rows - 1) * 0.5;
+  for (int z = 0; z < g.rows; ++z)
+    for (int x = 0; x <= (g.w - 1) / 2; ++x) {
+      Group gr;
+      gr.cols.push_back(z * g.w + x);
+      if (g.w - 1 - x != x) gr.cols.push_back(z * g.w + g.w - 1 - x);
+      gr.top = height[size_t(gr.cols[0])];
+      if (gr.top == 0) continue;
+      double dx = (x - cx) / std::max(cx, 1.0), dz = (z - cz) / std::max(cz, 1.0);
+      gr.dist = std::max(std::fabs(dx), std::fabs(dz));
+      gr.key = rng.Unit();
+      groups.push_back(gr);
+    }
+  std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+    switch (style) {
+      case TopStyle::Summit:
+        if (a.top != b.top) return a.top > b.top;
+        return a.dist < b.dist;
+      case TopStyle::Rim:
+        if (a.dist != b.dist) return a.dist > b.dist;
+        return a.key < b.key;
+      default:
+        return a.key < b.key;
+    }
+  });
+  int turned = 0;
+  for (const Group& gr : groups) {
+    if (turned >= wanted) break;
+    int depth = style == TopStyle::Spires && gr.top >= 2 ? 2 : 1;
+    for (int col : gr.cols)
+      for (int d = 1; d <= depth; ++d) {
+        g.At(col % g.w, col / g.w, height[size_t(col)] - d) = '@';
+        ++turned;
+      }
+  }
+  return turned;
+}
+
+int CountChar(const Grid& g, char c) {
+  return int(std::count(g.cells.begin(), g.cells.end(), c));
+}
+
+Grid FixedOnly(const Grid& g) {
+  Grid f = g;
+  for (char& c : f.cells)
+    if (c == '@') c = 0;
+  return f;
+}
+
+// Designs the three paged tables after the menu families, every layout new to the game.
+void BuildPaged(std::vector<Table>& tables, std::set<std::string>& seen) {
+  Rng challengeRng(kSeed ^ HashString("challenge/plan"));
+  std::vector<LevelPlan> challenge = PlanLadder(kChallengeLadder, 100, challengeRng);
+  Rng randomRng(kSeed ^ HashString("LevelRandTable/plan"));
+  std::vector<LevelPlan> random = PlanLadder(kRandomLadder, 50, randomRng);
+  for (size_t ti = 0; ti < std::size(kPaged); ++ti) {
+    const PagedSpec& ps = kPaged[ti];
+    const LevelPlan* plan = ti == 2 ? random.data() : challenge.data() + 50 * ti;
+    int tmin = 1 << 30, tmax = 0, lmin = 1 << 30, lmax = 0;
+    std::set<int> rowSet;
+    for (int s = 0; s < ps.levels; ++s) {
+      tmin = std::min(tmin, plan[s].tiles);
+      tmax = std::max(tmax, plan[s].tiles);
+      lmin = std::min(lmin, plan[s].layers);
+      lmax = std::max(lmax, plan[s].layers);
+      rowSet.insert(plan[s].rows);
+    }
+    TableSpec spec{ps.name,
+                   false,
+                   ps.slots,
+                   ps.levels,
+                   lmin,
+                   lmax,
+                   std::vector<int>(rowSet.begin(), rowSet.end()),
+                   0,
+                   tmin,
+                   tmax};
+    Table table{spec, {}};
+    ShapeDeck deck;
+    Rng deckRng(kSeed ^ HashString(ps.name + "/deck"));
+    for (int s = 0; s < ps.levels; ++s) {
+      const LevelPlan& p = plan[s];
+      bool randomTops = (int64_t(s + 1) * ps.randomLevels / ps.levels) >
+                        (int64_t(s) * ps.randomLevels / ps.levels);
+      bool first = ti == 0 && s == 0;
+      Shape shape = deck.Draw(deckRng);
+      Level lv;
+      bool done = false;
+      for (int attempt = 0; !done && attempt < 200; ++attempt) {
+        Rng rng(kSeed ^
+                HashString(ps.name + "/" + std::to_string(s) + "/" + std::to_string(attempt)));
+        Shape sh = attempt >= 8 ? Shape(rng.Range(0, int(Shape::Count) - 1)) : shape;
+        ShapeSpec design = RandomShape(sh, rng);
+        if (first) {
+          // The first challenge: a plain little pyramid, every tile in view.
+          sh = Shape::Pyramid;
+          design = RandomShape(sh, rng);
+          design.voff = 0;
+          design.terraces = 0;
+          design.plinth = false;
+        }
+        lv = Level{};
+        lv.shapeName = ShapeName(sh);
+        lv.grid = FillShape(design, p.w, p.rows, p.layers, p.tiles, nullptr);
+        if (lv.grid.Count() != p.tiles) continue;
+        if (randomTops) {
+          auto style = TopStyle(rng.Range(0, int(TopStyle::Count) - 1));
+          int wanted = std::max(4, EvenRound(p.tiles * rng.Between(0.12, 0.28)));
+          int turned = AddRandomTops(lv.grid, wanted, style, rng);
+          if (turned < wanted || 2 * turned > p.tiles) continue;
+          if (!RandomTopsHold(lv.grid)) throw std::logic_error("random tops break their rule");
+          lv.scheme = TopStyleName(style);
+        }
+        lv.symmetric = FixedOnly(lv.grid).MirrorSymmetric();
+        // New as a whole and in its fixed tiles alone, so no dealt '@' can repeat a level.
+        std::string whole = LayoutKey(lv.grid), fixed = LayoutKey(FixedOnly(lv.grid));
+        if (seen.count(whole) || seen.count(fixed)) continue;
+        seen.insert(whole);
+        seen.insert(fixed);
+        done = true;
+      }
+      if (!done)
+        throw std::runtime_error("could not design " + ps.name + " slot " + std::to_string(s));
+      table.levels.push_back(std::move(lv));
+    }
+    tables.push_back(std::move(table));
+  }
+}
+
 }  // namespace
 
 std::vector<Table> BuildAll(std::string& report) {
@@ -759,6 +995,7 @@ std::vector<Table> BuildAll(std::string& report) {
   }
   MarkLongHeaders(tables);
   AddIrregularRows(tables);
+  BuildPaged(tables, seen);
 
   // Quality report.
   char buf[512];
@@ -810,7 +1047,48 @@ std::vector<Table> BuildAll(std::string& report) {
       for (const auto& [name, n] : schemes) report += " " + name + " " + std::to_string(n) + ",";
       report.back() = '\n';
     }
+    int randomLevels = 0, randomCells = 0, wMin = 99, wMax = 0, rMin = 99, rMax = 0;
+    double shareMin = 1, shareMax = 0;
+    std::map<std::string, int> styles;
+    for (const Level& lv : t.levels) {
+      wMin = std::min(wMin, lv.grid.w);
+      wMax = std::max(wMax, lv.grid.w);
+      rMin = std::min(rMin, lv.grid.rows);
+      rMax = std::max(rMax, lv.grid.rows);
+      int at = CountChar(lv.grid, '@');
+      if (!at) continue;
+      ++randomLevels;
+      randomCells += at;
+      styles[lv.scheme]++;
+      double share = double(at) / lv.grid.Count();
+      shareMin = std::min(shareMin, share);
+      shareMax = std::max(shareMax, share);
+    }
+    if (randomLevels) {
+      std::snprintf(buf, sizeof buf,
+                    "    random tiles: %d levels, %d cells (%.0f%% to %.0f%% of a level), widths "
+                    "%d-%d, rows %d-%d, tops:",
+                    randomLevels, randomCells, 100 * shareMin, 100 * shareMax, wMin, wMax, rMin,
+                    rMax);
+      report += buf;
+      for (const auto& [name, n] : styles) report += " " + name + " " + std::to_string(n) + ",";
+      report.back() = '\n';
+    }
   }
+  // The challenge map as the player climbs it: both tables, one ladder.
+  std::vector<int> ladderTiles, ladderLayers;
+  for (const Table& t : tables)
+    if (t.design.name == "LevelCTable0" || t.design.name == "LevelCTable1")
+      for (const Level& lv : t.levels) {
+        ladderTiles.push_back(lv.grid.Count());
+        ladderLayers.push_back(lv.grid.layers);
+      }
+  std::snprintf(buf, sizeof buf,
+                "challenge map: %zu levels, tiles %d to %d, tile trend (Spearman) %.2f, layer "
+                "trend %.2f\n",
+                ladderTiles.size(), ladderTiles.front(), ladderTiles.back(), Spearman(ladderTiles),
+                Spearman(ladderLayers));
+  report += buf;
   std::snprintf(buf, sizeof buf,
                 "all: %zu levels, %zu distinct layouts, symmetric %.1f%%, %zu characters, longest "
                 "%zu; modern headers %zu (%zu long, %zu x A0000045000505050)\n",
