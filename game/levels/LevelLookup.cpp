@@ -80,12 +80,16 @@ LevelRef LookupLevel(int modern, int group, int innovate, int index) {
   }
 }
 
-// Interim until the generator writes the three tables: no level.
-LevelRef LookupChallengeLevel(int) {
-  return {};
+LevelRef LookupChallengeLevel(int index) {
+  if (index < 0 || index >= kChallengeLevelCount) return {};
+  constexpr int kFirstTable = kChallengeLevelCount / 2;
+  return index < kFirstTable ? Slot(CT_TABLE(LevelCTable0), index)
+                             : Slot(CT_TABLE(LevelCTable1), index - kFirstTable);
 }
-LevelRef LookupRandomTileLevel(int) {
-  return {};
+
+LevelRef LookupRandomTileLevel(int index) {
+  if (index < 0 || index >= kRandomTileLevelCount) return {};
+  return Slot(CT_TABLE(LevelRandTable), index);
 }
 
 int LevelGroupCount(int modern) {
