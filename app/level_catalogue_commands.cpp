@@ -33,7 +33,7 @@ void PrintLevel(std::string_view table, int slot, std::string_view level) {
 struct ShowOptions {
   std::string table;
   int slot = 0, group = 0, index = 0;
-  bool modern = false, innovate = false;
+  bool modern = false, innovate = false, challenge = false, randomTile = false;
 };
 
 }  // namespace
@@ -48,9 +48,27 @@ void AddLevelCatalogueCommands(CLI::App& level) {
   CLI::Option* index = show->add_option("--index", opt->index, "level index within the group");
   CLI::Option* modern = show->add_flag("--modern", opt->modern, "the Modern family");
   CLI::Option* innovate = show->add_flag("--innovate", opt->innovate, "the Innovate family");
+  CLI::Option* challenge =
+      show->add_flag("--challenge", opt->challenge, "the challenge map: --index 0 to 99");
+  CLI::Option* randomTile =
+      show->add_flag("--random-tile", opt->randomTile, "the random-tile page: --index 0 to 49");
   table->excludes(group)->excludes(index)->excludes(modern)->excludes(innovate);
   slot->excludes(group)->excludes(index)->excludes(modern)->excludes(innovate);
+  for (CLI::Option* other : {table, slot, group, modern, innovate, randomTile})
+    challenge->excludes(other);
+  for (CLI::Option* other : {table, slot, group, modern, innovate}) randomTile->excludes(other);
   show->callback([=] {
+    if (opt->challenge || opt->randomTile) {
+      if (index->count() == 0) Fail("--challenge and --random-tile need --index");
+      LevelRef ref =
+          opt->challenge ? LookupChallengeLevel(opt->index) : LookupRandomTileLevel(opt->index);
+      if (!ref.table)
+        Fail(std::string(opt->challenge ? "challenge levels are 0 to "
+                                        : "random-tile levels are 0 to ") +
+             std::to_string((opt->challenge ? kChallengeLevelCount : kRandomTileLevelCount) - 1));
+      PrintLevel(ref.table, ref.slot, ref.string);
+      return;
+    }
     if (table->count() > 0) {
       if (slot->count() == 0) Fail("--table needs --slot");
       for (const LevelTableEntry& t : kLevelTables) {

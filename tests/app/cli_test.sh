@@ -269,6 +269,8 @@ show_cases=(
   "--table LevelTable0 --slot 9|false"
   "--table LevelTable0 --slot 10|true"
   "--modern --group 2 --index 0|false"
+  "--challenge --index 99|false"
+  "--random-tile --index 49|false"
 )
 for c in "${show_cases[@]}"; do
   # shellcheck disable=SC2086
@@ -282,6 +284,11 @@ print(str(j["placeholder"]).lower() if (j["string"] == "z") == j["placeholder"] 
     echo "FAIL level show ${c%%|*}: placeholder $got, want ${c#*|}"; fails=$((fails + 1))
   fi
 done
+
+check "show refuses a challenge level past the map" 2 '{"error":"challenge levels are 0 to 99"}' -- \
+  "$bin" level show --challenge --index 100
+check "show refuses a random-tile level past the page" 2 '{"error":"random-tile levels are 0 to 49"}' -- \
+  "$bin" level show --random-tile --index -1
 
 # The web server's port belongs to --web and is a port; both are refused before anything builds.
 play_script="$(dirname "$0")/../../play"
