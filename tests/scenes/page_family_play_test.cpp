@@ -163,26 +163,37 @@ TEST_F(PageFamilyPlay, ARandomTileClearStoresItsTimeAndCountUnderItsOwnKeys) {
   EXPECT_FALSE(Settings::HasKey("RecordCount0_7"));
 }
 
-// A challenge clear too quick to keep its time still opens the next level: it was cleared.
+// A challenge clear too quick to keep its time still opens the next level: it was cleared. The
+// final panel's best line reads the family's own record.
 TEST_F(PageFamilyPlay, AQuickChallengeClearUnlocksWithoutStoringItsTime) {
   struct Case {
     int family;
+    float storedBefore;  // the level's best before the clear (0: none)
     float seconds;
     int unlocked;
     const char* timeKey;
     bool timeStored;
+    const char* bestLine;
   };
-  const Case cases[] = {{kChallenge, 3.0f, 5, "RecordTimeB_4", false},
-                        {kChallenge, 7.0f, 5, "RecordTimeB_4", true},
-                        {kRandomTile, 3.0f, 0, "RecordTimeC0_4", false}};
+  const Case cases[] = {
+      {kChallenge, 0.0f, 3.0f, 5, "RecordTimeB_4", false, ""},
+      {kChallenge, 0.0f, 7.0f, 5, "RecordTimeB_4", true, "New best! 00:07"},
+      {kChallenge, 6.0f, 3.0f, 5, "RecordTimeB_4", true, "Best 00:06"},
+      {kChallenge, 6.0f, 9.0f, 5, "RecordTimeB_4", true, "Best 00:06"},
+      {kRandomTile, 0.0f, 3.0f, 0, "RecordTimeC0_4", false, ""},
+      {kRandomTile, 8.0f, 7.0f, 0, "RecordTimeC0_4", true, "New best! 00:07"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.timeKey) + " after " + std::to_string(c.seconds) + " s");
     Settings::Store().OpenInMemory();
+    if (c.storedBefore > 0.0f) Settings::SetFloat(c.timeKey, c.storedBefore);
     PlayScript play;
     play.SelFamily = c.family;
+    play.ReadRecord(0, 4);
     play.WriteRecord(0, 4, c.seconds);
     EXPECT_EQ(Settings::GetInt("RunMaxLevelB"), c.unlocked);
     EXPECT_EQ(Settings::HasKey(c.timeKey), c.timeStored);
+    EXPECT_EQ(play.FinalBestLine(), c.bestLine);
   }
 }
 
