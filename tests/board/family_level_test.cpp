@@ -22,8 +22,8 @@ namespace {
 // tile counts, with '@' cells where the deal decides.
 std::string_view FixtureLevel(int family, int index) {
   if (family == MenuScript::kFamilyChallenge)
-    return index == 0 ? "####-#..#-####/z" : "##@##-#...#-##@##/z";
-  if (family == MenuScript::kFamilyRandomTile) return index == 0 ? "####-#@@#-####/z" : "##-##/z";
+    return index == 0 ? "####-#..#-####-/z" : "##@##-#...#-##@##-/z";
+  if (family == MenuScript::kFamilyRandomTile) return index == 0 ? "####-#@@#-####-/z" : "##-##-/z";
   return {};
 }
 

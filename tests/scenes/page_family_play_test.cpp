@@ -29,11 +29,12 @@ namespace {
 constexpr int kChallenge = MenuScript::kFamilyChallenge;
 constexpr int kRandomTile = MenuScript::kFamilyRandomTile;
 
-// Three rows of eight (and two random tiles on the random-tile level): enough pairs that the
-// bot's clear takes longer than the 5 s a stored time needs.
+// Three rows of 24 tiles (and two random tiles on the random-tile level), each row ended by its
+// "-" as the tables' are: enough pairs that the bot's clear takes longer than the 5 s a stored
+// time needs.
 std::string_view FixtureLevel(int family, int) {
-  if (family == kChallenge) return "########-########-########/z";
-  if (family == kRandomTile) return "#@@######-#########-########/z";
+  if (family == kChallenge) return "########-########-########-/z";
+  if (family == kRandomTile) return "#@@######-#########-########-/z";
   return {};
 }
 
