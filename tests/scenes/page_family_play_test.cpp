@@ -1,7 +1,7 @@
 // The challenge map's and the random-tile page's levels in the real "MainGame" scene: cleared
 // through pointer presses with their records and the challenge unlock stored, the HUD's name and
 // aid allowances, leaving to the family's page and playing again. Small levels of our own stand
-// in for the tables.
+// in for the tables' slots that are empty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,12 @@ std::string_view FixtureLevel(int family, int) {
   return {};
 }
 
+// The tables' level where they hold one, the fixture where the slot is empty.
+std::string_view TableOrFixture(int family, int index) {
+  const std::string_view table = MakeCube::TableFamilyLevel(family, index);
+  return table.empty() ? FixtureLevel(family, index) : table;
+}
+
 PlaySelection Level(int family, int index) {
   PlaySelection s;
   s.family = family;
@@ -53,7 +59,7 @@ class PageFamilyPlay : public test::EngineTest {
     // Where the pages are not built in, stand-ins of their names take the loads.
     for (const char* page : {"LevelChallenge", "LevelRand"})
       if (!SceneManager::Exists(page)) SceneManager::Register(page, [] {});
-    MakeCube::FamilyLevels = &FixtureLevel;
+    MakeCube::FamilyLevels = &TableOrFixture;
   }
   void TearDown() override {
     MakeCube::FamilyLevels = &MakeCube::TableFamilyLevel;
@@ -148,20 +154,37 @@ TEST_F(PageFamilyPlay, AWorseClearKeepsTheBestTimeAndATimeUnderTwoSecondsCountsA
   }
 }
 
-TEST_F(PageFamilyPlay, ARandomTileClearStoresItsTimeAndCountUnderItsOwnKeys) {
-  Settings::Store().OpenInMemory();
-  const PlaySceneBotResult first = Clear(kRandomTile, 7, 4);
-  EXPECT_GE(Settings::GetFloat("RecordTimeC0_7"), 5.0f);
-  EXPECT_EQ(Settings::GetInt("RecordCountC0_7"), 1);
-  EXPECT_EQ(first.recordCount, 1);
-  const PlaySceneBotResult second = Clear(kRandomTile, 7, 5);
-  EXPECT_EQ(Settings::GetInt("RecordCountC0_7"), 2);
-  // "mm:ss" texts order as the times do: the better of the two clears is the one kept.
-  EXPECT_EQ(PlayScript::TimeText(Settings::GetFloat("RecordTimeC0_7")),
-            std::min(first.panelText, second.panelText));
-  EXPECT_FALSE(Settings::HasKey("RunMaxLevelB")) << "only the challenge map unlocks";
-  EXPECT_FALSE(Settings::HasKey("RecordTime0_7"));
-  EXPECT_FALSE(Settings::HasKey("RecordCount0_7"));
+// Two clears of one level: the better time is kept, the random-tile page counts both, the
+// challenge map counts none and unlocks once.
+TEST_F(PageFamilyPlay, TwoClearsKeepTheBetterTimeUnderTheFamilysOwnKeys) {
+  struct Case {
+    const char* name;
+    int family;
+    const char* timeKey;
+    const char* countKey;  // "" where the family keeps no count
+    int unlocked;
+  };
+  const Case cases[] = {{"RandomTile", kRandomTile, "RecordTimeC0_7", "RecordCountC0_7", 0},
+                        {"Challenge", kChallenge, "RecordTimeB_7", "", 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings::Store().OpenInMemory();
+    const PlaySceneBotResult first = Clear(c.family, 7, 4);
+    EXPECT_GE(Settings::GetFloat(c.timeKey), 5.0f);
+    const PlaySceneBotResult second = Clear(c.family, 7, 5);
+    // "mm:ss" texts order as the times do: the better of the two clears is the one kept.
+    EXPECT_EQ(PlayScript::TimeText(Settings::GetFloat(c.timeKey)),
+              std::min(first.panelText, second.panelText));
+    if (*c.countKey) {
+      EXPECT_EQ(first.recordCount, 1);
+      EXPECT_EQ(Settings::GetInt(c.countKey), 2);
+    } else {
+      EXPECT_EQ(second.recordCount, 0);
+    }
+    EXPECT_EQ(Settings::GetInt("RunMaxLevelB"), c.unlocked) << "only the challenge map unlocks";
+    EXPECT_FALSE(Settings::HasKey("RecordTime0_7")) << "no key of the menu's families";
+    EXPECT_FALSE(Settings::HasKey("RecordCount0_7"));
+  }
 }
 
 // A challenge clear too quick to keep its time still opens the next level: it was cleared. The
@@ -234,7 +257,8 @@ TEST_F(PageFamilyPlay, TheHudNamesTheLevelAndTheAidsAreTheClassicOnes) {
     ASSERT_NE(cube, nullptr);
     int tiles = 0;
     for (char ch : cube->DealtLevel()) tiles += ch == '#';
-    EXPECT_GE(tiles, 24) << "the family's level was dealt: " << cube->DealtLevel();
+    EXPECT_GT(tiles, 0) << "the family's level was dealt: " << cube->DealtLevel();
+    EXPECT_EQ(cube->DealtLevel().find('@'), std::string::npos);
     EXPECT_EQ(MakeCube::CardDefAmount, tiles);
   }
 }
