@@ -190,6 +190,9 @@ check "play refuses an unknown group" 2 '' -- "$bin" --scene MainGame --group 5 
 check "play refuses an index past the group" 2 '' -- "$bin" --scene MainGame --modern --group 0 --index 100000 --headless --frames 1
 check "play refuses Modern Innovate" 2 '' -- "$bin" --scene MainGame --modern --innovate --headless --frames 1
 check "play refuses an unknown theme" 2 '' -- "$bin" --scene MainGame --style 4 --headless --frames 1
+check "play a random-tile level" 0 '' -- "$bin" --scene MainGame --random-tile --index 49 --headless --frames 30 --data-dir "$data"
+check "play refuses a challenge level past the map" 2 '' -- "$bin" --scene MainGame --challenge --index 100 --headless --frames 1
+check "play refuses both page families" 2 '' -- "$bin" --scene MainGame --challenge --random-tile --headless --frames 1
 check "level options belong to MainGame" 2 '' -- "$bin" --scene Demo260 --group 1 --headless --frames 1
 check "bot play-scene refuses --all" 2 '' -- "$bin" bot --play-scene --all
 
