@@ -10,23 +10,17 @@
 #include "engine/log.h"
 #include "game/board/BoardBot.h"
 #include "game/levels/LevelLookup.h"
+#include "game/menu/MenuScript.h"
 #include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {
 
-namespace {
-struct Family {
-  const char* name;
-  int modern, innovate;
-};
-constexpr Family kFamilies[] = {{"classic", 0, 0}, {"innovate", 0, 1}, {"modern", 1, 0}};
-}  // namespace
-
 void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   CLI::App* bot = app.add_subcommand("bot", "Play levels through the real board, headless");
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
+    bool challenge = false, randomTile = false;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
     std::string recordInput;
@@ -34,6 +28,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   auto o = std::make_shared<Options>();
   bot->add_flag("--modern", o->modern, "a Modern level");
   bot->add_flag("--innovate", o->innovate, "an Innovate level");
+  bot->add_flag("--challenge", o->challenge, "a challenge-map level (--index 0..99)");
+  bot->add_flag("--random-tile", o->randomTile, "a random-tile level (--index 0..49)");
   bot->add_flag("--all", o->all, "every level of every family");
   bot->add_option("--group", o->group, "level group")->check(CLI::Range(0, 4));
   bot->add_option("--index", o->index, "level index within the group")
@@ -56,6 +52,29 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::cerr << "cubetiles bot: a level is Modern or Innovate, not both\n";
       throw CLI::RuntimeError(2);
     }
+    // The page families: which one, and its level checked against the family's count.
+    const int pageFamily = o->challenge    ? MenuScript::kFamilyChallenge
+                           : o->randomTile ? MenuScript::kFamilyRandomTile
+                                           : MenuScript::kFamilyMenu;
+    if (pageFamily != MenuScript::kFamilyMenu) {
+      if ((o->challenge && o->randomTile) || o->modern || o->innovate) {
+        std::cerr << "cubetiles bot: --challenge and --random-tile are families of their own: give "
+                     "one, without --modern or --innovate\n";
+        throw CLI::RuntimeError(2);
+      }
+      if (o->all || launch->on || o->levelPage || !o->recordInput.empty()) {
+        std::cerr << "cubetiles bot: --challenge and --random-tile play one level, without --all, "
+                     "--from-launch, --level-page or --record-input\n";
+        throw CLI::RuntimeError(2);
+      }
+      const int count = o->challenge ? kChallengeLevelCount : kRandomTileLevelCount;
+      if (o->index >= count) {
+        std::cerr << "cubetiles bot: " << (o->challenge ? "challenge" : "random-tile")
+                  << " levels are --index 0 to " << count - 1 << ", not " << o->index << "\n";
+        throw CLI::RuntimeError(2);
+      }
+    }
+    const PlaySelection selection{o->modern, o->innovate, o->group, o->index, o->style, pageFamily};
     if (common.sizeGiven && !o->playScene) {
       std::cerr << "cubetiles bot: --width and --height are the play scene's screen: give them "
                    "with --play-scene\n";
@@ -67,12 +86,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                      "--all, --play-scene or --level-page\n";
         throw CLI::RuntimeError(2);
       }
-      RunFromLaunchBot(*launch, {o->modern, o->innovate, o->group, o->index, o->style}, o->seed,
-                       common);
+      RunFromLaunchBot(*launch, selection, o->seed, common);
       return;
     }
     if (o->levelPage) {
-      RunLevelPageBot({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, common);
+      RunLevelPageBot(selection, o->seed, common);
       return;
     }
     if (o->playScene) {
@@ -87,8 +105,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       options.width = common.width;
       options.height = common.height;
       if (!o->recordInput.empty()) options.recordInput = &events;
-      PlaySceneBotResult r =
-          PlayPlayScene({o->modern, o->innovate, o->group, o->index, o->style}, o->seed, options);
+      PlaySceneBotResult r = PlayPlayScene(selection, o->seed, options);
       if (!o->recordInput.empty()) {
         std::ofstream out(o->recordInput);
         // The command that replays it, with the level, the seed and the frames the bot ran.
@@ -113,6 +130,12 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       if (!r.board.cleared || !r.finished) throw CLI::RuntimeError(1);
       return;
     }
+    if (pageFamily != MenuScript::kFamilyMenu) {
+      BotResult r = PlayBoardLevel({0, 0, 0, o->index, o->style, pageFamily}, o->seed);
+      std::cout << BotResultJson(r) << std::endl;
+      if (!r.cleared) throw CLI::RuntimeError(1);
+      return;
+    }
     if (!o->all) {
       if (o->group >= LevelGroupCount(o->modern ? 1 : 0) ||
           o->index >= LevelCount(o->modern ? 1 : 0, o->group)) {
@@ -129,19 +152,17 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
     int levels = 0, cleared = 0;
     int64_t frames = 0;
     int reshuffles = 0, swaps = 0;
-    for (const Family& f : kFamilies)
-      for (int g = 0; g < LevelGroupCount(f.modern); ++g)
-        for (int i = 0; i < LevelCount(f.modern, g); ++i) {
-          // A seed per level, so any one line can be replayed on its own.
-          BotResult r = PlayBoardLevel({f.modern, f.innovate, g, i, o->style},
-                                       o->seed + static_cast<uint64_t>(levels));
-          std::cout << BotResultJson(r) << "\n";
-          ++levels;
-          cleared += r.cleared;
-          frames += r.frames;
-          reshuffles += r.autoReshuffles;
-          swaps += r.targetedSwaps;
-        }
+    // A seed per line, so any one line can be replayed on its own.
+    for (const BotLine& line : BotAllLines(o->style)) {
+      BotResult r = PlayBoardLevel(line.level, o->seed + static_cast<uint64_t>(levels));
+      r.deal = line.deal;
+      std::cout << BotResultJson(r) << "\n";
+      ++levels;
+      cleared += r.cleared;
+      frames += r.frames;
+      reshuffles += r.autoReshuffles;
+      swaps += r.targetedSwaps;
+    }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     nlohmann::ordered_json j{
         {"levels", levels},       {"cleared", cleared},

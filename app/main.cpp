@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
@@ -68,6 +69,13 @@ int main(int argc, char** argv) {
       ->each(pick);
   app.add_option("--style", level.style,
                  "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
+      ->each(pick);
+  bool challenge = false, randomTile = false;
+  app.add_flag("--challenge", challenge,
+               "with --scene MainGame: a challenge-map level (--index 0..99)")
+      ->each(pick);
+  app.add_flag("--random-tile", randomTile,
+               "with --scene MainGame: a random-tile level (--index 0..49)")
       ->each(pick);
   int page = 0;
   bool pageGiven = false;
@@ -167,6 +175,12 @@ int main(int argc, char** argv) {
   }
   if (scene == "MainGame") {
     std::string error;
+    if (challenge && randomTile) {
+      std::cerr << "cubetiles: a level is of the challenge map or the random-tile page, not both\n";
+      return 2;
+    }
+    if (challenge || randomTile)
+      level.family = challenge ? MenuScript::kFamilyChallenge : MenuScript::kFamilyRandomTile;
     if (!SelectPlayLevel(level, &error)) {
       std::cerr << "cubetiles: " << error << "\n";
       return 2;

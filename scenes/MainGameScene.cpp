@@ -407,7 +407,33 @@ bool CheckFamilyGroup(bool modern, bool innovate, int style, int group, std::str
   return true;
 }
 
+namespace {
+// A level of the challenge map or the random-tile page.
+bool SelectPageFamilyLevel(const PlaySelection& s, std::string* error) {
+  const bool challenge = s.family == MenuScript::kFamilyChallenge;
+  const int levels = challenge ? kChallengeLevelCount : kRandomTileLevelCount;
+  std::string why;
+  if (s.style < 0 || s.style > 3)
+    why = "no tile theme " + std::to_string(s.style) + " (themes are 0 to 3)";
+  else if (s.index < 0 || s.index >= levels)
+    why = std::string(challenge ? "challenge" : "random-tile") + " levels are 0 to " +
+          std::to_string(levels - 1) + ", not " + std::to_string(s.index);
+  if (!why.empty()) {
+    if (error) *error = std::move(why);
+    return false;
+  }
+  MenuScript::SelFamily = s.family;
+  MenuScript::SelModernMode = 0;
+  MenuScript::SelInnoVate = 0;
+  (challenge ? MenuScript::SelLevelB : MenuScript::SelLevelC) = s.index;
+  MenuScript::SelStyle = s.style;
+  return true;
+}
+}  // namespace
+
 bool SelectPlayLevel(const PlaySelection& s, std::string* error) {
+  if (s.family == MenuScript::kFamilyChallenge || s.family == MenuScript::kFamilyRandomTile)
+    return SelectPageFamilyLevel(s, error);
   if (!CheckFamilyGroup(s.modern, s.innovate, s.style, s.group, error)) return false;
   const int family = s.modern ? 1 : 0;
   const char* name = FamilyName(s.modern, s.innovate);
@@ -419,6 +445,7 @@ bool SelectPlayLevel(const PlaySelection& s, std::string* error) {
   if (s.index < 0 || s.index >= levels)
     return fail(std::string(name) + " group " + std::to_string(s.group) + " has levels 0 to " +
                 std::to_string(levels - 1) + ", not " + std::to_string(s.index));
+  MenuScript::SelFamily = MenuScript::kFamilyMenu;
   MenuScript::SelModernMode = family;
   MenuScript::SelInnoVate = s.innovate ? 1 : 0;
   MenuScript::SelThemes = s.group;

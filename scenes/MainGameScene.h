@@ -39,6 +39,9 @@ struct PlaySelection {
   bool modern = false, innovate = false;
   int group = 0, index = 0;
   int style = 0;  // tile theme 0..3
+  // MenuScript's kFamily* value; for the challenge map and the random-tile page the level is
+  // index (modern, innovate and group unused).
+  int family = 0;
 };
 
 inline const char* FamilyName(bool modern, bool innovate) {

@@ -234,12 +234,15 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     l.ret = l.help;
     const float top = l.title.y - m, bottom = bottom0 + m;
     const float leftX = 0.19f * W, rightX = 0.81f * W, colW = std::min(0.3f * W, 2.6f * H);
-    // Mode buttons, centred in the column's height.
-    float mh = std::min(colW / kModeAspect, (top - bottom - g) / 2.0f);
+    // The four mode buttons in one column, centred in its height.
+    float mh = std::min(colW / kModeAspect, (top - bottom - 3.0f * g) / 4.0f);
     const float mw = mh * kModeAspect;
     const float mid = (top + bottom) / 2.0f;
-    l.standard = Centred(leftX, mid + g / 2.0f + mh / 2.0f, mw, mh);
-    l.innovate = Centred(leftX, mid - g / 2.0f - mh / 2.0f, mw, mh);
+    const float step = mh + g;
+    l.standard = Centred(leftX, mid + 1.5f * step, mw, mh);
+    l.innovate = Centred(leftX, mid + 0.5f * step, mw, mh);
+    l.challenge = Centred(leftX, mid - 0.5f * step, mw, mh);
+    l.randomTile = Centred(leftX, mid - 1.5f * step, mw, mh);
     // Themes.
     const float s = std::min({0.11f * W, (top - bottom - g) / 2.0f, (colW - g) / 2.0f});
     for (int i = 0; i < 4; ++i) {
@@ -285,9 +288,15 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     for (int i = 0; i < 4; ++i)
       l.styles[static_cast<size_t>(i)] = {W / 2.0f - rowW / 2.0f + static_cast<float>(i) * (s + g),
                                           bottom0 + m, s, s};
-    const float mw = std::min(0.7f * W, 0.12f * H * kModeAspect), mh = mw / kModeAspect;
-    l.innovate = Centred(W / 2.0f, Top(l.styles[0]) + m + mh / 2.0f, mw, mh);
-    l.standard = Centred(W / 2.0f, Top(l.innovate) + 0.6f * m + mh / 2.0f, mw, mh);
+    // The four mode buttons two by two: Standard and Innovate over the two page families.
+    const float mw = std::min((W - 2.0f * m - g) / 2.0f, 0.09f * H * kModeAspect),
+                mh = mw / kModeAspect;
+    const float leftX = W / 2.0f - g / 2.0f - mw / 2.0f, rightX = W / 2.0f + g / 2.0f + mw / 2.0f;
+    const float lowY = Top(l.styles[0]) + m + mh / 2.0f, highY = lowY + mh + 0.6f * m;
+    l.challenge = Centred(leftX, lowY, mw, mh);
+    l.randomTile = Centred(rightX, lowY, mw, mh);
+    l.standard = Centred(leftX, highY, mw, mh);
+    l.innovate = Centred(rightX, highY, mw, mh);
     const float viewBottom = Top(l.standard) + m / 2.0f;
     l.view = {0.0f, viewBottom, W, l.title.y - viewBottom};
     const float cornerY = l.title.y - m / 2.0f - r / 2.0f;
@@ -343,6 +352,11 @@ void BuildMenu() {
              menu, [](MenuScript& m) { m.OnButtonStandard(); });
   MenuButton("PbInnovate", main, l.innovate, Lang("Menu/pb_innovate_en", "Menu/pb_innovate_zh"),
              menu, [](MenuScript& m) { m.OnButtonInnovate(); });
+  MenuButton("PbChallenge", main, l.challenge, Lang("Menu/pb_challenge_en", "Menu/pb_challenge_zh"),
+             menu, [](MenuScript& m) { m.OnButtonChallenge(); });
+  MenuButton("PbRandomTile", main, l.randomTile,
+             Lang("Menu/pb_randomtile_en", "Menu/pb_randomtile_zh"), menu,
+             [](MenuScript& m) { m.OnButtonRandomTile(); });
   MenuButton("PbHelp", main, l.help, "Menu/pb_help", menu, [](MenuScript& m) { m.OnButtonHelp(); });
   MenuButton("PbPrivacy", main, l.privacy, "Menu/pb_privacy", menu,
              [](MenuScript& m) { m.OnButtonPrivacy(); });

@@ -15,7 +15,8 @@ namespace ct {
 struct MenuLayout {
   float bandHeight = 0.0f;
   Rect title;
-  Rect standard, innovate;  // the mode buttons
+  Rect standard, innovate;     // the mode buttons
+  Rect challenge, randomTile;  // the two families with pages of their own
   Rect help, privacy, reward;
   std::array<Rect, 4> styles;  // mahjong, fruit, aquarium, flower
   Rect view;                   // the open middle where the tile stack swings

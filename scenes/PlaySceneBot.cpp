@@ -316,7 +316,8 @@ PlaySceneView LookAtPlayScene() {
 void StartPlaySceneRun(const PlaySelection& level, uint64_t seed,
                        const PlaySceneBotOptions& options, PlaySceneBotResult& r) {
   BotResult& b = r.board;
-  b.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+  b.family = BotFamilyName({level.modern ? 1 : 0, level.innovate ? 1 : 0, level.group, level.index,
+                            level.style, level.family});
   b.group = level.group;
   b.index = level.index;
   Engine::Reset();

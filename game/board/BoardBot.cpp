@@ -10,6 +10,7 @@
 #include "game/board/BoardMessages.h"
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
+#include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 
 namespace ct {
@@ -59,6 +60,30 @@ std::string NextTap(const MakeCube& cube) {
 }
 }  // namespace
 
+std::vector<BotLine> BotAllLines(int style) {
+  std::vector<BotLine> out;
+  struct Family {
+    int modern, innovate;
+  };
+  for (const Family f : {Family{0, 0}, Family{0, 1}, Family{1, 0}})
+    for (int g = 0; g < LevelGroupCount(f.modern); ++g)
+      for (int i = 0; i < LevelCount(f.modern, g); ++i)
+        out.push_back({{f.modern, f.innovate, g, i, style}, -1});
+  for (const auto& [family, count] :
+       {std::pair{MenuScript::kFamilyChallenge, kChallengeLevelCount},
+        std::pair{MenuScript::kFamilyRandomTile, kRandomTileLevelCount}})
+    for (int i = 0; i < count; ++i)
+      for (int deal = 0; deal < kBotDeals; ++deal)
+        out.push_back({{0, 0, 0, i, style, family}, deal});
+  return out;
+}
+
+const char* BotFamilyName(const BotLevel& level) {
+  if (level.family == MenuScript::kFamilyChallenge) return "challenge";
+  if (level.family == MenuScript::kFamilyRandomTile) return "random-tile";
+  return level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+}
+
 BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   Engine::Reset();
   Random::InitState(seed);
@@ -66,9 +91,10 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   MenuScript::SelInnoVate = level.modern ? 0 : level.innovate;
   MenuScript::SelThemes = level.group;
   MenuScript::SelStyle = level.style;
+  MenuScript::SelFamily = level.family;
 
   BotResult r;
-  r.family = level.modern ? "modern" : level.innovate ? "innovate" : "classic";
+  r.family = BotFamilyName(level);
   r.group = level.group;
   r.index = level.index;
 
@@ -83,7 +109,8 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   float lastTap = -1.0f;
   uint64_t hash = Board::kFnvOffset;
   bool playing = false;
-  while (Time::time - start < limit && !MakeCube::FinalFlag) {
+  // A level with no tiles (refused, or a table slot left empty) has nothing to play.
+  while (r.tiles > 0 && Time::time - start < limit && !MakeCube::FinalFlag) {
     Step();
     ++r.frames;
     if (!MakeCube::RunPathFlag || MakeCube::CardAmount == 0) continue;
@@ -125,6 +152,7 @@ std::string BotResultJson(const BotResult& r) {
       {"autoReshuffles", r.autoReshuffles},
       {"targetedSwaps", r.targetedSwaps},
       {"seconds", std::round(static_cast<double>(r.seconds) * 1000.0) / 1000.0}};
+  if (r.deal >= 0) j["deal"] = r.deal;
   return j.dump();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ct {
 
@@ -14,11 +15,15 @@ struct BotLevel {
   int group = 0;
   int index = 0;
   int style = 0;
+  // MenuScript's kFamily* value: the menu's families (modern and innovate say which), the
+  // challenge map or the random-tile page (index is then the page's level, group unused).
+  int family = 0;
 };
 
 struct BotResult {
-  std::string family;  // "classic", "innovate" or "modern"
+  std::string family;  // "classic", "innovate", "modern", "challenge" or "random-tile"
   int group = 0, index = 0;
+  int deal = -1;  // which deal of a random-tile level this is ("deal" in the JSON when >= 0)
   int tiles = 0;
   bool cleared = false;
   int64_t frames = 0;
@@ -37,5 +42,19 @@ struct BotResult {
 BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed);
 
 std::string BotResultJson(const BotResult& r);
+
+// One line of `bot --all`: a level and, for the random-tile families, which of its deals.
+struct BotLine {
+  BotLevel level;
+  int deal = -1;
+};
+inline constexpr int kBotDeals = 3;  // deals of each challenge and random-tile level
+// Every line of `bot --all` in its order: Classic, Innovate and Modern by group and index, then
+// the challenge levels and then the random-tile levels, kBotDeals lines each. Line k plays with
+// seed + k, so any line replays alone.
+std::vector<BotLine> BotAllLines(int style);
+
+// The JSON "family" of a level: "classic", "innovate", "modern", "challenge" or "random-tile".
+const char* BotFamilyName(const BotLevel& level);
 
 }  // namespace ct

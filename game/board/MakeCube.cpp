@@ -81,10 +81,16 @@ void MakeCube::Start0(int rel) {
   SelStyle = MenuScript::SelStyle;
   SelModernMode = MenuScript::SelModernMode;
   SelInnoVate = MenuScript::SelInnoVate;
-  if (SelModernMode != 0)
+  const int family = MenuScript::SelFamily;
+  if (family == MenuScript::kFamilyChallenge || family == MenuScript::kFamilyRandomTile) {
+    // The page families' levels are classic ones with random tiles in them.
+    SelModernMode = SelInnoVate = 0;
+    CopyLevelBufferFamily(family, rel);
+  } else if (SelModernMode != 0) {
     CopyLevelBufferM0(SelThemes, rel);
-  else
+  } else {
     CopyLevelBuffer0(SelThemes, rel);
+  }
   SetLevel0(CardDefAmount);
   RunStep = SelModernMode != 0 ? kModernBuild : kClassicBuild;
 }

@@ -194,6 +194,17 @@ class MakeCube : public Component {
   static int str3int(std::string_view str) { return Board::str3int(str); }
   static int str2int(std::string_view str) { return Board::str2int(str); }
 
+  // The level string of the two page families' level `index` (MenuScript::kFamilyChallenge or
+  // kFamilyRandomTile), before its random tiles are dealt: the compiled-in tables, unless a test
+  // or tool puts a source of its own here to play a level through the same path.
+  using FamilyLevelSource = std::string_view (*)(int family, int index);
+  static std::string_view TableFamilyLevel(int family, int index);
+  static inline FamilyLevelSource FamilyLevels = &TableFamilyLevel;
+  // Deals the family's level with the game's random source and parses the dealt string.
+  void CopyLevelBufferFamily(int family, int rel);
+  // The dealt string of the level in play (the page families only).
+  const std::string& DealtLevel() const { return dealt_; }
+
   // The level file "mjdef.txt": LoadData reads it into FileTabDef0.
   void LoadData();
   static inline std::string& LevelFilePath = classWide.LevelFilePath;
@@ -290,6 +301,7 @@ class MakeCube : public Component {
   void PublishHint();
 
   Board board_;
+  std::string dealt_;  // the page families' level as dealt, for the level's life
   std::array<ObjectHandle, 2> hintTiles_{};  // the tiles the hint outlines mark
   float hintAge_ = 0.0f;                     // seconds since the hint was given
   bool freeMarksShown_ = false;              // some tile may carry the blocked tint

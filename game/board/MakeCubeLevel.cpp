@@ -1,8 +1,10 @@
 // MakeCube: the level string a selection names, the core's parse published to the class-wide
 // fields, the level file, and starting from it.
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/textfile.h"
 #include "game/board/MakeCube.h"
+#include "game/board/RandomTiles.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 
@@ -19,6 +21,19 @@ void MakeCube::CopyLevelBuffer0(int ret, int rel) {
 
 void MakeCube::CopyLevelBufferM0(int ret, int rel) {
   ParseModern(LevelString(true, ret, rel));
+}
+
+std::string_view MakeCube::TableFamilyLevel(int family, int index) {
+  if (family == MenuScript::kFamilyChallenge) return LookupChallengeLevel(index).string;
+  if (family == MenuScript::kFamilyRandomTile) return LookupRandomTileLevel(index).string;
+  return {};
+}
+
+void MakeCube::CopyLevelBufferFamily(int family, int rel) {
+  // The deal draws from the source the rest of the board draws from, the one `--seed` seeds, so
+  // a seed replays the same random tiles and then the same faces.
+  dealt_ = DealRandomTiles(FamilyLevels(family, rel), Random::Shared());
+  ParseClassic(dealt_);
 }
 
 bool MakeCube::ParseClassic(std::string_view level) {

@@ -38,6 +38,7 @@ void LevelModernScript::ReadRecord(int g) {
 }
 
 void LevelModernScript::Start() {
+  MenuScript::SelFamily = MenuScript::kFamilyMenu;  // a level chosen here is of the menu's families
   SelThemes = MenuScript::SelThemes;
   StartScript::BannerViewReloadFlag = true;
   StartPage();

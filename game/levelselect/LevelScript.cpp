@@ -34,6 +34,7 @@ void LevelScript::ReadRecord(int g) {
 }
 
 void LevelScript::Start() {
+  MenuScript::SelFamily = MenuScript::kFamilyMenu;  // a level chosen here is of the menu's families
   SelThemes = MenuScript::SelThemes;
   SelInnoVate = MenuScript::SelInnoVate;
   StartScript::BannerViewReloadFlag = true;

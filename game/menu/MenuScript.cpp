@@ -183,6 +183,22 @@ void MenuScript::OnButtonInnovate() {
   WriteSetting();
 }
 
+void MenuScript::OnButtonChallenge() {
+  OpenFamilyPage("LevelChallenge");
+}
+
+void MenuScript::OnButtonRandomTile() {
+  OpenFamilyPage("LevelRand");
+}
+
+void MenuScript::OpenFamilyPage(const char* scene) {
+  if (BusyTime > 0.0f || MainPage != kPageMain) return;
+  BusyTime = 0.5f;
+  // The page deals its levels in the chosen theme, which is kept as Standard and Innovate keep it.
+  WriteSetting();
+  SceneManager::LoadScene(scene);
+}
+
 void MenuScript::OnButtonReturn() {
   if (BusyTime > 0.0f) return;
   BusyTime = 0.5f;

@@ -87,6 +87,9 @@ class MenuScript : public Component {
   // The main layer's buttons and the layers' group buttons.
   void OnButtonStandard();
   void OnButtonInnovate();
+  // The two families with pages of their own: the challenge map and the random-tile page.
+  void OnButtonChallenge();
+  void OnButtonRandomTile();
   void OnButtonReturn();
   void OnButtonClassicSub(int group);
   void OnButtonModernSub(int group);
@@ -134,6 +137,9 @@ class MenuScript : public Component {
   void CheckRewardLoaded();
   void CheckRewardShowed();
   void CheckRewardToChooseMenu();
+
+ private:
+  void OpenFamilyPage(const char* scene);
 };
 
 }  // namespace ct

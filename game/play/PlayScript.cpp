@@ -78,6 +78,13 @@ void PlayScript::Start() {
   SelStyle = MenuScript::SelStyle;
   SelModernMode = MenuScript::SelModernMode;
   SelLevel0 = SelThemes0 >= 0 && SelThemes0 < 5 ? MenuScript::SelLevel[SelThemes0] : 0;
+  SelFamily = MenuScript::SelFamily;
+  if (PageFamily()) {
+    // Classic levels with random tiles: the classic look and rules, the page's own level.
+    SelModernMode = SelInnoVate = 0;
+    SelLevel0 =
+        SelFamily == MenuScript::kFamilyChallenge ? MenuScript::SelLevelB : MenuScript::SelLevelC;
+  }
   ReadSetting();
   RateWH = Screen::height > 0
                ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height)
@@ -85,9 +92,17 @@ void PlayScript::Start() {
   InitSprite();
   InitMenu();
   InitFinalDialog();
-  Zoom::closestDistance1 = SelThemes0 == 0 ? 17.0f : SelThemes0 == 1 ? 18.0f : 19.0f;
-  const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
-  LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
+  Zoom::closestDistance1 = PageFamily()      ? 18.0f
+                           : SelThemes0 == 0 ? 17.0f
+                           : SelThemes0 == 1 ? 18.0f
+                                             : 19.0f;
+  if (PageFamily()) {
+    LevelName =
+        (SelFamily == MenuScript::kFamilyChallenge ? "CH " : "RT ") + std::to_string(SelLevel0 + 1);
+  } else {
+    const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
+    LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
+  }
   ReadRecord(SelThemes0, SelLevel0);
   if (SelLevel0 <= 9)
     HintCount = 5, ReshuffleCount = 3;
@@ -250,7 +265,12 @@ void PlayScript::OnButtonExit() {
   KeyBusyTime = 0.5f;
   WriteSetting();
   StartScript::InterstitialShowFlag = true;
-  SceneManager::LoadScene(SelModernMode == 1 ? "LevelModern" : "Level");
+  if (SelFamily == MenuScript::kFamilyChallenge)
+    SceneManager::LoadScene("LevelChallenge");
+  else if (SelFamily == MenuScript::kFamilyRandomTile)
+    SceneManager::LoadScene("LevelRand");
+  else
+    SceneManager::LoadScene(SelModernMode == 1 ? "LevelModern" : "Level");
 }
 
 // ---- Input ----
@@ -381,7 +401,14 @@ std::string PlayScript::TimeText(float seconds) {
   return std::string(FormatTime(seconds, buf));
 }
 
+bool PlayScript::PageFamily() const {
+  return SelFamily == MenuScript::kFamilyChallenge || SelFamily == MenuScript::kFamilyRandomTile;
+}
+
 std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
+  if (SelFamily == MenuScript::kFamilyChallenge) return {"RecordTimeB_" + std::to_string(n), ""};
+  if (SelFamily == MenuScript::kFamilyRandomTile)
+    return {"RecordTimeC0_" + std::to_string(n), "RecordCountC0_" + std::to_string(n)};
   const std::string at = std::to_string(g) + "_" + std::to_string(n);
   if (SelInnoVate != 0) return {"RecordTimeI" + at, "RecordCountI" + at};
   if (SelModernMode == 1) return {"RecordTimeM" + at, "RecordCountM" + at};
@@ -403,17 +430,26 @@ void PlayScript::ReadRecord(int ret, int rel) {
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   RecordTime = std::max(Settings::GetFloat(timeKey), 0.0f);
   RecordTimeFormatted = TimeText(RecordTime);
-  RecordCount = std::max(Settings::GetInt(countKey), 0);
+  RecordCount = countKey.empty() ? 0 : std::max(Settings::GetInt(countKey), 0);
+}
+
+void PlayScript::UnlockNextChallenge(int rel) {
+  // After the last level this stores 100, which the map reads as every level open.
+  if (Settings::GetInt("RunMaxLevelB") < rel + 1) Settings::SetInt("RunMaxLevelB", rel + 1);
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
+  // A clear opens the next challenge level however quick it was; only the time needs 5 s.
+  if (SelFamily == MenuScript::kFamilyChallenge) UnlockNextChallenge(rel);
   if (val < 5.0f) return;  // too quick to be a clear worth keeping
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   const float old = Settings::GetFloat(timeKey);
   NewRecord = old < 2.0f || old > val;
   if (NewRecord) Settings::SetFloat(timeKey, val);
-  const int count = Settings::GetInt(countKey);
-  if (count <= 999998) Settings::SetInt(countKey, count + 1);
+  if (!countKey.empty()) {
+    const int count = Settings::GetInt(countKey);
+    if (count <= 999998) Settings::SetInt(countKey, count + 1);
+  }
   ReadRecord(ret, rel);
 }
 
@@ -500,9 +536,11 @@ void PlayScript::ShowUI() {
   // The best time and the clears, once the level has a record.
   const bool record = RecordTime >= 5.0f;
   SetTextOf(BestObjText, record ? std::string_view(RecordTimeFormatted) : std::string_view());
-  SetTextOf(ClearsObjText, record ? FormatInt(RecordCount, buf) : "");
+  // The challenge map counts no clears: its levels show the best time alone.
+  const bool clears = record && SelFamily != MenuScript::kFamilyChallenge;
+  SetTextOf(ClearsObjText, clears ? FormatInt(RecordCount, buf) : "");
   Show(BestIcon, record);
-  Show(ClearsIcon, record);
+  Show(ClearsIcon, clears);
   SetTextOf(HintObjText, FormatInt(HintCount, buf));
   SetTextOf(ReshuffleObjText, FormatInt(ReshuffleCount, buf));
   ShowAidLook(HintLook, HintObjText, HintCount);

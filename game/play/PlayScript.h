@@ -76,6 +76,7 @@ class PlayScript : public Component, public PlayRequests {
   int RecordCount = 0;              // how often the level was cleared
   bool NewRecord = false;           // this clear set the best time
   int SelLevel0 = 0, SelStyle = 0, SelThemes0 = 0, SelModernMode = 0, SelInnoVate = 0;
+  int SelFamily = 0;  // MenuScript::SelFamily when the scene started: which page chose the level
   bool ChangedSetting = false;   // the sound flag differs from the store
   bool ChangedShowFree = false;  // the free-tiles setting differs from the store
   std::string LevelName;
@@ -154,8 +155,13 @@ class PlayScript : public Component, public PlayRequests {
   void WriteRecord(int ret, int rel, float val);
   // "mm:ss" of a time in seconds (minutes include the hours), as the HUD shows it.
   static std::string TimeText(float seconds);
-  // The record keys of a level for the current family: {time key, count key}.
+  // The record keys of a level for the current family: {time key, count key}. The challenge map
+  // keeps no clear count: its count key is empty.
   std::pair<std::string, std::string> RecordKeys(int ret, int rel) const;
+  // A cleared challenge level opens the next one: "RunMaxLevelB" rises to rel + 1, never falls.
+  void UnlockNextChallenge(int rel);
+  // Whether the level came from one of the two page families.
+  bool PageFamily() const;
 
   // ---- HUD, end of level, sound ----
   void InitSprite();

@@ -190,6 +190,9 @@ check "play refuses an unknown group" 2 '' -- "$bin" --scene MainGame --group 5 
 check "play refuses an index past the group" 2 '' -- "$bin" --scene MainGame --modern --group 0 --index 100000 --headless --frames 1
 check "play refuses Modern Innovate" 2 '' -- "$bin" --scene MainGame --modern --innovate --headless --frames 1
 check "play refuses an unknown theme" 2 '' -- "$bin" --scene MainGame --style 4 --headless --frames 1
+check "play a random-tile level" 0 '' -- "$bin" --scene MainGame --random-tile --index 49 --headless --frames 30 --data-dir "$data"
+check "play refuses a challenge level past the map" 2 '' -- "$bin" --scene MainGame --challenge --index 100 --headless --frames 1
+check "play refuses both page families" 2 '' -- "$bin" --scene MainGame --challenge --random-tile --headless --frames 1
 check "level options belong to MainGame" 2 '' -- "$bin" --scene Demo260 --group 1 --headless --frames 1
 check "bot play-scene refuses --all" 2 '' -- "$bin" bot --play-scene --all
 
@@ -337,6 +340,21 @@ check "page refuses a page past the group" 2 '' -- "$bin" --scene Level --group 
 check "page refuses an unknown Modern group" 2 '' -- "$bin" --scene LevelModern --group 3 --headless --frames 1
 check "page refuses a level index" 2 '' -- "$bin" --scene Level --index 3 --headless --frames 1
 check "--page belongs to a page" 2 '' -- "$bin" --scene MainGame --page 2 --headless --frames 1
+# The page families' levels are checked against their own counts, and each is a family alone.
+while IFS='|' read -r name reason args; do
+  # shellcheck disable=SC2086
+  check "bot $name exits 2" 2 '' -- "$bin" bot $args
+  # shellcheck disable=SC2086
+  refuses "bot $name says why" "$reason" -- "$bin" bot $args
+done <<'CASES'
+challenge past its last level|challenge levels are --index 0 to 99, not 100|--challenge --index 100
+random tile past its last level|random-tile levels are --index 0 to 49, not 50|--random-tile --index 50
+challenge and random tile together|families of their own|--challenge --random-tile --index 0
+challenge and Modern together|families of their own|--challenge --modern --index 0
+random tile with --all|without --all|--random-tile --all
+random tile in the play scene past its last level|not 50|--random-tile --index 50 --play-scene
+CASES
+
 check "bot level-page refuses a missing level" 2 '' -- "$bin" bot --level-page --group 0 --index 148
 page_out=$("$bin" bot --level-page --group 1 --index 57 --data-dir "$bot_dir/page" 2>/dev/null)
 page_status=$?

@@ -40,6 +40,9 @@ class MenuTest : public test::EngineTest {
   void SetUp() override {
     test::EngineTest::SetUp();
     RegisterScenes(test::SourceDir().string() + "/assets");
+    // Where the two family pages are not built in, stand-ins of their names take the loads.
+    for (const char* page : {"LevelChallenge", "LevelRand"})
+      if (!SceneManager::Exists(page)) SceneManager::Register(page, [] {});
     SetToday(2026, 3, 5);
   }
   static void SetToday(int year, int month, int day) {
@@ -164,6 +167,70 @@ TEST_F(MenuTest, TheMainButtonsOpenTheirLayers) {
     EXPECT_EQ(m->MainPage, c.page);
     for (const char* p : c.shown) EXPECT_TRUE(Shown(p)) << p;
     for (const char* p : c.hidden) EXPECT_FALSE(Shown(p)) << p;
+  }
+}
+
+// The two families with pages of their own: a press opens the page, under the main layer's
+// lock-outs (half a second after any press, and only while the main layer is the open one).
+TEST_F(MenuTest, TheFamilyButtonsOpenTheirPagesOnlyFromTheMainLayerAndUnlocked) {
+  using Act = void (MenuScript::*)();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Act, float>> before;  // handlers called first, each with a wait after
+    const char* button;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"Challenge", {}, "MainMenu/PbChallenge", "LevelChallenge"},
+      {"RandomTile", {}, "MainMenu/PbRandomTile", "LevelRand"},
+      {"ChallengeJustAfterReturn",
+       {{&MenuScript::OnButtonStandard, 0.6f}, {&MenuScript::OnButtonReturn, 0.2f}},
+       "MainMenu/PbChallenge",
+       "Menu"},
+      {"RandomTileAfterTheLockOfReturn",
+       {{&MenuScript::OnButtonStandard, 0.6f}, {&MenuScript::OnButtonReturn, 0.6f}},
+       "MainMenu/PbRandomTile",
+       "LevelRand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript* m = Open();
+    ASSERT_NE(m, nullptr);
+    for (auto [act, wait] : c.before) {
+      (m->*act)();
+      Wait(wait);
+    }
+    Press(c.button);
+    Wait(0.1f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), c.scene);
+  }
+  // Called straight where their buttons are hidden: the other layers and the help page.
+  struct Elsewhere {
+    const char* name;
+    Act open;
+    Act press;
+  };
+  const Elsewhere elsewhere[] = {
+      {"ChallengeOnTheStandardLayer", &MenuScript::OnButtonStandard,
+       &MenuScript::OnButtonChallenge},
+      {"RandomTileOnTheInnovateLayer", &MenuScript::OnButtonInnovate,
+       &MenuScript::OnButtonRandomTile},
+      {"ChallengeOnTheHelpPage", &MenuScript::OnButtonHelp, &MenuScript::OnButtonChallenge},
+      {"RandomTileOnTheRewardOffer", &MenuScript::OnButtonReward, &MenuScript::OnButtonRandomTile},
+  };
+  for (const Elsewhere& e : elsewhere) {
+    SCOPED_TRACE(e.name);
+    Engine::Reset();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript* m = Open();
+    ASSERT_NE(m, nullptr);
+    (m->*e.open)();
+    Wait(0.6f);
+    (m->*e.press)();
+    StepFrame(kDt);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
   }
 }
 
@@ -319,7 +386,7 @@ TEST_F(MenuTest, AStoredThemeIsReadAndAboveThreeMeansMahjong) {
   }
 }
 
-TEST_F(MenuTest, AChosenThemeIsStoredOnlyByStandardOrInnovate) {
+TEST_F(MenuTest, AChosenThemeIsStoredOnlyByTheButtonsThatLeadToLevels) {
   struct Case {
     const char* name;
     const char* then;  // a button, or null for the back key
@@ -327,6 +394,8 @@ TEST_F(MenuTest, AChosenThemeIsStoredOnlyByStandardOrInnovate) {
   };
   const Case cases[] = {{"Standard", "MainMenu/PbStandard", 2},
                         {"Innovate", "MainMenu/PbInnovate", 2},
+                        {"Challenge", "MainMenu/PbChallenge", 2},
+                        {"RandomTile", "MainMenu/PbRandomTile", 2},
                         {"BackKey", nullptr, 1},
                         {"Help", "MainMenu/PbHelp", 1}};
   for (const Case& c : cases) {
@@ -734,7 +803,7 @@ TEST_F(MenuTest, NothingPressableSitsInTheBannerBandOrOffScreen) {
       EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << o->name();
       EXPECT_GT(r.width, 40.0f) << o->name();
     }
-    EXPECT_EQ(buttons, 5 + 8 + 9 + 2 * 6 + 2);
+    EXPECT_EQ(buttons, 7 + 8 + 9 + 2 * 6 + 2);
   }
 }
 
@@ -750,12 +819,12 @@ TEST_F(MenuTest, TheMiddleIsLeftOpenForTheViewAndNoTwoButtonsOfALayerOverlap) {
     const MenuLayout l = ComputeMenuLayout(w, h);
     EXPECT_GT(l.view.height, 0.25f * static_cast<float>(h));
     EXPECT_GT(l.view.width, 0.25f * static_cast<float>(w));
-    for (const Rect& r :
-         {l.title, l.standard, l.innovate, l.styles[0], l.styles[1], l.styles[2], l.styles[3]})
+    for (const Rect& r : {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.styles[0],
+                          l.styles[1], l.styles[2], l.styles[3]})
       EXPECT_FALSE(Overlap(r, l.view));
     const std::vector<std::vector<Rect>> layers = {
-        {l.title, l.standard, l.innovate, l.help, l.privacy, l.reward, l.styles[0], l.styles[1],
-         l.styles[2], l.styles[3]},
+        {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.help, l.privacy, l.reward,
+         l.styles[0], l.styles[1], l.styles[2], l.styles[3]},
         {l.title, l.classic[0], l.classic[1], l.classic[2], l.classic[3], l.classic[4], l.modern[0],
          l.modern[1], l.modern[2], l.ret},
         {l.title, l.innovateGroups[0], l.innovateGroups[1], l.innovateGroups[2],

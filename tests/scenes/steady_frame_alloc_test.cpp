@@ -16,6 +16,7 @@
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/board/PathFollower.h"
+#include "game/levels/LevelLookup.h"
 #include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
@@ -46,12 +47,24 @@ struct LevelCase {
   PlaySelection level;
 };
 
+// The page families' levels from their tables, or, for a slot the tables leave empty, the first
+// classic level in its place.
+std::string_view PageLevelOrStandIn(int family, int index) {
+  const std::string_view table = MakeCube::TableFamilyLevel(family, index);
+  return table.empty() ? LookupLevel(0, 0, 0, 0).string : table;
+}
+
 class SteadyFrame : public test::EngineTest, public ::testing::WithParamInterface<LevelCase> {
  protected:
   void SetUp() override {
     test::EngineTest::SetUp();
     RegisterScenes(test::SourceDir().string() + "/assets");
     MenuScript::ResetSelection();
+    MakeCube::FamilyLevels = &PageLevelOrStandIn;
+  }
+  void TearDown() override {
+    MakeCube::FamilyLevels = &MakeCube::TableFamilyLevel;
+    test::EngineTest::TearDown();
   }
   static void Frame() {
     Input::BeginFrame();
@@ -206,7 +219,9 @@ TEST_F(SteadyFrame, TheStartScreenAndTheMenusAllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(Families, SteadyFrame,
                          ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
                                            LevelCase{"Innovate_4_0", {false, true, 4, 0, 1}},
-                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}}),
+                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}},
+                                           LevelCase{"Challenge_0", {false, false, 0, 0, 0, 1}},
+                                           LevelCase{"RandomTile_7", {false, false, 0, 7, 3, 2}}),
                          [](const ::testing::TestParamInfo<LevelCase>& i) {
                            return std::string(i.param.name);
                          });

@@ -23,6 +23,7 @@ GOLD = (238, 176, 40)
 CORAL = (226, 92, 72)
 PLUM = (128, 86, 184)
 SKY = (48, 140, 210)
+AMBER = (206, 124, 28)
 
 BG_W, BG_H = 720, 1560   # backgrounds: phone aspect, scaled to cover the screen
 
@@ -703,6 +704,12 @@ def sprites():
         add(f"Menu/pb_innovate_{lang}", f"ui/menu/pb_innovate_{lang}.png",
             pill_button(640, 170, PLUM, "创新" if zh else "Innovate", lang,
                         sub="方块会落下填补空位" if zh else "Tiles drop into the gaps"), colors=128)
+        add(f"Menu/pb_challenge_{lang}", f"ui/menu/pb_challenge_{lang}.png",
+            pill_button(640, 170, CORAL, "挑战" if zh else "Challenge", lang,
+                        sub="过关解锁下一关" if zh else "Clear one to open the next"), colors=128)
+        add(f"Menu/pb_randomtile_{lang}", f"ui/menu/pb_randomtile_{lang}.png",
+            pill_button(640, 170, AMBER, "随机方块" if zh else "Random Tiles", lang,
+                        sub="每局方块都不同" if zh else "New tiles every deal"), colors=128)
         for fam, counts in GROUP_COUNTS.items():
             name = FAMILY_NAMES[fam][1 if zh else 0]
             for g, n in enumerate(counts):
