@@ -123,7 +123,7 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
         {c.x + layout.LCamWidth2, c.y + layout.LCamHeight2, LevelRandScript::kLeftAt.z});
     ObjectHandle camObj = w.Create("L" + std::to_string(layer) + " Camera", rig);
     camObj->transform().SetPosition(at + kEye);
-    camObj->transform().LookAt(at + Vec3(0.0f, 0.4f, 0.0f));
+    camObj->transform().LookAt(at);
     auto& cam = camObj->AddComponent<Camera>();
     cam.rect = {lo.x / W, lo.y / H, (hi.x - lo.x) / W, (hi.y - lo.y) / H};
     cam.cullingMask = Camera::LayerBit(layer);

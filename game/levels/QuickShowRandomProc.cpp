@@ -1,6 +1,7 @@
 #include "game/levels/QuickShowRandomProc.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -31,7 +32,7 @@ void QuickShowRandomProc::Start() {
 
 void QuickShowRandomProc::Parse(std::string_view level) {
   cells_.clear();
-  width_ = rows_ = 0;
+  width_ = rows_ = layers_ = 0;
   // The classic grammar: '-' ends a row, '/' a layer, 'z' the level; any other character is a
   // cell, '#' a tile and '@' a tile the deal may leave out.
   int a = 0, layer = 0, row = 0;
@@ -40,6 +41,7 @@ void QuickShowRandomProc::Parse(std::string_view level) {
       if (static_cast<int>(cells_.size()) < kMaxTiles) cells_.push_back({a, layer, row, ch == '@'});
       width_ = std::max(width_, a + 1);
       rows_ = std::max(rows_, row + 1);
+      layers_ = std::max(layers_, layer + 1);
       ++a;
     } else if (ch == '-') {
       ++row;
@@ -60,10 +62,12 @@ void QuickShowRandomProc::BuildTiles() {
   const Prefab* box = Resources::Load<Prefab>("Level/Cube_Box");
   const Vec3 at = target ? target->transform().position() : Vec3(0.0f);
   const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
-  const float cx = 0.5f * static_cast<float>(width_ - 1), cz = 0.5f * static_cast<float>(rows_ - 1);
+  // Centred on the anchor every way, so the slot camera, aimed at the anchor, frames it.
+  const float cx = 0.5f * static_cast<float>(width_ - 1), cz = 0.5f * static_cast<float>(rows_ - 1),
+              cy = 0.5f * static_cast<float>(layers_ - 1);
   TileCount = MaybeCount = 0;
   for (const Cell& c : cells_) {
-    const Vec3 p{kStep * (static_cast<float>(c.x) - cx), kStep * static_cast<float>(c.layer) - 2.0f,
+    const Vec3 p{kStep * (static_cast<float>(c.x) - cx), kStep * (static_cast<float>(c.layer) - cy),
                  kStep * (static_cast<float>(c.row) - cz)};
     ObjectHandle& slot = childCubeObj[static_cast<size_t>(TileCount)];
     if (slot) World::Get().Destroy(slot);
@@ -72,7 +76,7 @@ void QuickShowRandomProc::BuildTiles() {
       DressPreviewTile(*tile, faces_, TileCount, Level1, layer);
       if (c.maybe)
         if (auto* r = tile->GetComponent<MeshRenderer>()) {
-          r->tint.a = kMaybeAlpha;
+          r->tint = kMaybeTint;
           r->translucent = true;
         }
     }
@@ -103,11 +107,22 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
   label_ = "RT " + std::to_string(Level1);
   if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
-  // Along the top of the slot's viewport, in GUI coordinates (top-left origin).
-  if (const Camera* cam = gameObject().GetComponent<Camera>()) {
+  if (Camera* cam = gameObject().GetComponent<Camera>()) {
     const Rect r = cam->pixelRect();
+    // Wide enough for the level as it turns (its footprint's half diagonal) across the slot's
+    // narrower side, with room along the top for the label.
+    const float d =
+        target ? glm::length(transform().position() - target->transform().position()) : 0.0f;
+    if (d > 1.0f && TileCount > 0) {
+      const float radius =
+          0.5f * kStep * (std::hypot(static_cast<float>(width_), static_cast<float>(rows_)) + 1.0f);
+      const float aspect = r.width / std::max(r.height, 1.0f);
+      const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.05f;
+      cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+    }
+    // The label along the top of the slot's viewport, in GUI coordinates (top-left origin).
     const float pad = 0.04f * r.width;
-    font_.fontSize = std::max(10, static_cast<int>(r.height * 0.085f));
+    font_.fontSize = std::max(13, static_cast<int>(r.height * 0.09f));
     labelAt_ = {r.x + pad, static_cast<float>(Screen::height) - (r.y + r.height) + pad * 0.5f,
                 r.width - 2.0f * pad, static_cast<float>(font_.fontSize) * 1.3f};
   }

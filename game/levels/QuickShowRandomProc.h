@@ -32,12 +32,13 @@ class QuickShowRandomProc : public Component {
 
   // ---- The level shown ----
   static constexpr int kMaxTiles = 500;
-  static constexpr float kStep = 0.8f;         // cell pitch of the stack
-  static constexpr float kMaybeAlpha = 0.35f;  // of an '@' tile
-  std::vector<ObjectHandle> childCubeObj;      // the tiles, in build order (kMaxTiles slots)
-  int Level1 = -1;                             // level number shown (index + 1); -1: empty slot
-  int TileCount = 0;                           // tiles built, '@' ones included
-  int MaybeCount = 0;                          // of which '@'
+  static constexpr float kStep = 0.8f;  // cell pitch of the stack
+  // An '@' tile: see-through and tinted, a tile the deal may or may not put there.
+  static constexpr Vec4 kMaybeTint{0.55f, 0.78f, 1.0f, 0.45f};
+  std::vector<ObjectHandle> childCubeObj;  // the tiles, in build order (kMaxTiles slots)
+  int Level1 = -1;                         // level number shown (index + 1); -1: empty slot
+  int TileCount = 0;                       // tiles built, '@' ones included
+  int MaybeCount = 0;                      // of which '@'
   float RecordTime = 0.0f;
   int RecordCount = 0;
 
@@ -63,7 +64,7 @@ class QuickShowRandomProc : public Component {
   void BuildTiles();
 
   std::vector<Cell> cells_;
-  int width_ = 0, rows_ = 0;
+  int width_ = 0, rows_ = 0, layers_ = 0;
   std::vector<const Material*> faces_;
   std::string label_;
   GUIStyle font_;

@@ -325,7 +325,7 @@ TEST_F(WorldPagesTest, RandomPreviewDrawsMaybeTilesSeeThroughWhereTheLevelPutsTh
     EXPECT_EQ(t->layer(), q->layer);
     const auto* r = t->GetComponent<MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    seeThrough.push_back(r->translucent && r->tint.a < 0.6f);
+    seeThrough.push_back(r->translucent && r->tint.a < 0.6f && r->tint.r < 1.0f);
     at.push_back(t->transform().position());
   }
   EXPECT_EQ(seeThrough, (std::vector<bool>{false, false, true, false, true, false}));
@@ -340,6 +340,13 @@ TEST_F(WorldPagesTest, RandomPreviewDrawsMaybeTilesSeeThroughWhereTheLevelPutsTh
   // Centred on the anchor across the level's width.
   const Vec3 anchor = q->target->transform().position();
   EXPECT_FLOAT_EQ(at[0].x + at[2].x, 2.0f * anchor.x);
+
+  // The slot camera widens for a larger level, so every level fills its slot.
+  const Camera* cam = World::Get().Find("L1 Camera")->GetComponent<Camera>();
+  ASSERT_NE(cam, nullptr);
+  const float small = cam->fieldOfView;
+  q->ShowLevel(3, "##########-##########-##########-##########-##########-##########-##########z");
+  EXPECT_GT(cam->fieldOfView, small * 1.5f);
 
   q->ShowLevel(-1, "");
   EXPECT_EQ(q->Level1, -1);
