@@ -91,6 +91,9 @@ void QuickShowRandomProc::CreateLevelRandom(int val) {
 
 void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
   RemoveCube(0);
+  // An empty slot is not drawn at all: the page's backdrop shows there.
+  Camera* cam = gameObject().GetComponent<Camera>();
+  if (cam) cam->SetEnabled(val >= 0);
   if (val < 0) {
     Level1 = -1;
     TileCount = MaybeCount = 0;
@@ -107,7 +110,7 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
   label_ = "RT " + std::to_string(Level1);
   if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
-  if (Camera* cam = gameObject().GetComponent<Camera>()) {
+  if (cam) {
     const Rect r = cam->pixelRect();
     // Wide enough for the level as it turns (its footprint's half diagonal) across the slot's
     // narrower side, with room along the top for the label.

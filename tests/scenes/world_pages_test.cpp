@@ -231,6 +231,16 @@ TEST_F(WorldPagesTest, RandLastPageShowsItsFiveLevelsAndClearsTheRest) {
   EXPECT_EQ(preview(7)->TileCount, 0);
   EXPECT_TRUE(preview(7)->LabelText().empty());
   for (const ObjectHandle& h : preview(7)->childCubeObj) EXPECT_FALSE(h);
+  // Empty slots are not drawn; they are again once their page has levels for them.
+  auto drawn = [&](int s) {
+    return p->LCamManager[static_cast<size_t>(s)]->GetComponent<Camera>()->enabled();
+  };
+  EXPECT_TRUE(drawn(4));
+  EXPECT_FALSE(drawn(5));
+  EXPECT_FALSE(drawn(8));
+  TapWorld(2.0f, -4.7f);  // back to page 0
+  EXPECT_TRUE(drawn(5));
+  EXPECT_TRUE(drawn(8));
 }
 
 TEST_F(WorldPagesTest, RandRandomObjectCanChooseEveryLevel) {

@@ -747,7 +747,7 @@ def sprites():
     add("Level/pblv_challenge", "ui/level/pblv_challenge.png", world_title("Challenge", "挑战"),
         {"world_size": [5.0, 1.0]}, colors=128)
     add("Level/fr__blue", "ui/level/fr_blue.png", level_frame(), {"world_size": [1.0, 1.0]}, colors=128)
-    add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.5, 0.5]}, colors=128)
+    add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.62, 0.62]}, colors=128)
     for k in range(10):
         add(f"NumW/num_{k}", f"ui/numw/num_{k}.png", num_glyph(str(k)), {"world_size": [0.9, 1.2]}, colors=64)
     add("NumW/num_colon", "ui/numw/num_colon.png", num_glyph(":"), {"world_size": [0.9, 1.2]}, colors=64)
