@@ -18,7 +18,7 @@ struct PageBox {
 // the screen above the banner band, its size the least that shows `box` with a margin.
 ObjectHandle AddWorldPageCamera(const PageBox& box);
 
-// The backdrop both pages stand on, by tile theme.
+// The backdrop behind a page: `picture` covering the screen, drawn by a camera of its own.
 void AddWorldPageBackdrop(const char* picture);
 
 // The random-tile page's box: title at the top, the arrows' bar at the bottom.

@@ -113,6 +113,15 @@ TEST_F(HouseScenesTest, NoPieceOfTheWorldPagesLiesInTheBannerBandOrOffScreen) {
       const Camera* cam = Camera::main();
       ASSERT_NE(cam, nullptr);
       ASSERT_TRUE(cam->orthographic);
+      // Taps are turned into world points at depth 0: the page, nearly 10 units further, must lie
+      // under the same screen point.
+      for (const Vec2 p : {Vec2(W * 0.2f, H * 0.3f), Vec2(W * 0.9f, H * 0.8f)}) {
+        const Vec3 nearPoint = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
+        const Vec3 farPoint = cam->ScreenToWorldPoint({p.x, p.y, 9.1f});
+        EXPECT_NEAR(nearPoint.x, farPoint.x, 1e-4f);
+        EXPECT_NEAR(nearPoint.y, farPoint.y, 1e-4f);
+        EXPECT_NEAR(farPoint.z, -2.9f, 0.2f) << "the page is not where the camera looks";
+      }
       int pieces = 0;
       SpriteRenderer::ForEach([&](SpriteRenderer& r) {
         if (!r.sprite || !cam->Sees(r.gameObject().layer())) return;
