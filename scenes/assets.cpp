@@ -226,6 +226,10 @@ bool RegisterAssets(const std::string& root) {
       sprite->texture = file;
       if (e.contains("size") && e["size"].size() == 2)
         sprite->pixelSize = {e["size"][0].get<float>(), e["size"][1].get<float>()};
+      // A piece placed in the world: its world size at scale 1 sets the pixels per unit.
+      if (e.contains("world_size") && e["world_size"].size() == 2 &&
+          e["world_size"][0].get<float>() > 0.0f)
+        sprite->pixelsPerUnit = sprite->pixelSize.x / e["world_size"][0].get<float>();
       Resources::Register(path, sprite);
     } else if (kind == "effect") {
       Resources::Register(path, EffectPrefab(path, e));

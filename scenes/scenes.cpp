@@ -9,6 +9,8 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
+#include "scenes/LevelChallengeScene.h"
+#include "scenes/LevelRandScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/MenuScene.h"
@@ -84,6 +86,14 @@ void RegisterScenes(const std::string& assetsRoot) {
   SceneManager::Register("LevelModern", [] {
     BuildLevelModern();
     UseSceneFiles("LevelModern", MenuScript::SelStyle);
+  });
+  SceneManager::Register("LevelRand", [] {
+    BuildLevelRand();
+    UseSceneFiles("LevelRand", MenuScript::SelStyle);
+  });
+  SceneManager::Register("LevelChallenge", [] {
+    BuildLevelChallenge();
+    UseSceneFiles("LevelChallenge", MenuScript::SelStyle);
   });
   SceneManager::Register("MenuSub", [] {
     BuildMenuSub();

@@ -9,7 +9,9 @@
 #include "engine/class_fields.h"
 #include "engine/engine.h"
 #include "game/board/MakeCube.h"
+#include "game/levelselect/LevelChallengeScript.h"
 #include "game/levelselect/LevelModernScript.h"
+#include "game/levelselect/LevelRandScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
@@ -27,9 +29,9 @@ using ClassFieldsTest = test::EngineTest;
 TEST_F(ClassFieldsTest, EveryClassWithClassWideFieldsIsRegistered) {
   std::set<std::string> owners;
   for (int i = 0; i < ClassFields::Count(); ++i) owners.insert(ClassFields::Owner(i));
-  for (const char* c :
-       {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
-        "ProtectCameraFromWallClip", "UI_Script", "LevelScript", "LevelModernScript"})
+  for (const char* c : {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
+                        "ProtectCameraFromWallClip", "UI_Script", "LevelScript",
+                        "LevelModernScript", "LevelRandScript", "LevelChallengeScript"})
     EXPECT_TRUE(owners.count(c)) << c;
 }
 
@@ -81,6 +83,14 @@ TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
        [] { return LevelModernScript::RecordCount[209] == 0; }},
       {"LevelModernScript::RunStep", [] { LevelModernScript::RunStep = 1002; },
        [] { return LevelModernScript::RunStep == 0; }},
+      {"LevelRandScript::RecordTime", [] { LevelRandScript::RecordTime[99] = 40.0f; },
+       [] { return LevelRandScript::RecordTime[99] == 0.0f; }},
+      {"LevelRandScript::RunStep", [] { LevelRandScript::RunStep = 4001; },
+       [] { return LevelRandScript::RunStep == 0; }},
+      {"LevelChallengeScript::RecordTime", [] { LevelChallengeScript::RecordTime[499] = 7.0f; },
+       [] { return LevelChallengeScript::RecordTime[499] == 0.0f; }},
+      {"LevelChallengeScript::RunStep", [] { LevelChallengeScript::RunStep = 1002; },
+       [] { return LevelChallengeScript::RunStep == 0; }},
       {"UI_Script::UiTextTimeStr", [] { UI_Script::UiTextTimeStr = "00:20"; },
        [] { return UI_Script::UiTextTimeStr.empty(); }},
   };

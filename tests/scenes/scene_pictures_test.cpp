@@ -14,6 +14,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "game/menu/MenuScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/PlaySceneBot.h"
@@ -94,6 +95,29 @@ TEST_F(ScenePictures, ALevelPageLooksUpOnlyWhatItsThemeListHolds) {
       const std::vector<std::string> files = SceneFiles(scene, style);
       const int withFiles = test::ExpectReadsOnlyListed(found, files, scene);
       EXPECT_GT(withFiles, 5) << "the page looked up hardly any pictures";
+      Engine::Reset();
+      RegisterScenes(test::SourceDir().string() + "/assets");
+    }
+}
+
+TEST_F(ScenePictures, TheWorldPagesLookUpOnlyWhatTheirListsHold) {
+  for (int style = 0; style < 4; ++style)
+    for (const char* scene : {"LevelRand", "LevelChallenge"}) {
+      SCOPED_TRACE(std::string(scene) + ", theme " + std::to_string(style));
+      Settings::Store().OpenInMemory();
+      Settings::SetInt("RunMaxLevelB", 2);
+      Settings::SetFloat("RecordTimeB_0", 65.0f);
+      MenuScript::SelStyle = style;
+      std::set<std::string> found;
+      Resources::Watch([&](std::string_view p) { found.emplace(p); });
+      SceneManager::LoadScene(scene);
+      ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+      for (int i = 0; i < 60; ++i) StepFrame(1.0f / 60.0f);
+      Resources::Watch(nullptr);
+      EXPECT_EQ(Resources::FilesInUse(), SceneFiles(scene, style));
+      const std::vector<std::string> files = SceneFiles(scene, style);
+      const int withFiles = test::ExpectReadsOnlyListed(found, files, scene);
+      EXPECT_GE(withFiles, 5) << "the page looked up hardly any pictures";
       Engine::Reset();
       RegisterScenes(test::SourceDir().string() + "/assets");
     }

@@ -189,6 +189,35 @@ TEST_F(SteadyFrame, ALevelPageAllocatesNothingWhileThePreviewsTurn) {
   }
 }
 
+// The random-tile page with its nine previews turning and labelled, and the challenge map with
+// its frames, on a page with open levels, best times and padlocks.
+TEST_F(SteadyFrame, TheRandomTilePageAndTheChallengeMapAllocateNothingWhenIdle) {
+  for (const char* scene : {"LevelRand", "LevelChallenge"}) {
+    Engine::Reset();
+    Settings::SetInt("RunMaxLevelB", 3);
+    Settings::SetFloat("RecordTimeB_1", 75.0f);
+    Settings::SetFloat("RecordTimeC0_2", 75.0f);
+    SceneManager::LoadScene(scene);
+    ASSERT_TRUE(SceneManager::ApplyPendingLoad()) << scene;
+    for (int i = 0; i < 60; ++i) Frame();
+    const size_t objects = World::Get().Roots().size();
+    long allocations = 0;
+    {
+      test::CountAllocations counter;
+      for (int i = 0; i < 600; ++i) Frame();
+      allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0) << scene;
+    // The frames measured were the page's, built and standing.
+    EXPECT_EQ(SceneManager::ActiveSceneName(), scene);
+    EXPECT_EQ(World::Get().Roots().size(), objects);
+    EXPECT_GT(objects, 15u) << scene;
+    if (std::string_view(scene) == "LevelRand") {
+      EXPECT_GE(GUI::Commands().size(), 9u);
+    }
+  }
+}
+
 // The front door: the start screen with its bar filling, the main menu with its stack swinging
 // and its reward and privacy checks, the sub-menu; the start-up controller and its ad scheduler
 // run in every one of them.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/graphics.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
 #include "game/board/MakeCube.h"
@@ -92,6 +94,57 @@ TEST_F(HouseScenesTest, NoButtonOfAPageOrTheFinalPanelLiesInTheBannerBand) {
     for (const Rect& r : l.slots) EXPECT_GE(r.y, band) << size << " preview";
     const PlayLayout p = ComputePlayLayout(s.width, s.height);
     for (const Rect& r : {p.playAgain, p.leave, p.cardBack}) EXPECT_GE(r.y, band) << size;
+  }
+}
+
+// The random-tile page and the challenge map take touches on world pieces and previews, not
+// buttons: every piece the page's camera draws, and every preview, stays above the band and on
+// the screen.
+TEST_F(HouseScenesTest, NoPieceOfTheWorldPagesLiesInTheBannerBandOrOffScreen) {
+  for (const ScreenCase& s : kScreens) {
+    Screen::width = s.width;
+    Screen::height = s.height;
+    const float band = static_cast<float>(BannerBandHeight(s.width, s.height));
+    const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+    for (const char* scene : {"LevelRand", "LevelChallenge"}) {
+      SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + " " + scene);
+      Open(scene);
+      Frames(30);
+      const Camera* cam = Camera::main();
+      ASSERT_NE(cam, nullptr);
+      ASSERT_TRUE(cam->orthographic);
+      // Taps are turned into world points at depth 0: the page, nearly 10 units further, must lie
+      // under the same screen point.
+      for (const Vec2 p : {Vec2(W * 0.2f, H * 0.3f), Vec2(W * 0.9f, H * 0.8f)}) {
+        const Vec3 nearPoint = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
+        const Vec3 farPoint = cam->ScreenToWorldPoint({p.x, p.y, 9.1f});
+        EXPECT_NEAR(nearPoint.x, farPoint.x, 1e-4f);
+        EXPECT_NEAR(nearPoint.y, farPoint.y, 1e-4f);
+        EXPECT_NEAR(farPoint.z, -2.9f, 0.2f) << "the page is not where the camera looks";
+      }
+      int pieces = 0;
+      SpriteRenderer::ForEach([&](SpriteRenderer& r) {
+        if (!r.sprite || !cam->Sees(r.gameObject().layer())) return;
+        ++pieces;
+        const Vec3 at = r.transform().position();
+        const Vec2 half =
+            r.sprite->pixelSize / r.sprite->pixelsPerUnit * 0.5f * r.transform().localScale().x;
+        const Vec3 lo = cam->WorldToScreenPoint(at - Vec3(half, 0.0f));
+        const Vec3 hi = cam->WorldToScreenPoint(at + Vec3(half, 0.0f));
+        const std::string& name = r.gameObject().name();
+        EXPECT_GE(lo.y, band - 0.5f) << name;
+        EXPECT_LE(hi.y, H + 0.5f) << name;
+        EXPECT_GE(lo.x, -0.5f) << name;
+        EXPECT_LE(hi.x, W + 0.5f) << name;
+      });
+      EXPECT_GE(pieces, 5);
+      for (const Camera* c : Camera::allCameras()) {
+        if (c == cam || c->orthographic) continue;  // the backdrop fills the screen
+        const Rect r = c->pixelRect();
+        EXPECT_GE(r.y, band - 0.5f) << c->gameObject().name();
+        EXPECT_LE(r.y + r.height, H + 0.5f) << c->gameObject().name();
+      }
+    }
   }
 }
 

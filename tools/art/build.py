@@ -97,6 +97,18 @@ SCENES["LevelModern"] = {
     "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu3"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
+# The random-tile page: its world pieces and the previews' tiles in the chosen theme on the
+# theme's backdrop; the challenge map: its frames, padlock and digits on one backdrop whatever
+# the theme (it shows no tiles).
+WORLD_BAR = ["Level/pblv_left", "Level/pblv_right", "Level/pblv_menu"]
+SCENES["LevelRand"] = {
+    "all": ["Fonts/HUD", "MjCube/", "Level/Cube_Box", "Level/pblv_randomtile", "Level/pblv_random"] + WORLD_BAR,
+    "themes": [t + ["Menu/mainmenu0"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
+}
+SCENES["LevelChallenge"] = {
+    "all": ["Menu/mainmenu1", "Level/pblv_challenge", "Level/fr__blue", "Level/fr__lock", "NumW/"] + WORLD_BAR,
+    "themes": [[], [], [], []],
+}
 # The sub-menu: its backdrop, titles and group buttons in both languages, the same for every theme.
 SCENES["MenuSub"] = {
     "all": ["Menu/menu_bg", "MenuSub/title_en", "MenuSub/title_zh", "Menu/pb_return"]

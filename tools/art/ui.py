@@ -556,25 +556,33 @@ def world_title(en, zh):
 
 
 def level_frame():
+    """A challenge-map frame: a deep blue glassy tile with a bright rim, drawn at half alpha, so the
+    white numbers and times on it keep their contrast."""
     S = 200 * SS
     img = new(S, S)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle((0, 0, S - 1, S - 1), S * .18, fill=(40, 120, 220, 255))
-    d.rounded_rectangle((S * .06, S * .06, S * .94, S * .94), S * .14, fill=(70, 150, 240, 255))
+    d.rounded_rectangle((0, 0, S - 1, S - 1), S * .18, fill=(120, 190, 255, 255))
+    d.rounded_rectangle((S * .05, S * .05, S * .95, S * .95), S * .14, fill=(24, 72, 160, 255))
     hl = new(S, S)
-    ImageDraw.Draw(hl).rounded_rectangle((S * .1, S * .08, S * .9, S * .45), S * .12, fill=(255, 255, 255, 50))
+    ImageDraw.Draw(hl).rounded_rectangle((S * .1, S * .08, S * .9, S * .4), S * .12, fill=(255, 255, 255, 40))
     img.alpha_composite(hl.filter(ImageFilter.GaussianBlur(SS * 4)))
     return _down(img, 200, 200)
 
 
 def lock_icon():
+    """The padlock on a locked frame. The level's number stands on its middle, so the body is a
+    wide dark plate the number reads on, with the shackle above it."""
     S = 128 * SS
     img = new(S, S)
-    icons.padlock(ImageDraw.Draw(img), S, c=(250, 240, 220, 255))
     d = ImageDraw.Draw(img)
-    d.ellipse((S * .45, S * .56, S * .55, S * .66), fill=(60, 70, 90, 255))
-    d.rectangle((S * .48, S * .62, S * .52, S * .74), fill=(60, 70, 90, 255))
-    return with_shadow(_down(img, 128, 128), 3, 0.5, (0, 2))
+    silver = (205, 215, 232, 255)
+    w = int(S * .09)
+    d.arc((S * .24, S * .0, S * .76, S * .5), 180, 360, fill=silver, width=w)
+    d.line([(S * .24 + w / 2, S * .25), (S * .24 + w / 2, S * .34)], fill=silver, width=w)
+    d.line([(S * .76 - w / 2, S * .25), (S * .76 - w / 2, S * .34)], fill=silver, width=w)
+    d.rounded_rectangle((S * .04, S * .26, S * .96, S * .94), S * .12, fill=silver)
+    d.rounded_rectangle((S * .09, S * .31, S * .91, S * .89), S * .09, fill=(14, 24, 52, 255))
+    return _down(img, 128, 128)
 
 
 def num_glyph(ch):
@@ -583,7 +591,7 @@ def num_glyph(ch):
     img = new(W * SS, H * SS)
     d = ImageDraw.Draw(img)
     d.text((W * SS / 2, H * SS / 2), ch, font=font("latin", 88 * SS), fill=(255, 255, 255, 255), anchor="mm",
-           stroke_width=5 * SS, stroke_fill=(16, 32, 60, 255))
+           stroke_width=4 * SS, stroke_fill=(10, 22, 48, 255))
     return _down(img, W, H)
 
 
@@ -746,7 +754,7 @@ def sprites():
     add("Level/pblv_challenge", "ui/level/pblv_challenge.png", world_title("Challenge", "挑战"),
         {"world_size": [5.0, 1.0]}, colors=128)
     add("Level/fr__blue", "ui/level/fr_blue.png", level_frame(), {"world_size": [1.0, 1.0]}, colors=128)
-    add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.5, 0.5]}, colors=128)
+    add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.62, 0.62]}, colors=128)
     for k in range(10):
         add(f"NumW/num_{k}", f"ui/numw/num_{k}.png", num_glyph(str(k)), {"world_size": [0.9, 1.2]}, colors=64)
     add("NumW/num_colon", "ui/numw/num_colon.png", num_glyph(":"), {"world_size": [0.9, 1.2]}, colors=64)

@@ -1,0 +1,8 @@
+#include "game/levels/PageRecordsRand.h"
+#include "engine/class_fields.h"
+
+namespace ct {
+
+CT_CLASS_FIELDS(LevelRandScriptShared, LevelRandScriptClassWide, "LevelRandScript")
+
+}  // namespace ct

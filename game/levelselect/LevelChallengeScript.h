@@ -1,0 +1,96 @@
+// LevelChallengeScript, the controller of the "LevelChallenge" scene: the challenge map. The 100
+// challenge levels stand as numbered frames, 20 to a page (4 columns x 5 rows), in the world in
+// front of the page's orthographic main camera. Levels unlock one after another: a frame past
+// the stored progress shows a padlock, an open one its number raised and its best time. Arrows
+// turn the pages, home leads back to the menu, and a touch on an open frame starts "MainGame" on
+// that level.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace ct {
+
+struct LevelChallengeScriptClassWide {
+  int RunStep = 0;
+  std::array<float, 501> RecordTime{};  // best time of each challenge level, seconds (0: none)
+};
+
+class LevelChallengeScript : public Component {
+ public:
+  static LevelChallengeScriptClassWide classWide;  // defined with its reset in the .cpp
+  static void ResetClassFields() { classWide = LevelChallengeScriptClassWide{}; }
+  static inline int& RunStep = classWide.RunStep;
+  static inline std::array<float, 501>& RecordTime = classWide.RecordTime;
+
+  // States of RunStep.
+  static constexpr int RunStepBuild = 1000;
+  static constexpr int RunStepAwaitTouches = 1001;
+  static constexpr int RunStepIdle = 1002;
+  static constexpr int RunStepHome = 9900;
+  static constexpr int RunStepLeaving = 9999;
+  // Hit-test results.
+  static constexpr int kHitFrame = 1;
+  static constexpr int kHitLeft = 2;
+  static constexpr int kHitRight = 3;
+  static constexpr int kHitHome = 4;
+
+  static constexpr int DefMaxX = 4;
+  static constexpr int DefMaxY = 5;
+  static constexpr int kTimeLayers = 6;
+  template <class T>
+  using Grid = std::array<std::array<T, DefMaxY>, DefMaxX>;  // [column][row]
+
+  float FrameWidth = 1.1f, FrameHeight = 1.1f;
+  int DefMaxLevelB = 100;
+  int SelPage = 0;
+  int SelPageMax = 5;
+  int RunMaxLevel = 0;
+  std::array<std::array<int, DefMaxY + 2>, DefMaxX + 2> BallID{};  // [column][row]: level number
+  Grid<ObjectHandle> childFrameObj{}, childNum0Obj{}, childNum1Obj{}, childNum2Obj{};
+  std::array<Grid<ObjectHandle>, kTimeLayers> childTimeObj{};  // [k]: k-th time character / padlock
+  int SelFrameIdxX = 0, SelFrameIdxY = 0;
+  ObjectHandle MenuNameObj, MenuLeftObj, MenuRightObj, MenuHomeObj;
+  float StepCount = 0.0f;
+  bool StartRunFlag = false;
+
+  static constexpr float kPlaneZ = -2.9f;
+  static constexpr float kTitleZ = -2.7f;
+  static constexpr float kGlyphZ = -2.92f;
+  static constexpr float kLockZ = -2.91f;
+  static constexpr float kRaise = 0.12f;  // an open frame's number stands this much higher
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+  float ColumnX(int c) const;
+  float RowY(int r) const;
+  float BarY() const;
+  void ReadRecord();
+  void InitValBall(int page);
+  void InitPutBall();
+  void PutABall(int c, int r, int n, bool raised);
+  void ShowAUseTime(int c, int r, int n, bool show);
+  void ShowALock(int c, int r, bool show);
+  void ShowNameAndArrow();
+  // The hit-test result of world point (tx, ty); a frame's cell goes to SelFrameIdxX/Y (-1, -1
+  // after a miss).
+  int GetTouchObjXY(float tx, float ty);
+  // A touch at screen point p (pixels, bottom-left origin), converted by the main camera.
+  void TouchOneProc(Vec2 p);
+  void HandleHit(int result);
+
+ private:
+  static void Drop(ObjectHandle& o);
+};
+
+// The five characters the map draws of a best time: minutes and seconds, each at least two
+// digits, with a colon between ("01:05" for 65 s); "" below 2 s. A text longer than five
+// characters is cut ("100:0" of 6005 s).
+std::string ChallengeTimeGlyphs(float seconds);
+
+}  // namespace ct

@@ -1,0 +1,178 @@
+#include "game/levelselect/LevelRandScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/levels/QuickShowRandomProc.h"
+#include "game/levelselect/PageTouches.h"
+#include "game/levelselect/WorldPicture.h"
+#include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
+#include "game/startup/StartScript.h"
+
+namespace ct {
+
+int LevelRandScript::LevelCount() const {
+  // MaxLevel has group 0 only; reading it at another group would run past its end.
+  const size_t g = SelThemes >= 0 && SelThemes < static_cast<int>(MaxLevel.size())
+                       ? static_cast<size_t>(SelThemes)
+                       : 0;
+  return MaxLevel[g];
+}
+
+void LevelRandScript::Awake() {
+  SelPage = MenuScript::SelPageC;
+  SelThemes = MenuScript::SelThemes;
+}
+
+void LevelRandScript::Start() {
+  LCamPosMax = 9;
+  FrameWidth = 1.5f;
+  FrameHeight = 0.75f;
+  StartScript::InterstitialReloadFlag = true;
+  World& w = World::Get();
+  for (int s = 0; s < LCamPosMax; ++s)
+    LCamManager[static_cast<size_t>(s)] = w.Find("L" + std::to_string(s + 1) + " Camera");
+  ReadRecord(0);
+  MenuScript::SelPageMaxC = (MaxLevel[0] - 1) / 9 + 1;
+  StepCount = 0.1f;
+  RunStep = RunStepReadRecords;
+}
+
+void LevelRandScript::ReadRecord(int g) {
+  const std::string group = std::to_string(g) + "_";
+  for (int i = 0; i < 100; ++i) {
+    const std::string at = group + std::to_string(i);
+    const auto k = static_cast<size_t>(i);
+    RecordTime[k] = std::max(Settings::GetFloat("RecordTimeC" + at), 0.0f);
+    RecordCount[k] = std::max(Settings::GetInt("RecordCountC" + at), 0);
+  }
+}
+
+void LevelRandScript::MakeBarObjects() {
+  World& w = World::Get();
+  for (ObjectHandle* o : {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, &MenuRandomObj})
+    if (*o) w.Destroy(*o);
+  MenuNameObj = PutWorldPicture("Level/pblv_randomtile", kTitleAt, 1.0f, 1.0f);
+  MenuLeftObj = PutWorldPicture("Level/pblv_left", kLeftAt, 1.0f, 1.0f);
+  MenuRightObj = PutWorldPicture("Level/pblv_right", kRightAt, 1.0f, 1.0f);
+  MenuHomeObj = PutWorldPicture("Level/pblv_menu", kHomeAt, 1.0f, 1.0f);
+  MenuRandomObj = PutWorldPicture("Level/pblv_random", kRandomAt, 1.0f, 1.0f);
+}
+
+void LevelRandScript::CreatePage(int page) {
+  for (int s = 0; s < LCamPosMax; ++s) {
+    const int level = page * 9 + s;
+    if (GameObject* o = LCamManager[static_cast<size_t>(s)].get())
+      o->SendMessage(RandomPreviewMessages::CreateLevelRandom, level < LevelCount() ? level : -1);
+  }
+}
+
+void LevelRandScript::ClearPage() {
+  for (int s = 0; s < LCamPosMax; ++s)
+    if (GameObject* o = LCamManager[static_cast<size_t>(s)].get())
+      o->SendMessage(RandomPreviewMessages::RemoveCube, s);
+}
+
+int LevelRandScript::HitTest(float tx, float ty) const {
+  for (int s = 0; s < LCamPosMax; ++s) {
+    const Vec2 c = LCamPos[static_cast<size_t>(s)];
+    if (std::abs(tx - c.x) <= LCamWidth2 && std::abs(ty - c.y) <= LCamHeight2) return s + 1;
+  }
+  auto inside = [&](const ObjectHandle& o, float halfW) {
+    const GameObject* g = o.get();
+    if (!g) return false;
+    const Vec3 p = g->transform().position();
+    return std::abs(tx - p.x) < halfW && std::abs(ty - p.y) < FrameHeight / 2.0f;
+  };
+  if (inside(MenuLeftObj, FrameWidth / 2.0f)) return kHitLeft;
+  if (inside(MenuRightObj, FrameWidth / 2.0f)) return kHitRight;
+  if (inside(MenuHomeObj, FrameWidth / 4.0f)) return kHitHome;
+  if (inside(MenuRandomObj, FrameWidth / 4.0f)) return kHitRandom;
+  return 0;
+}
+
+void LevelRandScript::HandleHit(int result) {
+  if (result >= 1 && result <= 9) {
+    const int level = (result - 1) + 9 * SelPage;
+    if (level >= LevelCount()) return;  // an empty slot of the last page
+    MenuScript::SelLevelC = level;
+    MenuScript::SelFamily = MenuScript::kFamilyRandomTile;
+    StartScript::InterstitialShowFlag = true;
+    SceneManager::LoadScene("MainGame");
+    return;
+  }
+  switch (result) {
+    case kHitLeft:
+      SelPage = SelPage > 0 ? SelPage - 1 : MenuScript::SelPageMaxC - 1;
+      MenuScript::SelPageC = SelPage;
+      RunStep = RunStepPageLeft;
+      break;
+    case kHitRight:
+      SelPage = SelPage < MenuScript::SelPageMaxC - 1 ? SelPage + 1 : 0;
+      MenuScript::SelPageC = SelPage;
+      RunStep = RunStepPageRight;
+      break;
+    case kHitHome:
+      RunStep = RunStepHome;
+      break;
+    case kHitRandom:
+      MenuScript::SelLevelC = Random::Range(0, LevelCount());
+      MenuScript::SelFamily = MenuScript::kFamilyRandomTile;
+      StartScript::InterstitialShowFlag = true;
+      SceneManager::LoadScene("MainGame");
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelRandScript::TouchOneProc(Vec2 p) {
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  const Vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
+  HandleHit(HitTest(world.x, world.y));
+}
+
+void LevelRandScript::Update() {
+  FreeLookCam::RotXVal = 1.0f;  // the previews keep turning
+  if (StepCount >= 0.0f) StepCount -= Time::deltaTime;
+  switch (RunStep) {
+    case RunStepReadRecords:
+      ReadRecord(0);
+      MakeBarObjects();
+      StepCount = 0.1f;
+      RunStep = RunStepAwaitBuild;
+      break;
+    case RunStepAwaitBuild:
+      if (StepCount > 0.0f) break;
+      CreatePage(SelPage);
+      StepCount = -1.0f;
+      RunStep = RunStepIdle;
+      break;
+    case RunStepPageLeft:
+    case RunStepPageRight:
+      ClearPage();
+      CreatePage(SelPage);
+      RunStep += 1;
+      break;
+    case RunStepHome:
+      SceneManager::LoadScene("Menu");
+      RunStep = RunStepLeaving;
+      break;
+    default:
+      break;
+  }
+  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene("Menu");
+  ForEachPageTouch([this](Vec2 p) { TouchOneProc(p); });
+}
+
+}  // namespace ct
