@@ -27,6 +27,13 @@ namespace ct {
 
 namespace {
 
+// The page the play scene goes back to when the level is left.
+const char* ReturnPage(const PlaySelection& level) {
+  if (level.family == MenuScript::kFamilyChallenge) return "LevelChallenge";
+  if (level.family == MenuScript::kFamilyRandomTile) return "LevelRand";
+  return LevelPageScene(level.modern);
+}
+
 // The label the page's GUI pass drew for slot s in the last frame.
 std::string DrawnLabel(const LevelPage& page, int s) {
   GameObject* o = page.SlotObject(s).get();
@@ -170,7 +177,7 @@ bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBot
                    LevelPageBotResult& out) {
   PlaySceneBotResult& r = out.play;
   BotResult& b = r.board;
-  const char* pageScene = LevelPageScene(level.modern);
+  const char* pageScene = ReturnPage(level);
   GameObject* controller = World::Get().Find("PlayController").get();
   GameObject* scripts = World::Get().Find("Scripts").get();
   PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;

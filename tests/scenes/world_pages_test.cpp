@@ -24,6 +24,7 @@
 #include "game/levelselect/LevelRandScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
+#include "scenes/LevelPageBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 
@@ -632,6 +633,46 @@ TEST_F(WorldPagesTest, ChallengeHomeAndBackKeyGoToTheMenu) {
     Frame();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
   }
+}
+
+// The whole round as a player makes it: level 1 chosen on the map, cleared in the play scene with
+// pointer presses, left through the final panel, and the map it comes back to has level 2 open
+// and level 1's best time on its frame; a tap on level 2 then plays it.
+TEST_F(WorldPagesTest, ChallengeClearingLevelOneOpensLevelTwoOnTheMap) {
+  LevelChallengeScript* m = OpenChallenge();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(LookOf(*m, 1, 4).lock) << "level 2 is open before level 1 was cleared";
+  TapWorld(m->ColumnX(0), m->RowY(4));
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+  ASSERT_EQ(MenuScript::SelFamily, MenuScript::kFamilyChallenge);
+  ASSERT_EQ(MenuScript::SelLevelB, 0);
+
+  BotHand hand(1.0f / 60.0f);
+  PlaySelection level;
+  level.family = MenuScript::kFamilyChallenge;
+  LevelPageBotResult out;
+  ASSERT_TRUE(ClearAndLeave(hand, level, {}, out)) << out.error;
+  EXPECT_TRUE(out.play.board.cleared);
+  EXPECT_EQ(Settings::GetInt("RunMaxLevelB"), 1);
+  const float best = Settings::GetFloat("RecordTimeB_0");
+  EXPECT_GE(best, 5.0f) << "a clear of the first level takes longer than 5 s";
+
+  m = nullptr;
+  for (int i = 0; i < 60 && !(m = Map(), m && m->StartRunFlag); ++i) Frame();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->StartRunFlag);
+  EXPECT_EQ(m->RunMaxLevel, 1);
+  const CellLook one = LookOf(*m, 0, 4), two = LookOf(*m, 1, 4), three = LookOf(*m, 2, 4);
+  EXPECT_TRUE(one.raised);
+  EXPECT_EQ(one.timeGlyphs, 5);
+  EXPECT_TRUE(two.raised);
+  EXPECT_FALSE(two.lock);
+  EXPECT_EQ(two.timeGlyphs, 0);
+  EXPECT_TRUE(three.lock);
+
+  TapWorld(m->ColumnX(1), m->RowY(4));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+  EXPECT_EQ(MenuScript::SelLevelB, 1);
 }
 
 }  // namespace
