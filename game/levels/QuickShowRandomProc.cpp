@@ -56,6 +56,12 @@ void QuickShowRandomProc::Parse(std::string_view level) {
       ++a;
     }
   }
+  minX_ = width_;
+  minRow_ = rows_;
+  for (const Cell& c : cells_) {
+    minX_ = std::min(minX_, c.x);
+    minRow_ = std::min(minRow_, c.row);
+  }
 }
 
 void QuickShowRandomProc::BuildTiles() {
@@ -63,7 +69,8 @@ void QuickShowRandomProc::BuildTiles() {
   const Vec3 at = target ? target->transform().position() : Vec3(0.0f);
   const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
   // Centred on the anchor every way, so the slot camera, aimed at the anchor, frames it.
-  const float cx = 0.5f * static_cast<float>(width_ - 1), cz = 0.5f * static_cast<float>(rows_ - 1),
+  const float cx = 0.5f * static_cast<float>(minX_ + width_ - 1),
+              cz = 0.5f * static_cast<float>(minRow_ + rows_ - 1),
               cy = 0.5f * static_cast<float>(layers_ - 1);
   TileCount = MaybeCount = 0;
   for (const Cell& c : cells_) {
@@ -118,7 +125,9 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
         target ? glm::length(transform().position() - target->transform().position()) : 0.0f;
     if (d > 1.0f && TileCount > 0) {
       const float radius =
-          0.5f * kStep * (std::hypot(static_cast<float>(width_), static_cast<float>(rows_)) + 1.0f);
+          0.5f * kStep *
+          (std::hypot(static_cast<float>(width_ - minX_), static_cast<float>(rows_ - minRow_)) +
+           1.0f);
       const float aspect = r.width / std::max(r.height, 1.0f);
       const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.05f;
       cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;

@@ -64,7 +64,9 @@ class QuickShowRandomProc : public Component {
   void BuildTiles();
 
   std::vector<Cell> cells_;
-  int width_ = 0, rows_ = 0, layers_ = 0;
+  // The tiles' extent: columns minX_ .. width_ - 1, rows minRow_ .. rows_ - 1, layers 0 .. layers_
+  // - 1.
+  int width_ = 0, rows_ = 0, layers_ = 0, minX_ = 0, minRow_ = 0;
   std::vector<const Material*> faces_;
   std::string label_;
   GUIStyle font_;
