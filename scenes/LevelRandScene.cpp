@@ -102,12 +102,7 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
   World& w = World::Get();
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
-  ObjectHandle rig = w.Create("CameraRig");
-  w.Create("Pivot", rig);  // the rig's first child: FreeLookCam tilts it
-  auto& look = rig->AddComponent<FreeLookCam>();
-  look.autoTargetPlayer = false;
-  look.turnSpeed = kTurnSpeed;
-  look.turnSmoothing = 0.0f;
+  ObjectHandle rig = AddPreviewRig(kTurnSpeed);
   const Vec4 card = CardColour(MenuScript::SelStyle);
   for (int s = 0; s < 9; ++s) {
     const int layer = s + 1;
@@ -121,21 +116,15 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
         {c.x - layout.LCamWidth2, c.y - layout.LCamHeight2, LevelRandScript::kLeftAt.z});
     const Vec3 hi = page.WorldToScreenPoint(
         {c.x + layout.LCamWidth2, c.y + layout.LCamHeight2, LevelRandScript::kLeftAt.z});
-    ObjectHandle camObj = w.Create("L" + std::to_string(layer) + " Camera", rig);
-    camObj->transform().SetPosition(at + kEye);
-    camObj->transform().LookAt(at);
-    auto& cam = camObj->AddComponent<Camera>();
-    cam.rect = {lo.x / W, lo.y / H, (hi.x - lo.x) / W, (hi.y - lo.y) / H};
-    cam.cullingMask = Camera::LayerBit(layer);
-    cam.clearFlags = Camera::ClearFlags::SolidColor;
-    cam.backgroundColor = card;
-    cam.farClipPlane = 100.0f;
-    cam.depth = 1.0f + static_cast<float>(s);
+    GameObject& camObj = AddSlotCamera(rig, "L" + std::to_string(layer) + " Camera", at + kEye, at,
+                                       {lo.x / W, lo.y / H, (hi.x - lo.x) / W, (hi.y - lo.y) / H},
+                                       layer, card, 1.0f + static_cast<float>(s));
+    auto& cam = *camObj.GetComponent<Camera>();
     // The largest stack across the slot's narrower side, with room above it for the label.
     const float aspect = (hi.x - lo.x) / std::max(hi.y - lo.y, 1.0f);
     const float tanHalf = kStackRadius / glm::length(kEye) * std::max(1.0f, 1.0f / aspect) * 1.12f;
     cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
-    auto& preview = camObj->AddComponent<QuickShowRandomProc>();
+    auto& preview = camObj.AddComponent<QuickShowRandomProc>();
     preview.target = anchor;
     preview.layer = layer;
     preview.skin = &Skin();

@@ -115,12 +115,7 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
   World& w = World::Get();
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
-  ObjectHandle rig = w.Create("CameraRig");
-  w.Create("Pivot", rig);  // the rig's first child: FreeLookCam tilts it
-  auto& look = rig->AddComponent<FreeLookCam>();
-  look.autoTargetPlayer = false;
-  look.turnSpeed = kTurnSpeed;
-  look.turnSmoothing = 0.0f;
+  ObjectHandle rig = AddPreviewRig(kTurnSpeed);
   const Vec4 card = CardColour(f.modern, MenuScript::SelStyle);
   for (int s = 0; s < 4; ++s) {
     const int layer = s + 1;
@@ -132,19 +127,11 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
     stack->transform().SetPosition(at);
     stack->SetLayer(layer);
 
-    // The slot cameras hang on the rig, not its pivot: they turn round their anchors with the
-    // rig's yaw and keep their own downward look.
-    ObjectHandle camObj = w.Create("L" + std::to_string(layer) + " Camera", rig);
-    camObj->transform().SetPosition(at + f.eye);
-    camObj->transform().LookAt(at + Vec3(0.0f, 0.8f, 0.0f));
-    auto& cam = camObj->AddComponent<Camera>();
     const Rect& r = l.slots[static_cast<size_t>(s)];
-    cam.rect = {r.x / W, r.y / H, r.width / W, r.height / H};
-    cam.cullingMask = Camera::LayerBit(layer);
-    cam.clearFlags = Camera::ClearFlags::SolidColor;
-    cam.backgroundColor = card;
-    cam.farClipPlane = 100.0f;
-    cam.depth = static_cast<float>(s);
+    GameObject& camObj = AddSlotCamera(
+        rig, "L" + std::to_string(layer) + " Camera", at + f.eye, at + Vec3(0.0f, 0.8f, 0.0f),
+        {r.x / W, r.y / H, r.width / W, r.height / H}, layer, card, static_cast<float>(s));
+    auto& cam = *camObj.GetComponent<Camera>();
     // Wide enough for the largest stack across the slot's narrower side, and small enough that
     // the tallest stack stays under its label, which sits a fixed number of pixels above the
     // anchor (the previews place it so).
@@ -155,7 +142,7 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
         std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
                  kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
     cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
-    auto& preview = camObj->AddComponent<Preview>();
+    auto& preview = camObj.AddComponent<Preview>();
     preview.target = anchor;
     preview.skin = &Skin();
   }

@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/FreeLookCam.h"
 #include "scenes/LevelChallengeScene.h"
 #include "scenes/LevelRandScene.h"
 #include "scenes/LevelScene.h"
@@ -46,6 +47,32 @@ ObjectHandle AddBackdropCamera(Vec3 at, float halfHeight, int layer, Vec4 backgr
   bc.cullingMask = Camera::LayerBit(layer);
   bc.backgroundColor = background;
   return back;
+}
+
+ObjectHandle AddPreviewRig(float turnSpeed) {
+  World& w = World::Get();
+  ObjectHandle rig = w.Create("CameraRig");
+  w.Create("Pivot", rig);  // the rig's first child: FreeLookCam tilts it
+  auto& look = rig->AddComponent<FreeLookCam>();
+  look.autoTargetPlayer = false;
+  look.turnSpeed = turnSpeed;
+  look.turnSmoothing = 0.0f;
+  return rig;
+}
+
+GameObject& AddSlotCamera(ObjectHandle rig, const std::string& name, Vec3 eye, Vec3 lookAt,
+                          Rect rect, int layer, Vec4 card, float depth) {
+  ObjectHandle camObj = World::Get().Create(name, rig);
+  camObj->transform().SetPosition(eye);
+  camObj->transform().LookAt(lookAt);
+  auto& cam = camObj->AddComponent<Camera>();
+  cam.rect = rect;
+  cam.cullingMask = Camera::LayerBit(layer);
+  cam.clearFlags = Camera::ClearFlags::SolidColor;
+  cam.backgroundColor = card;
+  cam.farClipPlane = 100.0f;
+  cam.depth = depth;
+  return *camObj.get();
 }
 
 ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec3 at,

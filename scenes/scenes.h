@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -28,5 +29,13 @@ void AddBoardLights();
 ObjectHandle AddBackdropCamera(Vec3 at, float halfHeight, int layer, Vec4 background);
 ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec3 at,
                                 float halfHeight, int layer);
+
+// The level pages' previews: a rig that FreeLookCam turns ("CameraRig" with its "Pivot"), and on
+// it one camera per slot, named `name`, at `eye` looking at `lookAt`, drawing only `layer` into the
+// screen's normalised rectangle `rect` on the card colour. The slot cameras hang on the rig, not
+// its pivot: they turn round their anchors with the rig's yaw and keep their own downward look.
+ObjectHandle AddPreviewRig(float turnSpeed);
+GameObject& AddSlotCamera(ObjectHandle rig, const std::string& name, Vec3 eye, Vec3 lookAt,
+                          Rect rect, int layer, Vec4 card, float depth);
 
 }  // namespace ct
