@@ -12,7 +12,6 @@
 #include "game/levelselect/LevelRandScript.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/MenuScript.h"
-#include "game/play/FreeLookCam.h"
 #include "game/startup/BannerBand.h"
 #include "scenes/scenes.h"
 

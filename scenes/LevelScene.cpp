@@ -16,7 +16,6 @@
 #include "game/levelselect/LevelModernScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
-#include "game/play/FreeLookCam.h"
 #include "game/startup/BannerBand.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
