@@ -59,10 +59,12 @@ TEST(PagedLevels, SlotsLevelsPlaceholdersAndRandomLevels) {
   }
 }
 
-// Row widths 6 to 10, both ends used; up to 14 rows, the same in every layer; an even count of
-// tiles with '@' counted; and the board's own parser takes every level within its deal.
+// Row widths 6 to 10, both ends used; up to 14 rows, the same in every layer, and each table
+// reaches 14; an even count of tiles with '@' counted; and the board's own parser takes every
+// level within its deal.
 TEST(PagedLevels, ShapesFitTheBoard) {
   std::set<int> widths;
+  std::map<std::string, int> deepest;
   RandomSource rng(1);
   Board board(rng);
   ForEachPagedLevel([&](std::string_view table, int slot, std::string_view s) {
@@ -73,6 +75,8 @@ TEST(PagedLevels, ShapesFitTheBoard) {
       EXPECT_EQ(rows, shape.rowsPerLayer[0]);
       EXPECT_LE(rows, 14);
     }
+    int& d = deepest[std::string(table)];
+    d = std::max(d, shape.rowsPerLayer[0]);
     for (int w : shape.rowWidths) {
       EXPECT_EQ(w, shape.usualWidth);
       EXPECT_GE(w, 6);
@@ -90,6 +94,29 @@ TEST(PagedLevels, ShapesFitTheBoard) {
   ASSERT_FALSE(widths.empty());
   EXPECT_EQ(*widths.begin(), 6);
   EXPECT_EQ(*widths.rbegin(), 10);
+  for (const PagedRow& row : kRows) EXPECT_EQ(deepest[row.name], 14) << row.name;
+}
+
+// The deep boards (more rows than any menu level has) are a handful of each table's larger
+// levels, and the challenge map meets more of them as it climbs.
+TEST(PagedLevels, DeepBoardsAmongTheLargerLevels) {
+  std::map<std::string, std::vector<int>> deepTiles, allTiles;
+  ForEachPagedLevel([&](std::string_view table, int, std::string_view s) {
+    LevelShape shape = AnalyzeLevel(s, false);
+    ASSERT_FALSE(shape.rowsPerLayer.empty());
+    allTiles[std::string(table)].push_back(shape.tiles);
+    if (shape.rowsPerLayer[0] > 11) deepTiles[std::string(table)].push_back(shape.tiles);
+  });
+  for (const PagedRow& row : kRows) {
+    SCOPED_TRACE(row.name);
+    std::vector<int> all = allTiles[row.name], deep = deepTiles[row.name];
+    EXPECT_GE(deep.size(), 3u);
+    EXPECT_LE(deep.size(), all.size() / 4);
+    // Every deep board holds more tiles than the table's median level.
+    std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
+    for (int tiles : deep) EXPECT_GT(tiles, all[all.size() / 2]);
+  }
+  EXPECT_GT(deepTiles["LevelCTable1"].size(), deepTiles["LevelCTable0"].size());
 }
 
 // Where a level breaks the rule of its random tiles: an '@' with a '#' anywhere above it, or the

@@ -25,9 +25,11 @@ TEST_F(LevelInspectAll, BoardBuildsEveryCountedTile) {
     LevelShape shape = AnalyzeLevel(s, t.modern);
     EXPECT_EQ(in.cardDefAmount, shape.tiles);
     EXPECT_EQ(static_cast<int>(in.tiles.size()), in.cardDefAmount);
+    // The menu families stay within 11 rows; the paged ones reach 14.
+    const int deepest = test::IsPaged(t.name) ? 14 : 11;
     for (const InspectedTile& tile : in.tiles) {
       EXPECT_LE(tile.x, 10);
-      EXPECT_LE(tile.z, 11);
+      EXPECT_LE(tile.z, deepest);
       EXPECT_LE(tile.y, 13);
     }
     if (t.modern) {

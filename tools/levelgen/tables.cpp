@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "levelgen.h"
@@ -710,16 +711,27 @@ struct Ladder {
 constexpr Ladder kChallengeLadder = {24, 252, 3, 12};
 constexpr Ladder kRandomLadder = {40, 248, 3, 11};
 constexpr int kPagedWidthMin = 6, kPagedWidthMax = 10;
-// Rows stay within the menu tables' depth, so the play view frames these boards as it frames
-// theirs; strings stay within the longest of the menu tables.
-constexpr int kPagedRowsMin = 6, kPagedRowsMax = 11;
+// Most boards keep the menu tables' depth; a few of the larger ones go deeper (below). Strings
+// stay within the longest of the menu tables.
+constexpr int kPagedRowsMin = 6, kPagedRowsMax = 11, kDeepRowsMax = 14;
 constexpr int kLongestString = 1189;
+
+// The deep boards: {ladder index, rows}. A handful in each table among its larger levels, more
+// of them and deeper as the challenge map climbs; each table reaches the deepest.
+struct DeepPick {
+  int index, rows;
+};
+// Challenge indices 0 to 49 are LevelCTable0's slots, 50 to 99 LevelCTable1's.
+constexpr DeepPick kChallengeDeep[] = {{28, 12}, {34, 13}, {40, 12}, {45, 14}, {76, 12}, {79, 13},
+                                       {83, 12}, {86, 14}, {89, 13}, {93, 14}, {96, 14}};
+constexpr DeepPick kRandomDeep[] = {{27, 12}, {31, 13}, {35, 12}, {39, 14}, {43, 13}, {47, 14}};
 
 int StringLength(int w, int rows, int layers) {
   return layers * rows * (w + 1) + 1;
 }
 
-std::vector<LevelPlan> PlanLadder(const Ladder& l, int n, Rng& rng) {
+std::vector<LevelPlan> PlanLadder(const Ladder& l, int n, std::span<const DeepPick> deep,
+                                  Rng& rng) {
   std::vector<LevelPlan> plans(static_cast<size_t>(n));
   double span = l.tilesMax - l.tilesMin;
   for (int i = 0; i < n; ++i) {
@@ -745,9 +757,20 @@ std::vector<LevelPlan> PlanLadder(const Ladder& l, int n, Rng& rng) {
                         kPagedRowsMin, kPagedRowsMax);
     while (StringLength(p.w, p.rows, p.layers) > kLongestString && p.rows > kPagedRowsMin) --p.rows;
     while (StringLength(p.w, p.rows, p.layers) > kLongestString) --p.layers;
+  }
+  // A deep board keeps its tiles and layers, so the climb stays as it was; it gives up width
+  // where its string would grow too long.
+  for (const DeepPick& d : deep) {
+    if (d.rows <= kPagedRowsMax || d.rows > kDeepRowsMax || d.index <= 0 || d.index >= n - 1)
+      throw std::logic_error("a deep board outside its range");
+    LevelPlan& p = plans[size_t(d.index)];
+    p.rows = d.rows;
+    while (StringLength(p.w, p.rows, p.layers) > kLongestString && p.w > kPagedWidthMin) --p.w;
+    while (StringLength(p.w, p.rows, p.layers) > kLongestString) --p.layers;
+  }
+  for (const LevelPlan& p : plans)
     if (p.w * p.rows * p.layers < p.tiles * 3 / 2)
       throw std::logic_error("a paged level's box is too small for its tiles");
-  }
   return plans;
 }
 
@@ -846,9 +869,10 @@ Grid FixedOnly(const Grid& g) {
 // Designs the three paged tables after the menu families, every layout new to the game.
 void BuildPaged(std::vector<Table>& tables, std::set<std::string>& seen) {
   Rng challengeRng(kSeed ^ HashString("challenge/plan"));
-  std::vector<LevelPlan> challenge = PlanLadder(kChallengeLadder, 100, challengeRng);
+  std::vector<LevelPlan> challenge =
+      PlanLadder(kChallengeLadder, 100, kChallengeDeep, challengeRng);
   Rng randomRng(kSeed ^ HashString("LevelRandTable/plan"));
-  std::vector<LevelPlan> random = PlanLadder(kRandomLadder, 50, randomRng);
+  std::vector<LevelPlan> random = PlanLadder(kRandomLadder, 50, kRandomDeep, randomRng);
   for (size_t ti = 0; ti < std::size(kPaged); ++ti) {
     const PagedSpec& ps = kPaged[ti];
     const LevelPlan* plan = ti == 2 ? random.data() : challenge.data() + 50 * ti;
@@ -1047,7 +1071,7 @@ std::vector<Table> BuildAll(std::string& report) {
       for (const auto& [name, n] : schemes) report += " " + name + " " + std::to_string(n) + ",";
       report.back() = '\n';
     }
-    int randomLevels = 0, randomCells = 0, wMin = 99, wMax = 0, rMin = 99, rMax = 0;
+    int randomLevels = 0, randomCells = 0, wMin = 99, wMax = 0, rMin = 99, rMax = 0, deep = 0;
     double shareMin = 1, shareMax = 0;
     std::map<std::string, int> styles;
     for (const Level& lv : t.levels) {
@@ -1055,6 +1079,7 @@ std::vector<Table> BuildAll(std::string& report) {
       wMax = std::max(wMax, lv.grid.w);
       rMin = std::min(rMin, lv.grid.rows);
       rMax = std::max(rMax, lv.grid.rows);
+      deep += lv.grid.rows > kPagedRowsMax;
       int at = CountChar(lv.grid, '@');
       if (!at) continue;
       ++randomLevels;
@@ -1067,9 +1092,9 @@ std::vector<Table> BuildAll(std::string& report) {
     if (randomLevels) {
       std::snprintf(buf, sizeof buf,
                     "    random tiles: %d levels, %d cells (%.0f%% to %.0f%% of a level), widths "
-                    "%d-%d, rows %d-%d, tops:",
+                    "%d-%d, rows %d-%d (%d deeper than %d), tops:",
                     randomLevels, randomCells, 100 * shareMin, 100 * shareMax, wMin, wMax, rMin,
-                    rMax);
+                    rMax, deep, kPagedRowsMax);
       report += buf;
       for (const auto& [name, n] : styles) report += " " + name + " " + std::to_string(n) + ",";
       report.back() = '\n';
