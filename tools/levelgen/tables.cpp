@@ -885,17 +885,17 @@ void BuildPaged(std::vector<Table>& tables, std::set<std::string>& seen) {
       lmax = std::max(lmax, plan[s].layers);
       rowSet.insert(plan[s].rows);
     }
-    TableSpec spec{ps.name,
-                   false,
-                   ps.slots,
-                   ps.levels,
-                   lmin,
-                   lmax,
-                   std::vector<int>(rowSet.begin(), rowSet.end()),
-                   0,
-                   tmin,
-                   tmax};
-    Table table{spec, {}};
+    TableSpec design{ps.name,
+                     false,
+                     ps.slots,
+                     ps.levels,
+                     lmin,
+                     lmax,
+                     std::vector<int>(rowSet.begin(), rowSet.end()),
+                     0,
+                     tmin,
+                     tmax};
+    Table table{design, {}};
     ShapeDeck deck;
     Rng deckRng(kSeed ^ HashString(ps.name + "/deck"));
     for (int s = 0; s < ps.levels; ++s) {
