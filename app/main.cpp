@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
 #include "scenes/LevelScene.h"
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
       ->each(pick);
   int page = 0;
   bool pageGiven = false;
-  app.add_option("--page", page, "with --scene Level or LevelModern: the page to open (from 0)")
+  app.add_option("--page", page,
+                 "with --scene Level, LevelModern, LevelRand or LevelChallenge: the page to open "
+                 "(from 0)")
       ->each([&pageGiven](auto&&...) { pageGiven = true; });
 
   // Before the bot's command runs (the parent's options are taken first), and instead of the
@@ -164,8 +167,19 @@ int main(int argc, char** argv) {
       std::cerr << "cubetiles: " << error << "\n";
       return 2;
     }
+  } else if (scene == "LevelRand" || scene == "LevelChallenge") {
+    // The page the random-tile page or the challenge map opens at, as if the player had left it
+    // there.
+    const bool rand = scene == "LevelRand";
+    const int pages = rand ? (kRandomTileLevelCount + 8) / 9 : (kChallengeLevelCount + 19) / 20;
+    if (page < 0 || page >= pages) {
+      std::cerr << "cubetiles: --scene " << scene << " has pages 0 to " << pages - 1 << "\n";
+      return 2;
+    }
+    (rand ? MenuScript::SelPageC : MenuScript::SelPageB) = page;
   } else if (pageGiven) {
-    std::cerr << "cubetiles: --page opens a page of --scene Level or LevelModern\n";
+    std::cerr << "cubetiles: --page opens a page of --scene Level, LevelModern, LevelRand or "
+                 "LevelChallenge\n";
     return 2;
   }
   if (levelGiven && scene != "MainGame" && !levelPage) {

@@ -119,17 +119,16 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
   if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
   if (cam) {
     const Rect r = cam->pixelRect();
-    // Wide enough for the level as it turns (its footprint's half diagonal) across the slot's
-    // narrower side, with room along the top for the label.
+    // The whole stack in view however it turns and however tall it is (the sphere round its
+    // box) across the slot's narrower side, with room along the top for the label.
     const float d =
         target ? glm::length(transform().position() - target->transform().position()) : 0.0f;
     if (d > 1.0f && TileCount > 0) {
-      const float radius =
-          0.5f * kStep *
-          (std::hypot(static_cast<float>(width_ - minX_), static_cast<float>(rows_ - minRow_)) +
-           1.0f);
+      const Vec3 box{static_cast<float>(width_ - minX_), static_cast<float>(layers_),
+                     static_cast<float>(rows_ - minRow_)};
+      const float radius = 0.5f * kStep * (glm::length(box) + 1.0f);
       const float aspect = r.width / std::max(r.height, 1.0f);
-      const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.05f;
+      const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.08f;
       cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
     }
     // The label along the top of the slot's viewport, in GUI coordinates (top-left origin).

@@ -340,6 +340,10 @@ check "page refuses a page past the group" 2 '' -- "$bin" --scene Level --group 
 check "page refuses an unknown Modern group" 2 '' -- "$bin" --scene LevelModern --group 3 --headless --frames 1
 check "page refuses a level index" 2 '' -- "$bin" --scene Level --index 3 --headless --frames 1
 check "--page belongs to a page" 2 '' -- "$bin" --scene MainGame --page 2 --headless --frames 1
+check "open the random-tile page at its last page" 0 '' -- "$bin" --scene LevelRand --page 5 --headless --frames 30 --data-dir "$data"
+check "open the challenge map at its last page" 0 '' -- "$bin" --scene LevelChallenge --page 4 --headless --frames 30 --data-dir "$data"
+check "the random-tile page has six pages" 2 '' -- "$bin" --scene LevelRand --page 6 --headless --frames 1
+check "the challenge map has five pages" 2 '' -- "$bin" --scene LevelChallenge --page 5 --headless --frames 1
 # The page families' levels are checked against their own counts, and each is a family alone.
 while IFS='|' read -r name reason args; do
   # shellcheck disable=SC2086
