@@ -77,6 +77,19 @@ try {
   await page.screenshot({ path: join(dirname(out), 'level_page.png') });
   console.log('level page reached from the launch');
 
+  // The challenge map from the menu's own button, by touch, with its pictures drawn.
+  await page.goto(url + '?arg=--scene&arg=Menu', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.cubetilesStatus?.state === 'running', { timeout: 120000 });
+  await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
+  await tapButton('the Challenge button', 'MenuGroup/Canvas/MainMenu/PbChallenge', 'Menu');
+  for (const end = Date.now() + 30000; (await button('PageController')).scene !== 'LevelChallenge';) {
+    if (Date.now() > end) throw new Error('the Challenge button did not open the challenge map');
+    await sleep(100);
+  }
+  await sleep(500);
+  await page.screenshot({ path: join(dirname(out), 'challenge_map.png') });
+  console.log('challenge map reached from the menu');
+
   // The play scene, by its address.
   await page.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });

@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$site/cubetiles.wasm" ] || { echo "no web build in $site: run scripts/web.sh"; exit 1; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "run npm ci in $here first"; exit 1; }
 shots=$(dirname "$out")
-rm -f "$out" "$shots/menu.png" "$shots/level_page.png"
+rm -f "$out" "$shots/menu.png" "$shots/level_page.png" "$shots/challenge_map.png"
 node "$here/browser_test.mjs" "$site" "$out"
 "$check" "$out" 540 960
 for png in "$shots/menu.png" "$shots/level_page.png"; do "$check" --tiles "$png" 540 960; done
