@@ -36,7 +36,10 @@ class Component {
   Transform& transform() const { return owner_->transform(); }
   ObjectHandle handle() const { return owner_->handle(); }
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on) { enabled_ = on; }
+  void SetEnabled(bool on) {
+    if (on != enabled_) ShapeChanges::Bump();
+    enabled_ = on;
+  }
   bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
   bool started() const { return started_; }
 

@@ -31,6 +31,9 @@ void Transform::Forget() {
   static uint64_t stamps = 0;
   known_ = 0;
   stamp_ = ++stamps;
+  // Values are forgotten at the first change after a read, so a watched transform that was read
+  // since the last bump always comes here.
+  if (watched_) ShapeChanges::Bump();
   for (const auto& h : children_)
     if (GameObject* k = h.get()) k->transform_.Changed();
 }
@@ -197,6 +200,7 @@ void GameObject::RefreshActive() {
   const bool on = active_ && (!p || p->activeInHierarchy_);
   if (on == activeInHierarchy_) return;  // the children's bits follow from this one: all right
   activeInHierarchy_ = on;
+  ShapeChanges::Bump();
   for (const auto& h : transform_.children_)
     if (GameObject* k = h.get()) k->RefreshActive();
 }

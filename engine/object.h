@@ -38,6 +38,18 @@ class ObjectHandle {
 
 enum class Space { Self, World };
 
+// Counts the changes a kept physics answer may depend on: a watched transform's world values, an
+// object's activity, a component switched on or off, an object marked to go, a collider added,
+// removed or resized. The physics queries keep their list of live colliders while it stands still.
+class ShapeChanges {
+ public:
+  static uint64_t count() { return count_; }
+  static void Bump() { ++count_; }
+
+ private:
+  static inline uint64_t count_ = 1;
+};
+
 // Position, rotation and scale relative to the parent (or the world for a root object).
 class Transform {
  public:
@@ -97,6 +109,8 @@ class Transform {
   // A descendant by relative path of names ("Canvas/MenuPanel/LevelText").
   ObjectHandle Find(std::string_view path) const;
   GameObject& gameObject() const { return *owner_; }
+  // From now on every change of the world values bumps ShapeChanges: for a collider's transform.
+  void Watch() const { watched_ = true; }
 
  private:
   friend class GameObject;
@@ -120,6 +134,7 @@ class Transform {
   GameObject* parentObj_ = nullptr;
   std::vector<ObjectHandle> children_;
   mutable unsigned char known_ = 0;
+  mutable bool watched_ = false;
   // The last angles SetLocalEulerAngles turned into a rotation: followers set the same ones
   // every frame.
   bool eulerKnown_ = false;

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ct {
 
 BoxCollider::Box BoxCollider::WorldBox() const {
   const Transform& t = transform();
   Box b;
-  b.center = t.TransformPoint(center);
+  b.center = t.TransformPoint(center_);
   b.axes = glm::mat3_cast(t.rotation());
-  b.half = glm::abs(size * t.lossyScale()) * 0.5f;
+  b.half = glm::abs(size_ * t.lossyScale()) * 0.5f;
   return b;
 }
 
@@ -79,21 +80,72 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
 const BoxCollider::Bound& BoxCollider::BoundingSphere() const {
   const Transform& t = transform();
   const uint64_t stamp = t.worldStamp();
-  if (bound_.stamp != stamp || !SameBits(bound_.center, center) || !SameBits(bound_.size, size)) {
-    const float r = glm::length(glm::abs(size * t.lossyScale()) * 0.5f);
+  if (bound_.stamp != stamp || !SameBits(bound_.center, center_) || !SameBits(bound_.size, size_)) {
+    const float r = glm::length(glm::abs(size_ * t.lossyScale()) * 0.5f);
     // A centred box sits at the object's place, which takes the parent's matrix only.
-    const Vec3 at = SameBits(center, Vec3(0.0f)) ? t.position() : t.TransformPoint(center);
-    bound_ = {stamp, center, size, at, r * 1.001f + 1e-4f};
+    const Vec3 at = SameBits(center_, Vec3(0.0f)) ? t.position() : t.TransformPoint(center_);
+    bound_ = {stamp, center_, size_, at, r * 1.001f + 1e-4f};
   }
   return bound_;
 }
 
 namespace {
-// The ray's line passes outside the bound (false for a ray without a direction).
-bool LineMisses(const Ray& ray, Vec3 unitDir, const BoxCollider::Bound& b) {
-  Vec3 toC = b.worldCenter - ray.origin;
-  return glm::length(toC - unitDir * glm::dot(toC, unitDir)) > b.reach;
+
+// The live colliders' bounding spheres in creation order, in one flat array the queries sweep
+// without touching the colliders; worked out again after anything ShapeChanges counts.
+struct Proxy {
+  Vec3 center;
+  float reach;
+  BoxCollider* collider;
+};
+
+const std::vector<Proxy>& LiveColliders() {
+  static std::vector<Proxy> live;
+  static uint64_t keptAt = 0;  // ShapeChanges starts at 1
+  if (keptAt != ShapeChanges::count()) {
+    live.clear();
+    BoxCollider::ForEach([&](BoxCollider& c) {
+      if (!Live(c)) return;
+      const BoxCollider::Bound& b = c.BoundingSphere();
+      c.transform().Watch();
+      live.push_back({b.worldCenter, b.reach, &c});
+    });
+    keptAt = ShapeChanges::count();
+  }
+  return live;
 }
+
+// The ray's line passes outside the sphere (false for a ray without a direction).
+bool LineMisses(const Ray& ray, Vec3 unitDir, Vec3 center, float reach) {
+  Vec3 toC = center - ray.origin;
+  return glm::length(toC - unitDir * glm::dot(toC, unitDir)) > reach;
+}
+
+// The last answer of one kind of query, given again while the query and every collider stay as
+// they were: the camera rig asks the same each frame while nothing moves.
+struct QueryKey {
+  Vec3 origin, direction;
+  float radius, maxDistance;
+};
+template <class Hit>
+struct Kept {
+  uint64_t at = 0;  // ShapeChanges starts at 1
+  QueryKey key{};
+  std::vector<Hit> hits;
+  // Gives the kept answer when the query is the last one and nothing changed since.
+  bool Reuse(const QueryKey& k, std::vector<Hit>* out) const {
+    if (at != ShapeChanges::count() || std::memcmp(&k, &key, sizeof k) != 0) return false;
+    *out = hits;
+    return true;
+  }
+  void Keep(const QueryKey& k, const std::vector<Hit>& answer) {
+    at = ShapeChanges::count();
+    key = k;
+    hits = answer;
+  }
+};
+static_assert(sizeof(QueryKey) == 8 * sizeof(float));  // no padding for memcmp to read
+
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
@@ -101,15 +153,15 @@ bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) {
   RaycastHit best;
   best.distance = kInfinity;
   const Vec3 dir = glm::normalize(ray.direction);
-  BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c) || LineMisses(ray, dir, c.BoundingSphere())) return;
+  for (const Proxy& p : LiveColliders()) {
+    if (LineMisses(ray, dir, p.center, p.reach)) continue;
     float t;
     Vec3 n;
-    if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n) && t < best.distance) {
-      best = {ray.GetPoint(t), n, t, &c};
+    if (RayBox(ray, p.collider->WorldBox(), maxDistance, &t, &n) && t < best.distance) {
+      best = {ray.GetPoint(t), n, t, p.collider};
       found = true;
     }
-  });
+  }
   if (found && hit) *hit = best;
   return found;
 }
@@ -121,15 +173,20 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance) {
 }
 
 void Physics::RaycastAll(const Ray& ray, float maxDistance, std::vector<RaycastHit>* hits) {
+  static Kept<RaycastHit> kept;
+  const QueryKey key{ray.origin, ray.direction, 0.0f, maxDistance};
+  if (kept.Reuse(key, hits)) return;
   std::vector<RaycastHit>& out = *hits;
   out.clear();
   const Vec3 dir = glm::normalize(ray.direction);
-  BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c) || LineMisses(ray, dir, c.BoundingSphere())) return;
+  for (const Proxy& p : LiveColliders()) {
+    if (LineMisses(ray, dir, p.center, p.reach)) continue;
     float t;
     Vec3 n;
-    if (RayBox(ray, c.WorldBox(), maxDistance, &t, &n)) out.push_back({ray.GetPoint(t), n, t, &c});
-  });
+    if (RayBox(ray, p.collider->WorldBox(), maxDistance, &t, &n))
+      out.push_back({ray.GetPoint(t), n, t, p.collider});
+  }
+  kept.Keep(key, out);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance) {
@@ -140,44 +197,47 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
 
 void Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
                             std::vector<RaycastHit>* hits) {
+  static Kept<RaycastHit> kept;
+  const QueryKey key{ray.origin, ray.direction, radius, maxDistance};
+  if (kept.Reuse(key, hits)) return;
   std::vector<RaycastHit>& out = *hits;
   out.clear();
   const Vec3 dir = glm::normalize(ray.direction);
-  BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
-    // Every hit lies on the line within the radius of the box.
-    BoxCollider::Bound grown = c.BoundingSphere();
-    grown.reach += radius * 1.001f + 1e-4f;
-    if (LineMisses(ray, dir, grown)) return;
+  // Every hit lies on the line within the radius of the box.
+  const float grow = radius * 1.001f + 1e-4f;
+  for (const Proxy& p : LiveColliders()) {
+    if (LineMisses(ray, dir, p.center, p.reach + grow)) continue;
+    BoxCollider& c = *p.collider;
     BoxCollider::Box b = c.WorldBox();
     // The swept sphere meets the box where the ray meets the box grown by the radius; march the
     // exact distance to the box, which converges on that point from outside.
     float t = 0.0f;
     float d = BoxDistance(b, ray.origin) - radius;
     if (d <= 0.0f) {
-      Vec3 p = ClosestPoint(b, ray.origin);
-      Vec3 n = ray.origin - p;
-      out.push_back({p, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, 0.0f, &c});
-      return;
+      Vec3 q = ClosestPoint(b, ray.origin);
+      Vec3 n = ray.origin - q;
+      out.push_back({q, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, 0.0f, &c});
+      continue;
     }
     // A quick reject: the ray must pass within the grown bounding sphere.
     float reach = glm::length(b.half) + radius;
     Vec3 toC = b.center - ray.origin;
     float along = glm::dot(toC, ray.direction);
-    if (glm::length(toC - ray.direction * along) > reach) return;
+    if (glm::length(toC - ray.direction * along) > reach) continue;
     for (int i = 0; i < 96 && t <= maxDistance; ++i) {
       d = BoxDistance(b, ray.GetPoint(t)) - radius;
       if (d < 1e-5f) {
-        if (t > maxDistance) return;
+        if (t > maxDistance) break;
         Vec3 centre = ray.GetPoint(t);
-        Vec3 p = ClosestPoint(b, centre);
-        Vec3 n = centre - p;
-        out.push_back({p, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, t, &c});
-        return;
+        Vec3 q = ClosestPoint(b, centre);
+        Vec3 n = centre - q;
+        out.push_back({q, glm::length(n) > 1e-6f ? glm::normalize(n) : -ray.direction, t, &c});
+        break;
       }
       t += d;
     }
-  });
+  }
+  kept.Keep(key, out);
 }
 
 std::vector<BoxCollider*> Physics::OverlapSphere(Vec3 center, float radius) {
@@ -187,15 +247,17 @@ std::vector<BoxCollider*> Physics::OverlapSphere(Vec3 center, float radius) {
 }
 
 void Physics::OverlapSphere(Vec3 center, float radius, std::vector<BoxCollider*>* found) {
+  static Kept<BoxCollider*> kept;
+  const QueryKey key{center, Vec3(0.0f), radius, 0.0f};
+  if (kept.Reuse(key, found)) return;
   std::vector<BoxCollider*>& out = *found;
   out.clear();
-  BoxCollider::ForEach([&](BoxCollider& c) {
-    if (!Live(c)) return;
-    const BoxCollider::Bound& b = c.BoundingSphere();
-    if (glm::length(b.worldCenter - center) > radius + b.reach) return;
-    Vec3 p = ClosestPoint(c.WorldBox(), center);
-    if (glm::length(p - center) <= radius) out.push_back(&c);
-  });
+  for (const Proxy& p : LiveColliders()) {
+    if (glm::length(p.center - center) > radius + p.reach) continue;
+    Vec3 q = ClosestPoint(p.collider->WorldBox(), center);
+    if (glm::length(q - center) <= radius) out.push_back(p.collider);
+  }
+  kept.Keep(key, out);
 }
 
 }  // namespace ct

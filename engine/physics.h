@@ -16,8 +16,20 @@ namespace ct {
 
 class BoxCollider : public Component, public Registered<BoxCollider> {
  public:
-  Vec3 center{0.0f};  // in the object's local space
-  Vec3 size{1.0f};    // local, before the object's scale
+  BoxCollider() { ShapeChanges::Bump(); }
+  ~BoxCollider() override { ShapeChanges::Bump(); }
+
+  // Set through the setters, which tell the queries' kept list of colliders.
+  Vec3 center() const { return center_; }  // in the object's local space
+  void SetCenter(Vec3 c) {
+    center_ = c;
+    ShapeChanges::Bump();
+  }
+  Vec3 size() const { return size_; }  // local, before the object's scale
+  void SetSize(Vec3 s) {
+    size_ = s;
+    ShapeChanges::Bump();
+  }
   bool isTrigger = false;
 
   // The world box: centre, axes (unit columns) and half extents in world units.
@@ -39,6 +51,8 @@ class BoxCollider : public Component, public Registered<BoxCollider> {
   const Bound& BoundingSphere() const;
 
  private:
+  Vec3 center_{0.0f};
+  Vec3 size_{1.0f};
   mutable Bound bound_;
 };
 

@@ -109,6 +109,7 @@ void World::Destroy(ObjectHandle obj, float delaySeconds) {
 }
 
 void World::MarkTree(GameObject* o) {
+  if (!o->destroyPending_) ShapeChanges::Bump();
   o->destroyPending_ = true;
   for (const auto& h : o->transform_.children())
     if (GameObject* c = h.get()) MarkTree(c);

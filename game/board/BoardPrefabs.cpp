@@ -27,7 +27,7 @@ std::shared_ptr<Prefab> TilePrefab(const std::string& path) {
     r.mesh = BuiltinMesh::Tile;
     const Material* look = Resources::Load<Material>(path + "/Look");
     r.materials = {look ? look : ivory.get(), nullptr};
-    o->AddComponent<BoxCollider>().size = Vec3(kTileSize);
+    o->AddComponent<BoxCollider>().SetSize(Vec3(kTileSize));
     return o;
   });
 }

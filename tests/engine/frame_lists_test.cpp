@@ -449,12 +449,12 @@ TEST_F(CallbackListTest, AColliderIsFoundWhereItIsNow) {
        false, true},
       {"the box's centre moves back",
        [](GameObject&, BoxCollider& b) {
-         b.center = {-5.0f, 0.0f, 0.0f};
+         b.SetCenter({-5.0f, 0.0f, 0.0f});
        },
        true, false},
       {"the box grows over both",
        [](GameObject&, BoxCollider& b) {
-         b.size = {20.0f, 1.0f, 1.0f};
+         b.SetSize({20.0f, 1.0f, 1.0f});
        },
        true, true},
       {"the parent shrinks it onto the aside ray",

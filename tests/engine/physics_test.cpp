@@ -21,7 +21,7 @@ class PhysicsTest : public test::EngineTest {
     o->transform().SetEulerAngles(euler);
     o->transform().SetLocalScale(scale);
     auto& c = o->AddComponent<BoxCollider>();
-    c.size = size;
+    c.SetSize(size);
     return c;
   }
   static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
@@ -151,6 +151,202 @@ TEST_F(PhysicsTest, OverlapSphereTable) {
   for (const auto& c : cases)
     EXPECT_EQ(Physics::OverlapSphere(c.c, c.r).size(), c.hit ? 1u : 0u)
         << c.c.x << "," << c.c.y << " r " << c.r;
+}
+
+// ---- Kept answers: a query asked again after a change sees the change ----
+
+// Two boxes on the ray along +z (a at 3, b at 6) and a third, "off", beside it as the child of a
+// holder at x = 5. Each change comes between two identical queries of every kind.
+class KeptAnswers : public PhysicsTest {
+ public:  // for the cases' steps, which take the fixture as a plain reference
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    Build();
+  }
+  void Build() {
+    a_ = Box("a", {0, 0, 3}).handle();
+    Box("b", {0, 0, 6});
+    holder_ = World::Get().Create("holder");
+    holder_->transform().SetPosition({5, 0, 0});
+    off_ = World::Get().Create("off", holder_);
+    off_->transform().SetLocalPosition({0, 0, 6});
+    off_->AddComponent<BoxCollider>();
+  }
+
+  static BoxCollider& Collider(ObjectHandle o) { return *o->GetComponent<BoxCollider>(); }
+
+  // What every query kind finds: the ray's names, the swept sphere's, the overlap's (a ball that
+  // holds a, b and whatever sits on the ray from z = 1 to 9) and the nearest hit.
+  struct Found {
+    std::vector<std::string> ray, sweep, overlap;
+    std::string nearest;
+  };
+  Found Ask() {
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    Found f;
+    Physics::RaycastAll(ray, 20.0f, &hits_);
+    f.ray = Names(hits_);
+    // Each distance is where the ray enters that box now (every box here faces the ray).
+    for (const RaycastHit& h : hits_) {
+      const BoxCollider::Box b = h.collider->WorldBox();
+      EXPECT_NEAR(h.distance, b.center.z - b.half.z, 1e-4f) << h.collider->gameObject().name();
+    }
+    Physics::SphereCastAll(ray, 0.1f, 20.0f, &hits_);
+    f.sweep = Names(hits_);
+    Physics::OverlapSphere({0, 0, 5}, 4.0f, &overlaps_);
+    for (BoxCollider* c : overlaps_) f.overlap.push_back(c->gameObject().name());
+    std::sort(f.overlap.begin(), f.overlap.end());
+    RaycastHit nearest;
+    if (Physics::Raycast(ray, &nearest, 20.0f)) f.nearest = nearest.object()->name();
+    return f;
+  }
+
+  ObjectHandle a_, holder_, off_, late_;
+  std::vector<RaycastHit> hits_;
+  std::vector<BoxCollider*> overlaps_;
+};
+
+TEST_F(KeptAnswers, EveryChangeBetweenTwoIdenticalQueriesIsSeen) {
+  using Step = void (*)(KeptAnswers&);
+  struct Case {
+    const char* name;
+    Step before;  // made ahead of the first query
+    Step change;  // made between the two
+    std::vector<std::string> found;
+    const char* nearest;
+  };
+  const Step none = [](KeptAnswers&) {};
+  const Case cases[] = {
+      {"a moves aside",
+       none,
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       {"b"},
+       "b"},
+      {"a moves along the ray",
+       none,
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 2});
+       },
+       {"a", "b"},
+       "a"},
+      {"the holder brings off onto the ray",
+       none,
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetPosition({0, 0, 3});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"the holder's scale stretches off over the ray",
+       none,
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetLocalScale({20, 1, 1});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"off is put under a",
+       none,
+       [](KeptAnswers& t) { t.off_->transform().SetParent(t.a_, false); },
+       {"a", "b", "off"},
+       "a"},
+      {"off grows over the ray",
+       none,
+       [](KeptAnswers& t) {
+         Collider(t.off_).SetSize({11, 1, 1});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"off's centre moves onto the ray",
+       none,
+       [](KeptAnswers& t) {
+         Collider(t.off_).SetCenter({-5, 0, 0});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"a is switched off", none, [](KeptAnswers& t) { t.a_->SetActive(false); }, {"b"}, "b"},
+      {"a is switched back on",
+       [](KeptAnswers& t) { t.a_->SetActive(false); },
+       [](KeptAnswers& t) { t.a_->SetActive(true); },
+       {"a", "b"},
+       "a"},
+      {"the holder is switched off with off on the ray",
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetPosition({0, 0, 3});
+       },
+       [](KeptAnswers& t) { t.holder_->SetActive(false); },
+       {"a", "b"},
+       "a"},
+      {"a's collider is disabled",
+       none,
+       [](KeptAnswers& t) { Collider(t.a_).SetEnabled(false); },
+       {"b"},
+       "b"},
+      {"a's collider is enabled again",
+       [](KeptAnswers& t) { Collider(t.a_).SetEnabled(false); },
+       [](KeptAnswers& t) { Collider(t.a_).SetEnabled(true); },
+       {"a", "b"},
+       "a"},
+      {"a is marked to go", none, [](KeptAnswers& t) { World::Get().Destroy(t.a_); }, {"b"}, "b"},
+      {"a goes at once",
+       none,
+       [](KeptAnswers& t) { World::Get().DestroyImmediate(t.a_); },
+       {"b"},
+       "b"},
+      {"a box is added nearer on the ray",
+       none,
+       [](KeptAnswers&) {
+         ObjectHandle o = World::Get().Create("new");
+         o->transform().SetPosition({0, 0, 1.5f});
+         o->AddComponent<BoxCollider>();  // as it comes, no setter called
+       },
+       {"a", "b", "new"},
+       "new"},
+      {"a box is added to an object switched off, then it is switched on",
+       [](KeptAnswers& t) {
+         t.late_ = World::Get().Create("late");
+         t.late_->transform().SetPosition({0, 0, 9});
+         t.late_->SetActive(false);
+         t.late_->AddComponent<BoxCollider>();
+       },
+       [](KeptAnswers& t) { t.late_->SetActive(true); },
+       {"a", "b", "late"},
+       "a"},
+  };
+  for (const Case& c : cases) {
+    Engine::Reset();
+    Build();
+    c.before(*this);
+    Ask();
+    c.change(*this);
+    const Found second = Ask();
+    EXPECT_EQ(second.ray, c.found) << c.name;
+    EXPECT_EQ(second.sweep, c.found) << c.name;
+    EXPECT_EQ(second.overlap, c.found) << c.name;
+    EXPECT_EQ(second.nearest, c.nearest) << c.name;
+    // Asked once more with nothing changed, the answer stands.
+    const Found third = Ask();
+    EXPECT_EQ(third.ray, second.ray) << c.name;
+    EXPECT_EQ(third.sweep, second.sweep) << c.name;
+    EXPECT_EQ(third.overlap, second.overlap) << c.name;
+  }
+}
+
+// A kept answer is one query's: another origin, radius or reach is worked out afresh, also when
+// the two alternate frame after frame.
+TEST_F(KeptAnswers, AnotherQueryIsNotGivenTheLastOnesAnswer) {
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, 20.0f).size(), 2u);
+    EXPECT_EQ(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, 4.0f).size(), 1u);
+    EXPECT_EQ(Physics::RaycastAll({{5, 0, 0}, {0, 0, 1}}, 20.0f).size(), 1u);
+    EXPECT_EQ(Physics::RaycastAll({{0, 0, 10}, {0, 0, -1}}, 20.0f).size(), 2u);
+    EXPECT_EQ(Physics::SphereCastAll({{0.55f, 0, 0}, {0, 0, 1}}, 0.01f, 20.0f).size(), 0u);
+    EXPECT_EQ(Physics::SphereCastAll({{0.55f, 0, 0}, {0, 0, 1}}, 0.1f, 20.0f).size(), 2u);
+    EXPECT_EQ(Physics::SphereCastAll({{0.55f, 0, 0}, {0, 0, 1}}, 0.1f, 4.0f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 6}, 3.2f).size(), 2u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 6}, 0.2f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere({5, 0, 6}, 0.2f).size(), 1u);
+  }
 }
 
 }  // namespace

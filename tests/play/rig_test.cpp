@@ -47,7 +47,7 @@ class RigTest : public test::EngineTest {
     o->SetTag(tag);
     o->transform().SetPosition(pos);
     auto& c = o->AddComponent<BoxCollider>();
-    c.size = {4, 4, 0.2f};
+    c.SetSize({4, 4, 0.2f});
     return c;
   }
 

@@ -173,7 +173,7 @@ class PlayScene : public test::EngineTest {
           const GameObject* t = cube.childCubeObj[static_cast<size_t>(c.Idx)].get();
           if (!t) continue;
           const auto* box = t->GetComponent<BoxCollider>();
-          const Vec3 e = (box ? box->size : Vec3(0.8f)) * 0.5f;
+          const Vec3 e = (box ? box->size() : Vec3(0.8f)) * 0.5f;
           for (int k = 0; k < 8; ++k)
             out.push_back(t->transform().TransformPoint(
                 {(k & 1) ? e.x : -e.x, (k & 2) ? e.y : -e.y, (k & 4) ? e.z : -e.z}));
