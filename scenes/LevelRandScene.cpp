@@ -34,29 +34,6 @@ constexpr float kTurnSpeed = 0.2f;  // degrees per frame: a turn in half a minut
 constexpr Vec3 kEye{0.0f, 19.0f, -30.0f};
 constexpr float kStackRadius = 6.4f;
 
-// A pale card behind each preview, per theme, on which the dark label reads.
-Vec4 CardColour(int style) {
-  switch (style) {
-    case 1:
-      return {0.97f, 0.90f, 0.82f, 1.0f};
-    case 2:
-      return {0.82f, 0.90f, 0.97f, 1.0f};
-    case 3:
-      return {0.87f, 0.94f, 0.80f, 1.0f};
-    default:
-      return {0.84f, 0.92f, 0.89f, 1.0f};
-  }
-}
-
-const GUISkin& Skin() {
-  static const GUISkin skin = [] {
-    GUISkin s;
-    s.label.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    return s;
-  }();
-  return skin;
-}
-
 }  // namespace
 
 ObjectHandle AddWorldPageCamera(const PageBox& box) {
@@ -102,7 +79,7 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
   ObjectHandle rig = AddPreviewRig(kTurnSpeed);
-  const Vec4 card = CardColour(MenuScript::SelStyle);
+  const Vec4 card = PreviewCardColour(false, MenuScript::SelStyle);
   for (int s = 0; s < 9; ++s) {
     const int layer = s + 1;
     const Vec3 at{0.0f, kAnchorSpacing * static_cast<float>(layer), 0.0f};
@@ -126,7 +103,7 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
     auto& preview = camObj.AddComponent<QuickShowRandomProc>();
     preview.target = anchor;
     preview.layer = layer;
-    preview.skin = &Skin();
+    preview.skin = &PreviewLabelSkin();
   }
   AddBoardLights();
 }

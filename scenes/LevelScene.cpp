@@ -48,36 +48,12 @@ struct Family {
 constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f, "Classic"};
 constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f, "Modern"};
 
-// A pale card behind each preview, per theme, on which the black labels read.
-Vec4 CardColour(bool modern, int style) {
-  if (modern) return {0.86f, 0.85f, 0.95f, 1.0f};
-  switch (style) {
-    case 1:
-      return {0.97f, 0.88f, 0.80f, 1.0f};
-    case 2:
-      return {0.80f, 0.89f, 0.97f, 1.0f};
-    case 3:
-      return {0.86f, 0.93f, 0.78f, 1.0f};
-    default:
-      return {0.80f, 0.90f, 0.86f, 1.0f};
-  }
-}
-
 // The two backdrops: "mainmenu0" for group 0, "mainmenu1" for the others.
 std::array<const char*, 2> Backdrops(bool modern, int style) {
   if (style == 3) return {"Menu/mainmenu_garden", "Menu/mainmenu_garden"};
   if (style == 2) return {"Menu/mainmenu_aq", "Menu/mainmenu_aq"};
   if (modern) return {"Menu/mainmenu3", "Menu/mainmenu3"};
   return {"Menu/mainmenu0", "Menu/mainmenu1"};
-}
-
-const GUISkin& Skin() {
-  static const GUISkin skin = [] {
-    GUISkin s;
-    s.label.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    return s;
-  }();
-  return skin;
 }
 
 // Shows "page / pages" under the title; writes the text only when the page changes.
@@ -115,7 +91,7 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
   ObjectHandle rig = AddPreviewRig(kTurnSpeed);
-  const Vec4 card = CardColour(f.modern, MenuScript::SelStyle);
+  const Vec4 card = PreviewCardColour(f.modern, MenuScript::SelStyle);
   for (int s = 0; s < 4; ++s) {
     const int layer = s + 1;
     const Vec3 at{0.0f, kAnchorSpacing * static_cast<float>(s), 0.0f};
@@ -143,7 +119,7 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
     cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
     auto& preview = camObj.AddComponent<Preview>();
     preview.target = anchor;
-    preview.skin = &Skin();
+    preview.skin = &PreviewLabelSkin();
   }
   AddBoardLights();
 }

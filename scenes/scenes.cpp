@@ -49,6 +49,29 @@ ObjectHandle AddBackdropCamera(Vec3 at, float halfHeight, int layer, Vec4 backgr
   return back;
 }
 
+Vec4 PreviewCardColour(bool modern, int style) {
+  if (modern) return {0.86f, 0.85f, 0.95f, 1.0f};
+  switch (style) {
+    case 1:
+      return {0.97f, 0.88f, 0.80f, 1.0f};
+    case 2:
+      return {0.80f, 0.89f, 0.97f, 1.0f};
+    case 3:
+      return {0.86f, 0.93f, 0.78f, 1.0f};
+    default:
+      return {0.80f, 0.90f, 0.86f, 1.0f};
+  }
+}
+
+const GUISkin& PreviewLabelSkin() {
+  static const GUISkin skin = [] {
+    GUISkin s;
+    s.label.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    return s;
+  }();
+  return skin;
+}
+
 ObjectHandle AddPreviewRig(float turnSpeed) {
   World& w = World::Get();
   ObjectHandle rig = w.Create("CameraRig");

@@ -8,6 +8,7 @@
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui.h"
 
 namespace ct {
 
@@ -35,6 +36,10 @@ ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec
 // screen's normalised rectangle `rect` on the card colour. The slot cameras hang on the rig, not
 // its pivot: they turn round their anchors with the rig's yaw and keep their own downward look.
 ObjectHandle AddPreviewRig(float turnSpeed);
+// The pale card behind each preview, per tile theme (one for the Modern page), on which the
+// previews' black labels read, and the skin those labels are drawn with.
+Vec4 PreviewCardColour(bool modern, int style);
+const GUISkin& PreviewLabelSkin();
 GameObject& AddSlotCamera(ObjectHandle rig, const std::string& name, Vec3 eye, Vec3 lookAt,
                           Rect rect, int layer, Vec4 card, float depth);
 

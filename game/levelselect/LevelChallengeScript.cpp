@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/camera.h"
 #include "engine/class_fields.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -216,10 +215,7 @@ void LevelChallengeScript::HandleHit(int result) {
 }
 
 void LevelChallengeScript::TouchOneProc(Vec2 p) {
-  const Camera* cam = Camera::main();
-  if (!cam) return;
-  const Vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
-  HandleHit(GetTouchObjXY(world.x, world.y));
+  if (const auto at = PagePoint(p)) HandleHit(GetTouchObjXY(at->x, at->y));
 }
 
 void LevelChallengeScript::Update() {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -136,10 +135,7 @@ void LevelRandScript::HandleHit(int result) {
 }
 
 void LevelRandScript::TouchOneProc(Vec2 p) {
-  const Camera* cam = Camera::main();
-  if (!cam) return;
-  const Vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 0.0f});
-  HandleHit(HitTest(world.x, world.y));
+  if (const auto at = PagePoint(p)) HandleHit(HitTest(at->x, at->y));
 }
 
 void LevelRandScript::Update() {

@@ -4,6 +4,9 @@
 // web a finger also presses the primary pointer: the touch alone counts then.)
 #pragma once
 
+#include <optional>
+
+#include "engine/camera.h"
 #include "engine/input.h"
 
 namespace ct {
@@ -20,6 +23,15 @@ void ForEachPageTouch(Handle&& handle) {
     return;
   }
   if (Input::GetMouseButtonDown(0)) handle(Input::mousePosition());
+}
+
+// The page's point (x, y) under a screen position: the main camera faces the page orthographically,
+// so depth 0 gives the same point as the page's plane. None without a main camera.
+inline std::optional<Vec2> PagePoint(Vec2 screen) {
+  const Camera* cam = Camera::main();
+  if (!cam) return std::nullopt;
+  const Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+  return Vec2{world.x, world.y};
 }
 
 }  // namespace ct
