@@ -8,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/input.h"
-#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
@@ -48,62 +47,6 @@ std::string DrawnLabel(const LevelPage& page, int s) {
   for (const GUI::LabelCommand& c : GUI::Commands())
     if (c.rect.x == x && c.rect.y == y) return c.text;
   return {};
-}
-
-// A point on empty space (no tile, no UI) from which a drag turns the camera.
-std::optional<Vec2> EmptyPoint(const PlayScript& play, bool vertical) {
-  const Camera* cam = play._camPlayer.get();
-  if (!cam) return std::nullopt;
-  const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
-  for (int k = 0; k < 24; ++k) {
-    const float f = static_cast<float>(k) / 23.0f;
-    const Vec2 p =
-        vertical ? Vec2(W * (0.1f + 0.8f * f), H * 0.3f) : Vec2(W * 0.15f, H * (0.25f + 0.5f * f));
-    if (EventSystem::Raycast(p)) continue;
-    RaycastHit hit;
-    if (!Physics::Raycast(cam->ScreenPointToRay(p), &hit, play._fDistance)) return p;
-  }
-  return std::nullopt;
-}
-
-// Clears the level in the running play scene with pointer presses, up to the final panel.
-void ClearLevel(BotHand& hand, PlayScript& play, PlaySceneBotResult& r, float limit) {
-  const float start = Time::time;
-  float clearedAt = -1.0f;
-  int drags = 0;
-  while (Time::time - start < limit && play.RunStep != PlayScript::RunStepFinished) {
-    if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
-    // Looking for a pair casts many rays: only when a press would be taken.
-    const bool ready = play.StartRunFlag && play.BusyTime <= 0.0f && play.CheckRayTime < 0.0f &&
-                       MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
-    if (play.GameOverType != 0 || !ready) {
-      hand.Idle();
-      continue;
-    }
-    const PlaySceneView v = LookAtPlayScene();
-    if (!v.takesPresses) {
-      hand.Idle();
-      continue;
-    }
-    if (v.pair) {
-      hand.Down(v.selected == 1 ? (*v.pair)[1] : (*v.pair)[0]);
-      (play.MouseDownFlag ? r.presses : r.refused)++;
-      hand.Up();
-      continue;
-    }
-    // No pair shows both its tiles (or none is free and the board is about to reshuffle):
-    // turn the view, tilting every third time.
-    const bool vertical = drags % 3 == 2;
-    const float dir = (drags / 3) % 2 == 0 ? 1.0f : -1.0f;
-    ++drags;
-    ++r.drags;
-    if (auto p = EmptyPoint(play, vertical))
-      hand.Drag(*p, vertical ? Vec2(0.0f, 10.0f * dir) : Vec2(10.0f * dir, 0.0f), 40);
-    for (int i = 0; i < 20; ++i) hand.Idle();
-  }
-  r.finished = play.RunStep == PlayScript::RunStepFinished;
-  r.board.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
-  r.board.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
 }
 
 }  // namespace
@@ -176,7 +119,6 @@ bool TapPreview(BotHand& hand, LevelPage& p, const PlaySelection& level, LevelPa
 bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBotOptions& options,
                    LevelPageBotResult& out) {
   PlaySceneBotResult& r = out.play;
-  BotResult& b = r.board;
   const char* pageScene = ReturnPage(level);
   GameObject* controller = World::Get().Find("PlayController").get();
   GameObject* scripts = World::Get().Find("Scripts").get();
@@ -187,11 +129,7 @@ bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBot
     return false;
   };
   if (!play || !cube) return fail("the MainGame scene has no controller or board");
-  hand.Idle();  // the controller sends "Start0" in its first frame
-  b.tiles = MakeCube::CardDefAmount;
-  const float limit =
-      options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
-  ClearLevel(hand, *play, r, limit);
+  hand.frames += ClearPlayScene(*play, *cube, options, r);
   ReadPlaySceneOutcome(level, *play, *cube, r);
   if (!r.finished) return fail("the final panel never came up");
 

@@ -226,11 +226,13 @@ class Player {
   }
 
   // A press on empty space near one side, dragged across: the camera turns about the board.
-  // Every third turn tilts instead, for tiles that only show from above or below.
+  // The turns go on round the same way, so that every side comes into view; every third one
+  // tilts instead, twice one way and then twice the other, for tiles that only show from above
+  // or below.
   void Drag(PlaySceneBotResult& r) {
     const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
     const bool tilt = r.drags % 3 == 2;
-    const bool forward = (r.drags / 3) % 2 == 0;
+    const bool forward = !tilt || (r.drags / 6) % 2 == 0;
     const float span = kDragStep * static_cast<float>(kDragFrames);
     std::optional<Vec2> start;
     for (int k = 0; k < 24 && !start; ++k) {
@@ -362,24 +364,30 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   if (options.recordInput)
     *options.recordInput +=
         "screen " + std::to_string(options.width) + " " + std::to_string(options.height) + "\n";
-  Player player(*play, *cube, options);
+  b.frames = ClearPlayScene(*play, *cube, options, r);
+  ReadPlaySceneOutcome(level, *play, *cube, r);
+  Engine::Reset();
+  return r;
+}
+
+int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& options,
+                       PlaySceneBotResult& r) {
+  BotResult& b = r.board;
+  Player player(play, cube, options);
   player.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;
   const float start = Time::time;
   const float limit =
       options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   float clearedAt = -1.0f;
-  while (Time::time - start < limit && play->RunStep != PlayScript::RunStepFinished) {
+  while (Time::time - start < limit && play.RunStep != PlayScript::RunStepFinished) {
     if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
-    if (play->GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
+    if (play.GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
   }
-  r.finished = play->RunStep == PlayScript::RunStepFinished;
+  r.finished = play.RunStep == PlayScript::RunStepFinished;
   b.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
-  b.frames = player.frames;
   b.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
-  ReadPlaySceneOutcome(level, *play, *cube, r);
-  Engine::Reset();
-  return r;
+  return player.frames;
 }
 
 std::string PlaySceneBotJson(const PlaySceneBotResult& r) {

@@ -77,10 +77,16 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
 void StartPlaySceneRun(const PlaySelection& level, uint64_t seed,
                        const PlaySceneBotOptions& options, PlaySceneBotResult& r);
 
-// And last, once the level is over: the matches, reshuffles, the final panel's and HUD's texts
-// and the record the controller stored.
+// Clears the level in the running play scene up to the final panel (or the time limit) with
+// pointer presses and camera turns, filling r's tiles, cleared, seconds, presses and drags;
+// returns the frames it ran.
 class PlayScript;
 class MakeCube;
+int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& options,
+                       PlaySceneBotResult& r);
+
+// And last, once the level is over: the matches, reshuffles, the final panel's and HUD's texts
+// and the record the controller stored.
 void ReadPlaySceneOutcome(const PlaySelection& level, const PlayScript& play, const MakeCube& cube,
                           PlaySceneBotResult& r);
 

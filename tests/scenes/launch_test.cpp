@@ -85,5 +85,44 @@ INSTANTIATE_TEST_SUITE_P(Consent, Launch,
                            return std::string(i.param.name);
                          });
 
+// Runs in which, at some point, the one free pair left showed only one of its tiles from the
+// views the bot had tried: it must select the tile it sees and keep turning the camera round
+// until the other comes into view, not rock back and forth over the same few angles.
+struct HiddenTwinCase {
+  const char* name;
+  PlaySelection level;
+  uint64_t seed;
+};
+
+void PrintTo(const HiddenTwinCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HiddenTwin : public test::EngineTest, public ::testing::WithParamInterface<HiddenTwinCase> {
+ protected:
+  void SetUp() override {
+    test::EngineTest::SetUp();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    if (!SceneManager::Exists("StartAtt")) GTEST_SKIP() << "pending: no start-up scenes";
+  }
+};
+
+TEST_P(HiddenTwin, TheBotFindsTheTwinItCannotSeeYet) {
+  const HiddenTwinCase& c = GetParam();
+  LaunchBotOptions o;
+  o.level = c.level;
+  const LaunchBotResult r = PlayFromLaunch(o, c.seed);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.page.play.board.matches * 2, r.page.play.board.tiles);
+  EXPECT_EQ(r.page.page, c.level.index / 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HiddenTwin,
+    ::testing::Values(HiddenTwinCase{"InnovateGroup5Level8", {false, true, 4, 7, 0}, 5},
+                      HiddenTwinCase{"ClassicGroup1Level28", {false, false, 0, 27, 0}, 21},
+                      HiddenTwinCase{"InnovateGroup3Level23", {false, true, 2, 22, 0}, 82}),
+    [](const ::testing::TestParamInfo<HiddenTwinCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace ct
