@@ -1,6 +1,7 @@
 #include "game/startup/HouseConsent.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/settings.h"
@@ -84,11 +85,35 @@ void HouseConsent::Answer(Status status) {
   formDone_ = nullptr;
 }
 
+// On the form's root: a resized window gets the form laid out again for its new size.
+class ConsentFormLayout : public Component {
+ public:
+  ConsentFormLayout(std::weak_ptr<HouseConsent*> consent, int w, int h)
+      : consent_(std::move(consent)), w_(w), h_(h) {}
+  void Update() override {
+    if (Screen::width == w_ && Screen::height == h_) return;
+    w_ = Screen::width;
+    h_ = Screen::height;
+    if (auto p = consent_.lock()) (*p)->LayOutForm();
+  }
+
+ private:
+  std::weak_ptr<HouseConsent*> consent_;
+  int w_, h_;
+};
+
 void HouseConsent::BuildForm() {
-  const float W = static_cast<float>(std::max(Screen::width, 1)),
-              H = static_cast<float>(std::max(Screen::height, 1));
   form_ = World::Get().Create("ConsentForm");
   World::Get().DontDestroyOnLoad(form_);
+  form_->AddComponent<ConsentFormLayout>(std::weak_ptr(self_), Screen::width, Screen::height);
+  LayOutForm();
+}
+
+void HouseConsent::LayOutForm() {
+  if (GameObject* old = form_->transform().Find("Canvas").get())
+    World::Get().DestroyImmediate(old->handle());
+  const float W = static_cast<float>(std::max(Screen::width, 1)),
+              H = static_cast<float>(std::max(Screen::height, 1));
   ObjectHandle canvas = World::Get().Create("Canvas", form_);
   canvas->AddComponent<Canvas>().sortingOrder = kSortingOrder;
   house::ModalBackdrop(UiNode("Veil", canvas, {0.0f, 0.0f, W, H}), {0.01f, 0.02f, 0.05f, 0.82f});
@@ -96,7 +121,10 @@ void HouseConsent::BuildForm() {
   // The text panel with its two buttons under it, the whole centred on the screen.
   const std::string text = Localised("ConsentForm/form");
   const std::string accept = Localised("ConsentForm/pb_accept");
-  const float fw = std::min({W * 0.92f, 640.0f, H * 0.9f * Aspect(text) * 0.8f});
+  // As wide as fits: the text at most 72 % of the height, and text, gap and buttons together
+  // within 90 % of it.
+  const float fw = std::min({W * 0.92f, 640.0f, H * 0.9f * Aspect(text) * 0.8f,
+                             H * 0.9f / (1.0f / Aspect(text) + 0.04f + 0.44f / Aspect(accept))});
   const float fh = fw / Aspect(text);
   const float bw = fw * 0.44f, bh = std::max(bw / Aspect(accept), 44.0f), gap = fw * 0.04f;
   const float groupH = fh + gap + bh, y0 = (H - groupH) / 2.0f;

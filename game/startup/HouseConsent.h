@@ -38,8 +38,11 @@ class HouseConsent : public ConsentSdk {
       "scripted consent form failure (ConsentFail form)";
 
  private:
+  friend class ConsentFormLayout;
   void Answer(Status status);
   void BuildForm();
+  // The veil, the panel and the buttons for the screen's size now, in place of any before.
+  void LayOutForm();
 
   ObjectHandle pump_;  // "HouseConsent": delivers the callbacks
   ObjectHandle form_;  // "ConsentForm", while shown

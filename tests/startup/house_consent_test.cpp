@@ -128,6 +128,54 @@ TEST_F(HouseConsentTest, TheFormIsModalAndStaysAcrossASceneLoad) {
   EXPECT_FALSE(EventSystem::IsModalShown());
 }
 
+TEST_F(HouseConsentTest, AResizedWindowGetsTheFormLaidOutForItsNewSize) {
+  SetHouseConfigOverrides(test::Over().Region(true));
+  Screen::width = 540;
+  Screen::height = 960;
+  int answers = 0;
+  consent.Update({}, nullptr);
+  Frame();
+  consent.LoadAndShowConsentFormIfRequired([&](const std::optional<std::string>&) { ++answers; });
+  Frame();
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{1280, 800}, Size{540, 960}, Size{800, 400}}) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    Screen::width = s.w;
+    Screen::height = s.h;
+    Frame();
+    const float W = static_cast<float>(s.w), H = static_cast<float>(s.h);
+    GameObject* veil = Active("ConsentForm/Canvas/Veil");
+    ASSERT_NE(veil, nullptr);
+    const Rect v = veil->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_EQ(v.width, W);
+    EXPECT_EQ(v.height, H);
+    for (const char* b : {"ConsentForm/Canvas/Form/PbAccept", "ConsentForm/Canvas/Form/PbDecline",
+                          "ConsentForm/Canvas/Form"}) {
+      GameObject* o = Active(b);
+      ASSERT_NE(o, nullptr) << b;
+      const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_GE(r.x, 0.0f) << b;
+      EXPECT_GE(r.y, 0.0f) << b;
+      EXPECT_LE(r.x + r.width, W) << b;
+      EXPECT_LE(r.y + r.height, H) << b;
+    }
+    const Rect a =
+        Active("ConsentForm/Canvas/Form/PbAccept")->GetComponent<RectTransform>()->ScreenRect();
+    const Rect d =
+        Active("ConsentForm/Canvas/Form/PbDecline")->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR((d.x + a.x + a.width) / 2.0f, W / 2.0f, 1.0f) << "the buttons stay centred";
+    EXPECT_EQ(World::Get().Find("ConsentForm")->transform().childCount(), 1)
+        << "the old layout is gone";
+  }
+  EXPECT_TRUE(Click("ConsentForm/Canvas/Form/PbAccept"));
+  Frame();
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(HouseConsent::StoredStatus(), HouseConsent::kAccepted);
+  EXPECT_EQ(World::Get().Find("ConsentForm").get(), nullptr);
+}
+
 TEST_F(HouseConsentTest, ScriptedFailuresReportTheirErrorAndShowNoForm) {
   SetHouseConfigOverrides(test::Over().Region(true).Consent(ConsentFail::Update));
   Run r = Flow(nullptr);
