@@ -101,6 +101,16 @@ const Mesh* Mesh::Quad() {
   return &m;
 }
 
+const Mesh* Mesh::Of(const MeshRenderer& r) {
+  return r.ownMesh ? r.ownMesh.get() : Builtin(r.mesh);
+}
+
+uint32_t Mesh::NextSerial() {
+  // Meshes are made on the main thread only.
+  static uint32_t last = 0;
+  return ++last;
+}
+
 float ParticleSystem::Next() {
   // xorshift32: private, so effects never draw from the game's random source.
   state_ ^= state_ << 13;

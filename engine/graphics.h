@@ -27,7 +27,12 @@ class Mesh : public Resource {
   enum class Look { Plain, Tile };  // Tile: rounded edges and an inset face picture
   std::vector<Vertex> vertices;
   std::vector<uint16_t> indices;
+  // Per vertex, when not empty: the rect of the face picture in slot 1's texture, instead of the
+  // material's uvRect, so that tiles with different faces from one atlas make one mesh.
+  std::vector<Vec4> faceRects;
   Look look = Look::Plain;
+  // Tells this mesh's geometry from an earlier mesh's that lived at the same address.
+  uint32_t serial = NextSerial();
 
   // The tile cube's side: a little under the board's 0.8 grid pitch, so that neighbouring tiles
   // never share a face plane (no z-fighting) and a thin seam shows between them.
@@ -47,6 +52,11 @@ class Mesh : public Resource {
   // The geometry of a MeshRenderer's mesh: the tile cube, the outline, the quad, or the cube
   // (cube, marker).
   static const Mesh* Builtin(BuiltinMesh mesh);
+  // What a renderer draws: its own mesh, or else its built-in one.
+  static const Mesh* Of(const MeshRenderer& r);
+
+ private:
+  static uint32_t NextSerial();
 };
 
 // A picture for sprites and UI images: a texture file (or a region of one) and its size.

@@ -1,10 +1,12 @@
 // MeshRenderer: draws one mesh of the renderer's built-in set (BuiltinMesh: cube, tile, marker,
-// quad) with a material per slot (a tile: body in slot 0, face in slot 1, laid on every side).
+// quad), or a mesh of its own, with a material per slot (a tile: body in slot 0, face in slot 1,
+// laid on every side).
 // Switching the component off hides the object. Plain data the renderer reads; BoxCollider, the
 // box that physics queries hit, lives in engine/physics.h and is included here for the board.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
@@ -15,6 +17,8 @@
 
 namespace ct {
 
+class Mesh;  // engine/graphics.h
+
 // The meshes a MeshRenderer can draw; Mesh::Builtin gives the geometry (the marker is the cube,
 // the outline the tile's edges).
 enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad, Outline };
@@ -22,6 +26,9 @@ enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad, Outline };
 class MeshRenderer : public Component, public Registered<MeshRenderer> {
  public:
   BuiltinMesh mesh = BuiltinMesh::Cube;
+  // Drawn instead of `mesh` when set: geometry built once for this object (a preview's whole
+  // stack of tiles, say), in the object's own space. Mesh::Of gives what is drawn.
+  std::shared_ptr<const Mesh> ownMesh;
   std::vector<const Material*> materials;
   // Draw after the opaque pass, blended (markers, overlays).
   bool translucent = false;

@@ -184,6 +184,15 @@ struct Texture {
   int width = 1, height = 1;
 };
 
+// A mesh's GL buffers. Built-in meshes keep theirs; a renderer's own mesh (MeshRenderer::ownMesh)
+// lets them go after a frame that did not draw it, as its mesh may be gone by then.
+struct MeshGl {
+  GLuint vao = 0, vbo = 0, ibo = 0, faceVbo = 0;
+  GLsizei count = 0;
+  uint32_t serial = 0;
+  bool own = false, used = false;
+};
+
 struct Item {
   const Mesh* mesh;
   GLuint tex0, tex1;
@@ -283,7 +292,7 @@ struct Renderer::Impl {
   bool floor = false;  // meshes in one colour (SetFloorShader)
   GLint floorViewProj = -1;
   GLuint instanceVbo = 0, uiVao = 0, uiQuadVbo = 0, uiInstanceVbo = 0;
-  std::map<const Mesh*, std::pair<GLuint, GLsizei>> meshVaos;  // vao, index count
+  std::map<const Mesh*, MeshGl> meshVaos;
   std::map<std::string, Texture> textures;
   Texture white;
   GLuint disc = 0;  // the particles' picture, made on first use
@@ -419,14 +428,28 @@ struct Renderer::Impl {
     return id;
   }
 
-  std::pair<GLuint, GLsizei> GetMesh(const Mesh* m) {
+  const MeshGl& GetMesh(const Mesh* m) {
     auto it = meshVaos.find(m);
-    if (it != meshVaos.end()) return it->second;
-    GLuint vao, vbo, ibo;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (it != meshVaos.end() && it->second.serial == m->serial) {
+      it->second.used = true;
+      return it->second;
+    }
+    if (it != meshVaos.end()) {
+      FreeMesh(it->second);  // an earlier mesh at the same address
+      meshVaos.erase(it);
+    }
+    MeshGl g;
+    g.serial = m->serial;
+    g.count = static_cast<GLsizei>(m->indices.size());
+    g.own = true;
+    for (BuiltinMesh b :
+         {BuiltinMesh::Cube, BuiltinMesh::Tile, BuiltinMesh::Quad, BuiltinMesh::Outline})
+      if (Mesh::Builtin(b) == m) g.own = false;
+    g.used = true;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices.size() * sizeof(Vertex)),
                  m->vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
@@ -438,8 +461,8 @@ struct Renderer::Impl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint16_t)), m->indices.data(),
                  GL_STATIC_DRAW);
@@ -449,10 +472,41 @@ struct Renderer::Impl {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
+    if (HasFaceRects(m)) {
+      // The face picture's rect comes per vertex instead (the instance's is not read).
+      glGenBuffers(1, &g.faceVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.faceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->faceRects.size() * sizeof(Vec4)),
+                   m->faceRects.data(), GL_STATIC_DRAW);
+      glVertexAttribPointer(kFaceRectAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
+      glVertexAttribDivisor(kFaceRectAttribute, 0);
+    }
     glBindVertexArray(0);
-    auto v = std::make_pair(vao, static_cast<GLsizei>(m->indices.size()));
-    meshVaos[m] = v;
-    return v;
+    return meshVaos.insert_or_assign(m, g).first->second;
+  }
+
+  static constexpr GLuint kFaceRectAttribute = 10;  // iUv1
+  static bool HasFaceRects(const Mesh* m) {
+    return !m->faceRects.empty() && m->faceRects.size() == m->vertices.size();
+  }
+
+  static void FreeMesh(const MeshGl& g) {
+    glDeleteVertexArrays(1, &g.vao);
+    const GLuint buffers[3] = {g.vbo, g.ibo, g.faceVbo};
+    glDeleteBuffers(g.faceVbo ? 3 : 2, buffers);
+  }
+
+  // After the frame: the buffers of renderers' own meshes that no camera drew go.
+  void DropUndrawnMeshes() {
+    for (auto it = meshVaos.begin(); it != meshVaos.end();) {
+      if (it->second.own && !it->second.used) {
+        FreeMesh(it->second);
+        it = meshVaos.erase(it);
+      } else {
+        it->second.used = false;
+        ++it;
+      }
+    }
   }
 
   void LoadFont() {
@@ -506,7 +560,7 @@ struct Renderer::Impl {
           const Material* m0 = r.material(0);
           const Material* m1 = r.material(1);
           Item it{};
-          it.mesh = Mesh::Builtin(r.mesh);
+          it.mesh = Mesh::Of(r);
           Mat4 model = r.transform().localToWorldMatrix();
           it.inst.model = model;
           it.inst.color0 = (m0 ? m0->color : Vec4(1.0f)) * r.tint;
@@ -569,15 +623,16 @@ struct Renderer::Impl {
   // Draws the batch's instances of one mesh with the textures and uniforms in place, and empties
   // it.
   void DrawBatch(const Mesh* mesh) {
-    auto [vao, count] = GetMesh(mesh);
-    glBindVertexArray(vao);
+    const MeshGl& g = GetMesh(mesh);
+    glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(MeshInstance)),
                  batch.data(), GL_STREAM_DRAW);
-    for (GLuint a = 0; a < 8; ++a)
-      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                            reinterpret_cast<void*>(a * 16));
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr,
+    const GLuint last = g.faceVbo ? kFaceRectAttribute - 1 : kFaceRectAttribute;
+    for (GLuint a = 3; a <= last; ++a)
+      glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                            reinterpret_cast<void*>((a - 3) * 16));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.size()));
     stats.drawCalls++;
     stats.meshInstances += static_cast<int>(batch.size());
@@ -836,7 +891,7 @@ struct Renderer::Impl {
       MeshRenderer::ForEach([&](MeshRenderer& r) {
         if (!r.overlay || !r.isActiveAndEnabled() || !cam.Sees(r.gameObject().layer())) return;
         const Material* m0 = r.material(0);
-        const Mesh* itMesh = Mesh::Builtin(r.mesh);
+        const Mesh* itMesh = Mesh::Of(r);
         const GLuint itTex = m0 ? TextureOf(m0->texture) : white.id;
         if (itMesh != mesh || itTex != tex) flush();
         mesh = itMesh;
@@ -1017,6 +1072,7 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   Camera::allCameras(&m.cameras);
   for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
   m.DropUnusedPictures();
+  m.DropUndrawnMeshes();
   m.DrawUi(fbWidth, fbHeight);
 }
 

@@ -11,6 +11,7 @@
 #include "game/levels/PageRecords.h"
 #include "game/levels/PreviewLook.h"
 #include "game/levels/PreviewMessages.h"
+#include "game/levels/PreviewStack.h"
 #include "game/menu/MenuScript.h"
 
 namespace ct {
@@ -23,6 +24,7 @@ QuickShowProc::QuickShowProc() {
 void QuickShowProc::Awake() {
   childCubeObj.assign(kMaxTiles, ObjectHandle{});
   childCubeObjLoc.assign(kGrid * kGrid * kGrid, 0);
+  cells_.assign(kMaxTiles, glm::ivec3(0));
 }
 
 void QuickShowProc::Start() {
@@ -114,8 +116,12 @@ void QuickShowProc::BuildTiles() {
         if (slot) World::Get().Destroy(slot);
         slot = Instantiate(box, p, turned, MjMastObj);
         if (GameObject* tile = slot.get()) DressPreviewTile(*tile, faces_, built, Level1, layer);
+        cells_[static_cast<size_t>(built)] = {x, y, r};
         ++built;
       }
+  // The slot camera circles the stack from high above: the undersides never show.
+  if (GameObject* stack = MjMastObj.get())
+    BakePreviewStack(*stack, childCubeObj, cells_, built, true);
 }
 
 void QuickShowProc::CreateLevel(int val) {
@@ -151,6 +157,7 @@ void QuickShowProc::ShowLevel(int val, std::string_view level) {
 }
 
 void QuickShowProc::RemoveCube(int /*val*/) {
+  if (GameObject* stack = MjMastObj.get()) ClearPreviewStack(*stack);
   // Every slot, not only the last level's count: nothing of an earlier level may stay.
   for (ObjectHandle& h : childCubeObj)
     if (h) {

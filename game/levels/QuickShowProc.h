@@ -66,6 +66,7 @@ class QuickShowProc : public Component {
   void BuildTiles();
 
   std::string label_;
+  std::vector<glm::ivec3> cells_;       // childCubeObj[i]'s [column, layer, row]
   std::vector<const Material*> faces_;  // the chosen theme's faces, dealt round the tiles
 };
 

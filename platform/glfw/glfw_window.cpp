@@ -28,10 +28,14 @@ namespace {
 // picture the big buffers (pictures, the GL driver's textures, frame buffers and compile memory)
 // land in the heap and reuse pages dirtied before: about 6 MB more resident after start-up. A
 // fixed threshold gives blocks of 1 MB and up their own maps, touched only where used and handed
-// back when freed; smaller blocks stay in the heap.
+// back when freed; smaller blocks stay in the heap. A fixed threshold also freezes the trim
+// threshold at 128 KB, and the GL driver's buffers of each frame (a few MB on llvmpipe) were then
+// handed back to the kernel at the end of every frame and faulted in again the next: 4 MB is the
+// least that keeps them.
 void KeepBigBlocksOutOfTheHeap() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

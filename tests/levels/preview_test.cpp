@@ -1,9 +1,12 @@
 // The level previews on their own: a slot camera with QuickShowProc or QuickShowModernProc, its
 // anchor and the four stack objects, driven by the page's messages. Where the tiles go, which
 // stack they hang under, how Modern sections are moved and turned, the labels, and that
-// "RemoveCube" leaves nothing of the slot behind.
+// "RemoveCube" leaves nothing of the slot behind; the Classic stack baked into one mesh without
+// the faces nobody sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "game/levels/PageRecords.h"
 #include "game/levels/PreviewLook.h"
 #include "game/levels/PreviewMessages.h"
+#include "game/levels/PreviewStack.h"
 #include "game/levels/QuickShowModernProc.h"
 #include "game/levels/QuickShowProc.h"
 #include "game/menu/MenuScript.h"
@@ -186,6 +190,178 @@ TEST_F(PreviewTest, ClassicRemoveCubeLeavesNothingEvenAfterARebuildWithoutIt) {
   StepFrame(1.0f / 60.0f);
   EXPECT_EQ(Descendants(*Stack(3)), 0);
   for (const ObjectHandle& h : p.childCubeObj) EXPECT_FALSE(h);
+}
+
+// ---- The baked Classic stack ----
+
+// The baked mesh's faces: each one's tile cell and outward grid step, read back from its corners.
+struct BakedFace {
+  glm::ivec3 cell, step;
+  Vec4 rect;
+};
+std::vector<BakedFace> FacesOf(const Mesh& m, float pitch) {
+  std::vector<BakedFace> out;
+  for (size_t q = 0; q + 4 <= m.vertices.size(); q += 4) {
+    Vec3 c(0.0f);
+    for (size_t k = q; k < q + 4; ++k) c += m.vertices[k].position * 0.25f;
+    const Vec3 n = m.vertices[q].normal;
+    const glm::ivec3 step(glm::round(n));
+    // The face's centre lies half a tile out from its tile's centre.
+    const Vec3 centre = c - n * (Mesh::kTileSide * 0.5f);
+    out.push_back({glm::ivec3(glm::round(centre / pitch)), step, m.faceRects[q]});
+  }
+  return out;
+}
+
+std::vector<StackTile> TilesAt(const std::vector<glm::ivec3>& cells, float pitch) {
+  std::vector<StackTile> tiles;
+  for (size_t i = 0; i < cells.size(); ++i)
+    tiles.push_back({cells[i],
+                     TRS(Vec3(cells[i]) * pitch, QuatFromEuler({270.0f, 0.0f, 0.0f}), Vec3(1.0f)),
+                     Vec4(0.1f * static_cast<float>(i), 0.0f, 0.1f, 0.1f)});
+  return tiles;
+}
+
+TEST(BakeTileStack, LeavesOutExactlyTheFacesThatTouchANeighbour) {
+  struct Case {
+    const char* name;
+    std::vector<glm::ivec3> cells;
+    bool dropUndersides;
+    int faces;
+  };
+  std::vector<glm::ivec3> block;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      for (int z = 0; z < 2; ++z) block.push_back({x, y, z});
+  const Case cases[] = {
+      {"one tile", {{0, 0, 0}}, false, 6},
+      {"one tile seen from above", {{0, 0, 0}}, true, 5},
+      {"side by side", {{0, 0, 0}, {1, 0, 0}}, false, 10},
+      {"one behind the other", {{3, 1, 4}, {3, 1, 5}}, false, 10},
+      {"one on the other", {{0, 0, 0}, {0, 1, 0}}, false, 10},
+      {"one on the other seen from above", {{0, 0, 0}, {0, 1, 0}}, true, 9},
+      {"diagonal neighbours touch nowhere", {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}}, false, 18},
+      {"a gap between", {{0, 0, 0}, {2, 0, 0}}, false, 12},
+      {"2 x 2 x 2 block", block, false, 24},
+      {"2 x 2 x 2 block seen from above", block, true, 20},
+  };
+  constexpr float kPitch = 0.8f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto mesh = BakeTileStack(TilesAt(c.cells, kPitch), c.dropUndersides);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->look, Mesh::Look::Tile);
+    EXPECT_EQ(mesh->indices.size(), static_cast<size_t>(c.faces) * 6);
+    ASSERT_EQ(mesh->vertices.size(), static_cast<size_t>(c.faces) * 4);
+    ASSERT_EQ(mesh->faceRects.size(), mesh->vertices.size());
+    std::set<std::tuple<int, int, int>> taken;
+    for (const glm::ivec3& v : c.cells) taken.insert({v.x, v.y, v.z});
+    std::set<std::tuple<int, int, int, int, int, int>> seen;
+    for (const BakedFace& f : FacesOf(*mesh, kPitch)) {
+      const glm::ivec3 to = f.cell + f.step;
+      // Each kept face is a real tile's, once, facing no tile and, seen from above, not down.
+      EXPECT_TRUE(taken.count({f.cell.x, f.cell.y, f.cell.z}));
+      EXPECT_FALSE(taken.count({to.x, to.y, to.z})) << "a face towards a neighbour is kept";
+      EXPECT_TRUE(seen.insert({f.cell.x, f.cell.y, f.cell.z, f.step.x, f.step.y, f.step.z}).second);
+      if (c.dropUndersides) {
+        EXPECT_GE(f.step.y, 0);
+      }
+      // The face picture is its own tile's.
+      const size_t i =
+          static_cast<size_t>(std::find(c.cells.begin(), c.cells.end(), f.cell) - c.cells.begin());
+      EXPECT_FLOAT_EQ(f.rect.x, 0.1f * static_cast<float>(i));
+    }
+    // The indices stay within their face's four corners and wind as the tile cube's do.
+    for (size_t i = 0; i < mesh->indices.size(); ++i) EXPECT_EQ(mesh->indices[i] / 4, i / 6);
+  }
+}
+
+TEST(BakeTileStack, FacesBesideANeighbourMeetItsAcrossTheSeam) {
+  // Two tiles side by side along x, the seam between them 0.8 - 0.76 wide.
+  const auto mesh = BakeTileStack(TilesAt({{0, 0, 0}, {1, 0, 0}}, 0.8f), false);
+  float leftEnd = -1e9f, rightStart = 1e9f, outerLeft = 1e9f;
+  for (size_t q = 0; q < mesh->vertices.size(); q += 4) {
+    if (mesh->vertices[q].normal.y < 0.99f) continue;  // the two tops
+    float mid = 0.0f;
+    for (size_t k = q; k < q + 4; ++k) mid += mesh->vertices[k].position.x * 0.25f;
+    const bool left = mid < 0.4f;
+    for (size_t k = q; k < q + 4; ++k) {
+      const Vertex& v = mesh->vertices[k];
+      if (left) {
+        leftEnd = std::max(leftEnd, v.position.x);
+        outerLeft = std::min(outerLeft, v.position.x);
+      } else {
+        rightStart = std::min(rightStart, v.position.x);
+      }
+      // The picture keeps its place: uv 0.5 stays at the tile's centre, one uv per tile side.
+      const float dx = std::abs(v.position.x - (left ? 0.0f : 0.8f));
+      const float dz = std::abs(v.position.z);
+      const float ux = std::abs(v.uv.x - 0.5f) * Mesh::kTileSide;
+      const float uy = std::abs(v.uv.y - 0.5f) * Mesh::kTileSide;
+      const auto near = [](float a, float b) { return std::abs(a - b) < 1e-4f; };
+      EXPECT_TRUE((near(ux, dx) && near(uy, dz)) || (near(ux, dz) && near(uy, dx)))
+          << v.position.x << " " << v.position.z << " uv " << v.uv.x << " " << v.uv.y;
+    }
+  }
+  EXPECT_NEAR(leftEnd, 0.4f, 1e-5f);
+  EXPECT_NEAR(rightStart, 0.4f, 1e-5f);
+  // The outer edges stay where the tile ends.
+  EXPECT_NEAR(outerLeft, -Mesh::kTileSide * 0.5f, 1e-5f);
+}
+
+TEST(BakeTileStack, DrawsTheHighestLayerFirst) {
+  const auto mesh = BakeTileStack(TilesAt({{0, 0, 0}, {0, 2, 0}, {1, 1, 0}}, 0.8f), false);
+  const std::vector<BakedFace> faces = FacesOf(*mesh, 0.8f);
+  ASSERT_EQ(faces.size(), 18u);
+  for (size_t i = 1; i < faces.size(); ++i) EXPECT_GE(faces[i - 1].cell.y, faces[i].cell.y);
+}
+
+TEST_F(PreviewTest, TheClassicStackDrawsAsOneMeshOfItsVisibleFaces) {
+  // Three faces in one atlas, dealt round the tiles.
+  for (int i = 0; i < 3; ++i) {
+    auto face = std::make_shared<Material>();
+    face->texture = "faces/test.png";
+    face->uvRect = {0.25f * static_cast<float>(i), 0.5f, 0.25f, 0.5f};
+    Resources::Register("Cells/Mahjong/t" + std::to_string(i), face);
+  }
+  MenuScript::SelStyle = 0;
+  auto& p = Slot<QuickShowProc>(2);
+  // Two tiles side by side, a third on the first: 18 faces, 4 touching, 2 undersides.
+  p.ShowLevel(0, "##-/#-/z");
+  ASSERT_EQ(p.CardDefAmount, 3);
+  GameObject* stack = Stack(2);
+  const auto* own = stack->GetComponent<MeshRenderer>();
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->isActiveAndEnabled());
+  ASSERT_NE(own->ownMesh, nullptr);
+  EXPECT_EQ(Mesh::Of(*own), own->ownMesh.get());
+  EXPECT_EQ(own->ownMesh->indices.size(), 12u * 6u);
+  EXPECT_EQ(stack->layer(), 2);
+  // The tiles are still there, where they were, but draw no more on their own; the mesh carries
+  // each one's face picture.
+  std::set<std::tuple<float, float, float, float>> rects;
+  for (const ObjectHandle& t : stack->transform().children()) {
+    const auto* r = t->GetComponent<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->enabled());
+    ASSERT_NE(r->material(1), nullptr);
+    ASSERT_NE(own->material(1), nullptr);
+    EXPECT_EQ(r->material(1)->texture.path(), own->material(1)->texture.path());
+    EXPECT_EQ(r->material(0), own->material(0));
+    const Vec4 u = r->material(1)->uvRect;
+    rects.insert({u.x, u.y, u.z, u.w});
+  }
+  EXPECT_EQ(rects.size(), 3u);
+  for (const Vec4& u : own->ownMesh->faceRects) EXPECT_TRUE(rects.count({u.x, u.y, u.z, u.w}));
+  // A new level replaces the mesh; "RemoveCube" takes it away with the tiles.
+  p.ShowLevel(1, "###-/z");
+  ASSERT_NE(own->ownMesh, nullptr);
+  EXPECT_EQ(own->ownMesh->indices.size(), (18u - 4u - 3u) * 6u);
+  p.gameObject().SendMessage(PreviewMessages::RemoveCube, 0);
+  StepFrame(1.0f / 60.0f);
+  EXPECT_FALSE(own->isActiveAndEnabled());
+  EXPECT_EQ(own->ownMesh, nullptr);
+  EXPECT_EQ(Descendants(*stack), 0);
 }
 
 // ---- Modern previews ----
