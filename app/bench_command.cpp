@@ -157,10 +157,11 @@ struct PageTurns {
   std::vector<double> ms;
 };
 
+// Tiles on show, drawn one by one or within a preview's baked stack (whose own renderers are off).
 int CountTiles() {
   int n = 0;
   MeshRenderer::ForEach([&](MeshRenderer& r) {
-    if (r.isActiveAndEnabled() && r.mesh == BuiltinMesh::Tile) ++n;
+    if (r.gameObject().activeInHierarchy() && r.mesh == BuiltinMesh::Tile) ++n;
   });
   return n;
 }
