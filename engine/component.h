@@ -37,7 +37,12 @@ class Component {
   ObjectHandle handle() const { return owner_->handle(); }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on) {
-    if (on != enabled_) ShapeChanges::Bump();
+    if (on != enabled_) {
+      if (shape_)
+        ShapeChanges::BumpMembers();
+      else
+        ShapeChanges::Bump();
+    }
     enabled_ = on;
   }
   bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
@@ -93,6 +98,11 @@ class Component {
   };
   void Add(Message name, MessageArg::Kind kind, Method fn);
 
+ protected:
+  // Set by a collider: switching it on or off changes which colliders the queries see.
+  bool shape_ = false;
+
+ private:
   GameObject* owner_ = nullptr;
   unsigned char callbacks_ = 0;    // the frame passes it takes part in (kRunsUpdate, ...)
   size_t listIndex_ = ~size_t{0};  // where it stands in the world's list of woken components

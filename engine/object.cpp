@@ -33,7 +33,10 @@ void Transform::Forget() {
   stamp_ = ++stamps;
   // Values are forgotten at the first change after a read, so a watched transform that was read
   // since the last bump always comes here.
-  if (watched_) ShapeChanges::Bump();
+  if (watched_) {
+    ShapeChanges::Bump();
+    ShapeChanges::Moved(this, &movedAt_);
+  }
   for (const auto& h : children_)
     if (GameObject* k = h.get()) k->transform_.Changed();
 }
@@ -200,7 +203,11 @@ void GameObject::RefreshActive() {
   const bool on = active_ && (!p || p->activeInHierarchy_);
   if (on == activeInHierarchy_) return;  // the children's bits follow from this one: all right
   activeInHierarchy_ = on;
-  ShapeChanges::Bump();
+  // A watched object holds colliders: which of them are live changed.
+  if (transform_.watched())
+    ShapeChanges::BumpMembers();
+  else
+    ShapeChanges::Bump();
   for (const auto& h : transform_.children_)
     if (GameObject* k = h.get()) k->RefreshActive();
 }

@@ -38,16 +38,46 @@ class ObjectHandle {
 
 enum class Space { Self, World };
 
+class Transform;
+
 // Counts the changes a kept physics answer may depend on: a watched transform's world values, an
 // object's activity, a component switched on or off, an object marked to go, a collider added,
-// removed or resized. The physics queries keep their list of live colliders while it stands still.
+// removed or resized. The physics queries' list of live colliders is kept across them: worked out
+// again when which colliders are live (or their sizes) may have changed, and otherwise refreshed
+// only for the watched transforms that moved since it last looked.
 class ShapeChanges {
  public:
   static uint64_t count() { return count_; }
   static void Bump() { ++count_; }
+  // What the list holds may have changed: a collider came, went, was resized, or one on a
+  // watched object was switched on or off, or its object marked to go.
+  static uint64_t members() { return members_; }
+  // The moves queued so far are dropped with it (the list is worked out afresh), so the queue
+  // never holds a transform whose object has gone: a watched one takes a collider with it.
+  static void BumpMembers() {
+    ++members_;
+    ++count_;
+    TakeMoves();
+  }
+  // The watched transforms whose world values changed since the list last took them, each once.
+  static const std::vector<const Transform*>& moved() { return moved_; }
+  // The list has taken the moves (or worked itself out afresh): the next change queues again.
+  static void TakeMoves() {
+    moved_.clear();
+    ++epoch_;
+  }
 
  private:
+  friend class Transform;
+  static void Moved(const Transform* t, uint64_t* queuedAt) {
+    if (*queuedAt == epoch_) return;
+    *queuedAt = epoch_;
+    moved_.push_back(t);
+  }
   static inline uint64_t count_ = 1;
+  static inline uint64_t members_ = 1;
+  static inline uint64_t epoch_ = 1;
+  static inline std::vector<const Transform*> moved_;
 };
 
 // Position, rotation and scale relative to the parent (or the world for a root object).
@@ -109,8 +139,12 @@ class Transform {
   // A descendant by relative path of names ("Canvas/MenuPanel/LevelText").
   ObjectHandle Find(std::string_view path) const;
   GameObject& gameObject() const { return *owner_; }
-  // From now on every change of the world values bumps ShapeChanges: for a collider's transform.
+  // From now on every change of the world values bumps ShapeChanges and queues this transform
+  // on its moved list: for a collider's transform.
   void Watch() const { watched_ = true; }
+  bool watched() const { return watched_; }
+  // The physics list's first entry for this transform's colliders (-1: none); set by the list.
+  mutable int32_t proxy_ = -1;
 
  private:
   friend class GameObject;
@@ -135,6 +169,7 @@ class Transform {
   std::vector<ObjectHandle> children_;
   mutable unsigned char known_ = 0;
   mutable bool watched_ = false;
+  mutable uint64_t movedAt_ = 0;  // the ShapeChanges epoch in which it was last queued
   // The last angles SetLocalEulerAngles turned into a rotation: followers set the same ones
   // every frame.
   bool eulerKnown_ = false;

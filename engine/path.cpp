@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ct {
 
@@ -15,24 +16,43 @@ Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
 }
 }  // namespace
 
+std::shared_ptr<const std::vector<AuthoredPath::Sample>> AuthoredPath::NoSamples() {
+  static const auto none = std::make_shared<const std::vector<Sample>>();
+  return none;
+}
+
 void AuthoredPath::SetPoints(std::vector<Vec3> pts) {
   points_ = std::move(pts);
-  samples_.clear();
-  if (points_.size() >= 2) {
+  // The last table worked out, with its points: the start flights set the same points on every
+  // tile's path. Compared bit for bit, so the table is the one these points would give.
+  static std::vector<Vec3> lastPoints;
+  static std::shared_ptr<const std::vector<Sample>> lastSamples;
+  const bool same = lastSamples && lastPoints.size() == points_.size() &&
+                    (points_.empty() || std::memcmp(lastPoints.data(), points_.data(),
+                                                    points_.size() * sizeof(Vec3)) == 0);
+  if (same) {
+    samples_ = lastSamples;
+  } else if (points_.size() < 2) {
+    samples_ = NoSamples();
+  } else {
+    auto samples = std::make_shared<std::vector<Sample>>();
     const size_t n = points_.size();
     auto at = [&](long i) {
       return points_[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))];
     };
-    samples_.push_back({points_.front(), 0.0f});
+    samples->push_back({points_.front(), 0.0f});
     for (size_t s = 0; s + 1 < n; ++s) {
       auto i = static_cast<long>(s);
       for (int k = 1; k <= kSamplesPerSegment; ++k) {
         float t = static_cast<float>(k) / kSamplesPerSegment;
         Vec3 p = CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), t);
-        float d = samples_.back().distance + glm::distance(samples_.back().local, p);
-        samples_.push_back({p, d});
+        float d = samples->back().distance + glm::distance(samples->back().local, p);
+        samples->push_back({p, d});
       }
     }
+    samples_ = std::move(samples);
+    lastPoints = points_;
+    lastSamples = samples_;
   }
   // Copy: a handler may unsubscribe.
   auto subs = subscribers_;
@@ -58,11 +78,20 @@ float AuthoredPath::Wrap(float d, EndOfPathInstruction end) const {
 }
 
 Vec3 AuthoredPath::LocalAt(float d) const {
-  if (samples_.empty()) return Vec3(0.0f);
-  auto it = std::lower_bound(samples_.begin(), samples_.end(), d,
-                             [](const Sample& s, float v) { return s.distance < v; });
-  if (it == samples_.begin()) return it->local;
-  if (it == samples_.end()) return samples_.back().local;
+  const std::vector<Sample>& samples = *samples_;
+  if (samples.empty()) return Vec3(0.0f);
+  // The first sample not short of d, as std::lower_bound finds it, halving without branches:
+  // every flying tile asks once a frame, at a distance no branch predictor can guess.
+  const Sample* base = samples.data();
+  size_t n = samples.size();
+  while (n > 1) {
+    const size_t half = n / 2;
+    base += static_cast<size_t>(base[half - 1].distance < d) * half;
+    n -= half;
+  }
+  const auto it = samples.begin() + (base - samples.data()) + (base->distance < d ? 1 : 0);
+  if (it == samples.begin()) return it->local;
+  if (it == samples.end()) return samples.back().local;
   const Sample& b = *it;
   const Sample& a = *(it - 1);
   float span = b.distance - a.distance;
@@ -83,18 +112,19 @@ Quat AuthoredPath::GetRotationAtDistance(float d, EndOfPathInstruction end) cons
 }
 
 float AuthoredPath::GetClosestDistanceAlongPath(Vec3 worldPoint) const {
-  if (samples_.empty()) return 0.0f;
+  const std::vector<Sample>& samples = *samples_;
+  if (samples.empty()) return 0.0f;
   Vec3 p = transform().InverseTransformPoint(worldPoint);
   float best = 0.0f, bestD2 = 1e30f;
-  for (size_t i = 0; i + 1 < samples_.size(); ++i) {
-    Vec3 a = samples_[i].local, ab = samples_[i + 1].local - a;
+  for (size_t i = 0; i + 1 < samples.size(); ++i) {
+    Vec3 a = samples[i].local, ab = samples[i + 1].local - a;
     float len2 = glm::dot(ab, ab);
     float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     Vec3 q = a + ab * t;
     float d2 = glm::dot(p - q, p - q);
     if (d2 < bestD2) {
       bestD2 = d2;
-      best = samples_[i].distance + (samples_[i + 1].distance - samples_[i].distance) * t;
+      best = samples[i].distance + (samples[i + 1].distance - samples[i].distance) * t;
     }
   }
   return best;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
@@ -20,7 +21,7 @@ class AuthoredPath : public Component {
   void SetPoints(std::vector<Vec3> localPoints);
   const std::vector<Vec3>& points() const { return points_; }
   // Length in world units (the path's object is not scaled).
-  float length() const { return samples_.empty() ? 0.0f : samples_.back().distance; }
+  float length() const { return samples_->empty() ? 0.0f : samples_->back().distance; }
   Vec3 GetPointAtDistance(float distance,
                           EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
   // Facing along the path (+z forward), +y up.
@@ -41,7 +42,10 @@ class AuthoredPath : public Component {
   Vec3 LocalAt(float distance) const;
 
   std::vector<Vec3> points_;
-  std::vector<Sample> samples_;
+  // Shared by every path made from the same points (each flying tile has its own copy of one
+  // path), so the table a frame walks for all of them stays in the cache.
+  std::shared_ptr<const std::vector<Sample>> samples_ = NoSamples();
+  static std::shared_ptr<const std::vector<Sample>> NoSamples();
   std::vector<std::pair<int, std::function<void()>>> subscribers_;
   int nextId_ = 1;
 };

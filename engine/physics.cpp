@@ -75,43 +75,61 @@ float BoxDistance(const BoxCollider::Box& b, Vec3 p) {
 
 }  // namespace
 
-// The sphere round the box, for a quick reject ahead of the exact test: a query that misses it
-// misses the box. Grown a little, so rounding never rejects a box the exact test meets.
-const BoxCollider::Bound& BoxCollider::BoundingSphere() const {
-  const Transform& t = transform();
-  const uint64_t stamp = t.worldStamp();
-  if (bound_.stamp != stamp || !SameBits(bound_.center, center_) || !SameBits(bound_.size, size_)) {
-    const float r = glm::length(glm::abs(size_ * t.lossyScale()) * 0.5f);
-    // A centred box sits at the object's place, which takes the parent's matrix only.
-    const Vec3 at = SameBits(center_, Vec3(0.0f)) ? t.position() : t.TransformPoint(center_);
-    bound_ = {stamp, center_, size_, at, r * 1.001f + 1e-4f};
-  }
-  return bound_;
-}
-
 namespace {
 
 // The live colliders' bounding spheres in creation order, in one flat array the queries sweep
-// without touching the colliders; worked out again after anything ShapeChanges counts.
+// without touching the colliders. Worked out afresh when which colliders are live may have
+// changed (ShapeChanges::members); otherwise only the entries of the transforms that moved since
+// are refreshed, reached through each transform's chain of entries.
 struct Proxy {
-  Vec3 center;
+  Vec3 center;  // of the sphere round the world box
   float reach;
   BoxCollider* collider;
+  // What the sphere is worked out from, copied when the list is made (a resize makes it anew),
+  // so a refresh reads the transform only.
+  const Transform* transform;
+  Vec3 localCenter, size;
+  int32_t next;  // the next entry of the same transform's colliders, -1 at the end
 };
+
+// The sphere round the box, for a quick reject ahead of the exact test: a query that misses it
+// misses the box. Grown a little, so rounding never rejects a box the exact test meets. Reading
+// the world scale keeps the transform's values known, so its next change queues it again.
+void Refresh(Proxy& p) {
+  const Transform& t = *p.transform;
+  const float r = glm::length(glm::abs(p.size * t.lossyScale()) * 0.5f);
+  // A centred box sits at the object's place, which takes the parent's matrix only.
+  p.center = SameBits(p.localCenter, Vec3(0.0f)) ? t.position() : t.TransformPoint(p.localCenter);
+  p.reach = r * 1.001f + 1e-4f;
+}
 
 const std::vector<Proxy>& LiveColliders() {
   static std::vector<Proxy> live;
-  static uint64_t keptAt = 0;  // ShapeChanges starts at 1
-  if (keptAt != ShapeChanges::count()) {
+  static uint64_t keptAt = 0;  // ShapeChanges::members starts at 1
+  if (keptAt != ShapeChanges::members()) {
     live.clear();
+    // Every collider's transform is watched, a live one's or not: its object switched on or
+    // marked to go then counts as a change of members.
+    BoxCollider::ForEach([&](BoxCollider& c) {
+      c.transform().Watch();
+      c.transform().proxy_ = -1;
+    });
     BoxCollider::ForEach([&](BoxCollider& c) {
       if (!Live(c)) return;
-      const BoxCollider::Bound& b = c.BoundingSphere();
-      c.transform().Watch();
-      live.push_back({b.worldCenter, b.reach, &c});
+      const Transform& t = c.transform();
+      Proxy p{Vec3(0.0f), 0.0f, &c, &t, c.center(), c.size(), t.proxy_};
+      Refresh(p);
+      t.proxy_ = static_cast<int32_t>(live.size());
+      live.push_back(p);
     });
-    keptAt = ShapeChanges::count();
+    keptAt = ShapeChanges::members();
+  } else {
+    // No collider came or went since the list was made, so every queued transform is alive.
+    for (const Transform* t : ShapeChanges::moved())
+      for (int32_t i = t->proxy_; i >= 0; i = live[static_cast<size_t>(i)].next)
+        Refresh(live[static_cast<size_t>(i)]);
   }
+  ShapeChanges::TakeMoves();
   return live;
 }
 

@@ -16,19 +16,22 @@ namespace ct {
 
 class BoxCollider : public Component, public Registered<BoxCollider> {
  public:
-  BoxCollider() { ShapeChanges::Bump(); }
-  ~BoxCollider() override { ShapeChanges::Bump(); }
+  BoxCollider() {
+    shape_ = true;
+    ShapeChanges::BumpMembers();
+  }
+  ~BoxCollider() override { ShapeChanges::BumpMembers(); }
 
   // Set through the setters, which tell the queries' kept list of colliders.
   Vec3 center() const { return center_; }  // in the object's local space
   void SetCenter(Vec3 c) {
     center_ = c;
-    ShapeChanges::Bump();
+    ShapeChanges::BumpMembers();
   }
   Vec3 size() const { return size_; }  // local, before the object's scale
   void SetSize(Vec3 s) {
     size_ = s;
-    ShapeChanges::Bump();
+    ShapeChanges::BumpMembers();
   }
   bool isTrigger = false;
 
@@ -40,20 +43,9 @@ class BoxCollider : public Component, public Registered<BoxCollider> {
   };
   Box WorldBox() const;
 
-  // A sphere round the world box, for the queries' quick rejects; kept with what it was worked
-  // out from, so a box that did not move costs a comparison.
-  struct Bound {
-    uint64_t stamp = ~uint64_t{0};  // none yet
-    Vec3 center{0.0f}, size{0.0f};  // the collider's, when worked out
-    Vec3 worldCenter{0.0f};
-    float reach = 0.0f;
-  };
-  const Bound& BoundingSphere() const;
-
  private:
   Vec3 center_{0.0f};
   Vec3 size_{1.0f};
-  mutable Bound bound_;
 };
 
 struct RaycastHit {

@@ -109,7 +109,12 @@ void World::Destroy(ObjectHandle obj, float delaySeconds) {
 }
 
 void World::MarkTree(GameObject* o) {
-  if (!o->destroyPending_) ShapeChanges::Bump();
+  if (!o->destroyPending_) {
+    if (o->transform_.watched())
+      ShapeChanges::BumpMembers();
+    else
+      ShapeChanges::Bump();
+  }
   o->destroyPending_ = true;
   for (const auto& h : o->transform_.children())
     if (GameObject* c = h.get()) MarkTree(c);

@@ -72,6 +72,8 @@ void PathFollower::Update() {
     transform().SetLocalPosition(OrgPos);
     if (PathObj) World::Get().Destroy(PathObj);
     World::Get().Destroy(path->handle());
+    // Landed for good (a tile flies once): the frames from now on skip it.
+    SetEnabled(false);
     return;
   }
   if (RotFreeFlag) {

@@ -165,7 +165,7 @@ class KeptAnswers : public PhysicsTest {
   }
   void Build() {
     a_ = Box("a", {0, 0, 3}).handle();
-    Box("b", {0, 0, 6});
+    b_ = Box("b", {0, 0, 6}).handle();
     holder_ = World::Get().Create("holder");
     holder_->transform().SetPosition({5, 0, 0});
     off_ = World::Get().Create("off", holder_);
@@ -201,7 +201,7 @@ class KeptAnswers : public PhysicsTest {
     return f;
   }
 
-  ObjectHandle a_, holder_, off_, late_;
+  ObjectHandle a_, b_, holder_, off_, late_;
   std::vector<RaycastHit> hits_;
   std::vector<BoxCollider*> overlaps_;
 };
@@ -311,6 +311,137 @@ TEST_F(KeptAnswers, EveryChangeBetweenTwoIdenticalQueriesIsSeen) {
        },
        [](KeptAnswers& t) { t.late_->SetActive(true); },
        {"a", "b", "late"},
+       "a"},
+      // The list is kept between queries and refreshed only for the transforms that moved: each
+      // of these brings a box onto the ray, so a move the list failed to take leaves it out.
+      {"a moves twice, the second time unread",
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 4});
+         t.a_->transform().SetPosition({0, 0, 2});
+       },
+       {"a", "b"},
+       "a"},
+      {"a is read between two moves",
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 4});
+         EXPECT_EQ(t.a_->transform().position().x, 6.0f);
+         t.a_->transform().SetPosition({0, 0, 2});
+       },
+       {"a", "b"},
+       "a"},
+      {"a moves after another query took the moves before it",
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.b_->transform().SetPosition({0, 0, 7});
+         EXPECT_TRUE(Physics::OverlapSphere({50, 50, 50}, 1.0f).empty());
+         t.a_->transform().SetPosition({0, 0, 2});
+       },
+       {"a", "b"},
+       "a"},
+      {"the holder moves twice and brings off onto the ray",
+       none,
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetPosition({2, 0, 0});
+         t.holder_->transform().SetPosition({0, 0, 3});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"the holder brings off and the box under it onto the ray",
+       [](KeptAnswers& t) {
+         ObjectHandle deep = World::Get().Create("deep", t.off_);
+         deep->transform().SetLocalPosition({0, 0, -4});
+         deep->AddComponent<BoxCollider>();
+       },
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetPosition({0, 0, 0});
+       },
+       {"a", "b", "deep", "off"},
+       "deep"},
+      {"a's two boxes come onto the ray together",
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+         t.a_->AddComponent<BoxCollider>().SetCenter({0, 0, 2});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 3});
+       },
+       {"a", "a", "b"},
+       "a"},
+      {"a moves onto the ray and b goes at once",
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 2});
+         World::Get().DestroyImmediate(t.b_);
+       },
+       {"a"},
+       "a"},
+      {"a moves, then goes at once",
+       none,
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 2});
+         World::Get().DestroyImmediate(t.a_);
+       },
+       {"b"},
+       "b"},
+      {"a moves onto the ray while switched off, then is switched on",
+       [](KeptAnswers& t) {
+         t.a_->SetActive(false);
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 2});
+         t.a_->SetActive(true);
+       },
+       {"a", "b"},
+       "a"},
+      {"a's collider is enabled after a moved onto the ray",
+       [](KeptAnswers& t) {
+         Collider(t.a_).SetEnabled(false);
+         t.a_->transform().SetPosition({6, 0, 3});
+       },
+       [](KeptAnswers& t) {
+         t.a_->transform().SetPosition({0, 0, 2});
+         Collider(t.a_).SetEnabled(true);
+       },
+       {"a", "b"},
+       "a"},
+      {"off moves onto the ray, then a box is added elsewhere",
+       none,
+       [](KeptAnswers& t) {
+         t.off_->transform().SetLocalPosition({-5, 0, 4});
+         ObjectHandle o = World::Get().Create("far");
+         o->transform().SetPosition({40, 0, 0});
+         o->AddComponent<BoxCollider>();
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"a box is added elsewhere, then off moves onto the ray",
+       none,
+       [](KeptAnswers& t) {
+         ObjectHandle o = World::Get().Create("far");
+         o->transform().SetPosition({40, 0, 0});
+         o->AddComponent<BoxCollider>();
+         t.off_->transform().SetLocalPosition({-5, 0, 4});
+       },
+       {"a", "b", "off"},
+       "a"},
+      {"off's parent scale is read, then it grows over the ray",
+       [](KeptAnswers& t) { EXPECT_EQ(t.off_->transform().lossyScale().x, 1.0f); },
+       [](KeptAnswers& t) {
+         t.holder_->transform().SetLocalScale({2, 1, 1});
+         t.holder_->transform().SetLocalScale({20, 1, 1});
+       },
+       {"a", "b", "off"},
        "a"},
   };
   for (const Case& c : cases) {
