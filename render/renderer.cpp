@@ -1055,7 +1055,12 @@ bool Renderer::Init(const std::string& assetsRoot) {
   glBindVertexArray(0);
   m.LoadFont();
   GLint samples = 0;
+#ifdef __EMSCRIPTEN__
+  // A GL query waits for the browser's GPU process; the context's attributes say it at once.
+  samples = EM_ASM_INT({ return GLctx.getContextAttributes().antialias ? 1 : 0; });
+#else
   glGetIntegerv(GL_SAMPLES, &samples);
+#endif
   m.singleSampled = samples == 0;
   return true;
 }

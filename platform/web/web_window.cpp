@@ -223,6 +223,27 @@ EM_JS(void, ProbeWebGlRenderer, (char* out, int size), {
   stringToUTF8(String(name), out, size);
 });
 
+// Our page makes the canvas's context while the game downloads (Module.preparedContext); the game
+// takes it as its own. A canvas keeps its first context's attributes, so where the game's differ
+// (antialiasing on a hardware renderer) it draws on a fresh canvas in that one's place.
+EM_JS(void, TakePreparedContext,
+      (int alpha, int depth, int stencil, int antialias, int premultiplied, int preserve), {
+        var gl = Module.preparedContext;
+        Module.preparedContext = undefined;
+        if (!gl) return;
+        var a = gl.getContextAttributes();
+        if (a && a.alpha == !!alpha && a.depth == !!depth && a.stencil == !!stencil &&
+            a.antialias == !!antialias && a.premultipliedAlpha == !!premultiplied &&
+            a.preserveDrawingBuffer == !!preserve)
+          return;
+        var old = gl.canvas;
+        var fresh = old.cloneNode(false);
+        old.parentNode.replaceChild(fresh, old);
+        if (Module.canvas == old) Module.canvas = fresh;
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      });
+
 // The browser's language tag ("zh-TW", "en-US"), empty where it gives none.
 EM_JS(void, NavigatorLanguage, (char* out, int size), {
   var lang = (typeof navigator != 'undefined' && navigator.language) || String();
@@ -259,6 +280,11 @@ int RunWindow(const WindowRun& given) {
   attrs.minorVersion = 0;
   attrs.antialias = Multisampled() ? EM_TRUE : EM_FALSE;
   attrs.alpha = EM_FALSE;
+  // The renderer asks for the one extension it uses; enabling every one the browser has costs a
+  // round trip to the GPU process each.
+  attrs.enableExtensionsByDefault = EM_FALSE;
+  TakePreparedContext(attrs.alpha, attrs.depth, attrs.stencil, attrs.antialias,
+                      attrs.premultipliedAlpha, attrs.preserveDrawingBuffer);
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
   if (ctx <= 0) {
     Log::Error("window: this browser gives no WebGL2 context");
