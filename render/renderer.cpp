@@ -220,6 +220,7 @@ GLuint Compile(GLenum type, const char* src) {
 struct PendingProgram {
   const char* name = "";
   GLuint program = 0, vs = 0, fs = 0;
+  bool done = false;  // the driver said so: not asked again
 };
 
 PendingProgram StartProgram(const char* name, const char* vs, const char* fs) {
@@ -236,11 +237,13 @@ PendingProgram StartProgram(const char* name, const char* vs, const char* fs) {
 #endif
 
 // Without blocking: whether the driver is done with the program (always, without the extension).
-bool ProgramDone(const PendingProgram& p, bool parallel) {
-  if (!parallel) return true;
+// Each question is a round trip to the browser's GPU process, so a finished one is not asked again.
+bool ProgramDone(PendingProgram& p, bool parallel) {
+  if (!parallel || p.done) return true;
   GLint done = 0;
   glGetProgramiv(p.program, GL_COMPLETION_STATUS_KHR, &done);
-  return done != 0;
+  p.done = done != 0;
+  return p.done;
 }
 
 // The linked program, or 0 after an error line that names the shader and gives the driver's log.

@@ -15,6 +15,7 @@ void MountStorage(const std::string& dir) {
   EM_ASM(
       {
         var dir = UTF8ToString($0);
+        if (Module.cubetilesDataDir == dir) return;  // our page mounted it before the start-up
         Module.cubetilesDataDir = dir;
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
