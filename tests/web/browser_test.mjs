@@ -9,6 +9,7 @@
 // the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and one that fails to arrive is told on the page while the game plays on.
+// Last, the game asked for antialiasing draws on a canvas of its own, not the page's made context.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
 import { openSite } from './site.mjs';
@@ -185,6 +186,37 @@ try {
   if (cutState.game !== 'running' || !/could not be downloaded/.test(cutState.note))
     throw new Error('a failed second package was not told on the page: ' + JSON.stringify(cutState));
   await cut.close();
+  // The page makes the game's WebGL context while the game downloads; where the game wants
+  // antialiasing (a hardware renderer, here $CT_MSAA) it draws on a fresh canvas in that one's place.
+  const aa = await browser.newPage();
+  aa.on('pageerror', (e) => errors.push('antialiased page: ' + String(e)));
+  await aa.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  await aa.evaluateOnNewDocument(() => {
+    let m;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => m,
+      set: (v) => {
+        m = v;
+        // cubetiles.js takes the page's Module: its environment is set before the game's start-up.
+        if (v && Array.isArray(v.preRun) && !v.msaaAsked) {
+          v.msaaAsked = true;
+          v.preRun.push(() => { ENV.CT_MSAA = '4'; });
+        }
+      },
+    });
+  });
+  await aa.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
+  await aa.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  const aaState = await aa.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { game: window.cubetilesStatus.state, asked: !!Module.msaaAsked, canvases: document.querySelectorAll('canvas').length,
+      drawsOnIt: GLctx.canvas === c && Module.canvas === c, antialias: GLctx.getContextAttributes().antialias, width: c.width };
+  });
+  console.log('antialiased:', JSON.stringify(aaState));
+  if (aaState.game !== 'running' || !aaState.asked || aaState.canvases !== 1 || !aaState.drawsOnIt || !aaState.antialias || aaState.width < 2)
+    throw new Error('the game did not draw antialiased on a canvas of its own: ' + JSON.stringify(aaState));
+  await aa.close();
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {
