@@ -28,7 +28,8 @@ void PrintTo(const LaunchCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class Launch : public test::EngineTest, public ::testing::WithParamInterface<LaunchCase> {
+// The game's own scenes, from the source tree's assets.
+class GameScenes : public test::EngineTest {
  protected:
   void SetUp() override {
     test::EngineTest::SetUp();
@@ -38,6 +39,8 @@ class Launch : public test::EngineTest, public ::testing::WithParamInterface<Lau
                       "(\"Menu\") are not registered in this build";
   }
 };
+
+class Launch : public GameScenes, public ::testing::WithParamInterface<LaunchCase> {};
 
 // "StartAtt" loads "Start" 0.1 s after it starts; the start screen lasts 1.01 s when no form is
 // asked for, and waits 7 s for a form that stays open.
@@ -98,14 +101,7 @@ void PrintTo(const HiddenTwinCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class HiddenTwin : public test::EngineTest, public ::testing::WithParamInterface<HiddenTwinCase> {
- protected:
-  void SetUp() override {
-    test::EngineTest::SetUp();
-    RegisterScenes(test::SourceDir().string() + "/assets");
-    if (!SceneManager::Exists("StartAtt")) GTEST_SKIP() << "pending: no start-up scenes";
-  }
-};
+class HiddenTwin : public GameScenes, public ::testing::WithParamInterface<HiddenTwinCase> {};
 
 TEST_P(HiddenTwin, TheBotFindsTheTwinItCannotSeeYet) {
   const HiddenTwinCase& c = GetParam();
