@@ -17,10 +17,16 @@ std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot) {
                "group in the menu, play the level from its page and come back");
   bot.add_option("--consent", o->consent, "with --from-launch: the consent region")
       ->check(CLI::IsMember({"required", "not-required"}));
-  bot.add_option("--answer", o->answer,
-                 "with --from-launch --consent required: accept, decline, or late (leave the form "
-                 "open until the menu shows, then accept)")
-      ->check(CLI::IsMember({"accept", "decline", "late"}));
+  bot.add_option(
+         "--answer", o->answer,
+         "with --from-launch --consent required: accept, decline, late (leave the form "
+         "open until the menu shows, then accept) or withdraw (accept, then decline through "
+         "the menu's privacy button before choosing the level)")
+      ->check(CLI::IsMember({"accept", "decline", "late", "withdraw"}));
+  bot.add_option("--consent-fail", o->consentFail,
+                 "with --from-launch: the consent update or the form reports an error (no form "
+                 "shows)")
+      ->check(CLI::IsMember({"update", "form"}));
   bot.add_option("--theme", o->theme, "with --from-launch: the tile theme to choose in the menu")
       ->check(CLI::Range(0, 3));
   return o;
@@ -33,11 +39,20 @@ void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, ui
                  "required\n";
     throw CLI::RuntimeError(2);
   }
+  ConsentFail fail = HouseConfigOverridesInUse().consentFail.value_or(ConsentFail::None);
+  if (!o.consentFail.empty()) ParseConsentFail(o.consentFail, &fail, nullptr);
+  if (!o.answer.empty() && fail != ConsentFail::None) {
+    std::cerr << "cubetiles bot: --answer answers the consent form, which --consent-fail never "
+                 "shows\n";
+    throw CLI::RuntimeError(2);
+  }
   LaunchBotOptions options;
+  options.consentFail = fail;
   options.consentRequired = o.consent == "required";
-  options.answer = o.answer == "decline" ? ConsentAnswer::Decline
-                   : o.answer == "late"  ? ConsentAnswer::Late
-                                         : ConsentAnswer::Accept;
+  options.answer = o.answer == "decline"    ? ConsentAnswer::Decline
+                   : o.answer == "late"     ? ConsentAnswer::Late
+                   : o.answer == "withdraw" ? ConsentAnswer::Withdraw
+                                            : ConsentAnswer::Accept;
   options.theme = o.theme;
   options.level = level;
   RegisterScenes(AssetsRoot());
@@ -47,7 +62,7 @@ void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, ui
     std::cerr << "cubetiles bot: " << r.error << "\n";
     throw CLI::RuntimeError(2);
   }
-  for (const SceneLoad& l : r.loads) std::cout << SceneLoadJson(l, r.frameTime) << "\n";
+  for (const std::string& line : LaunchTimelineJson(r)) std::cout << line << "\n";
   if (r.page.tapped) std::cout << LevelPageBotJson(r.page) << "\n";
   std::cout.flush();
   if (!r.ok()) {

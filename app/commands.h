@@ -53,8 +53,9 @@ void RunLevelPageBot(const ct::PlaySelection& level, uint64_t seed, const Common
 struct FromLaunchOptions {
   bool on = false;
   std::string consent = "not-required";
-  std::string answer;  // empty: accept
-  int theme = -1;      // -1: the menu's
+  std::string answer;       // empty: accept
+  std::string consentFail;  // empty: the program's --consent-fail, if any
+  int theme = -1;           // -1: the menu's
 };
 std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot);
 // Throws CLI::RuntimeError(2) for options that name no level, (1) when a step failed.

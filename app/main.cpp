@@ -44,6 +44,11 @@ int main(int argc, char** argv) {
       },
       "seed of the random source");
   app.add_flag("--headless", headless, "run without a window");
+  // Taken before anything logs: the diagnostic lines (the ads' and consent's progress, the board's
+  // start) are for developers, and a player sees only what they can act on.
+  app.add_flag_callback(
+      "--verbose", [] { Log::SetVerbose(true); },
+      "also print the diagnostic lines (ads, consent, level start) on stderr");
   app.add_option("--frames", frames, "number of frames to run, then stop")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--input", inputFile, "scripted input file (see README.md)");

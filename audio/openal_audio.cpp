@@ -155,14 +155,14 @@ std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot,
                                            const std::string& device) {
   ALCdevice* d = alcOpenDevice(device.empty() ? nullptr : device.c_str());
   if (!d) {
-    Log::Info("audio: no sound device; the game plays silent");
+    Log::Warning("audio: no sound device; the game plays silent");
     return nullptr;
   }
   ALCcontext* c = alcCreateContext(d, nullptr);
   if (!c || !alcMakeContextCurrent(c)) {
     if (c) alcDestroyContext(c);
     alcCloseDevice(d);
-    Log::Info("audio: the sound device has no context; the game plays silent");
+    Log::Warning("audio: the sound device has no context; the game plays silent");
     return nullptr;
   }
   return std::make_unique<OpenAl>(d, c, assetsRoot);

@@ -10,23 +10,32 @@ std::vector<Log::Line>& Kept() {
   return lines;
 }
 bool g_echo = true;
+bool g_verbose = false;
 
-void Add(Log::Level level, std::string_view text) {
+void Add(Log::Level level, std::string_view text, bool diagnostic) {
   auto& lines = Kept();
   if (lines.size() >= Log::kKeep) lines.erase(lines.begin(), lines.begin() + Log::kKeep / 2);
   lines.push_back({level, std::string(text)});
-  if (g_echo) {
-    std::fprintf(stderr, "%s%.*s\n", level == Log::Level::Error ? "error: " : "",
-                 static_cast<int>(text.size()), text.data());
+  if (g_echo && (g_verbose || !diagnostic)) {
+    const char* prefix = level == Log::Level::Error     ? "error: "
+                         : level == Log::Level::Warning ? "warning: "
+                                                        : "";
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   }
 }
 }  // namespace
 
 void Log::Info(std::string_view text) {
-  Add(Level::Info, text);
+  Add(Level::Info, text, true);
+}
+void Log::Warning(std::string_view text) {
+  Add(Level::Warning, text, false);
 }
 void Log::Error(std::string_view text) {
-  Add(Level::Error, text);
+  Add(Level::Error, text, false);
+}
+void Log::DiagnosticError(std::string_view text) {
+  Add(Level::Error, text, true);
 }
 const std::vector<Log::Line>& Log::Lines() {
   return Kept();
@@ -36,6 +45,12 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool on) {
   g_echo = on;
+}
+void Log::SetVerbose(bool on) {
+  g_verbose = on;
+}
+bool Log::verbose() {
+  return g_verbose;
 }
 
 int Log::Count(std::string_view part) {

@@ -393,7 +393,7 @@ struct Renderer::Impl {
         t = Upload(w, h, data, true);
         stbi_image_free(data);
       } else {
-        Log::Info("render: no picture at " + path + "; drawn in its colour");
+        Log::Warning("render: no picture at " + path + "; drawn in its colour");
       }
     }
     return textures.emplace(name, t).first->second;
@@ -526,7 +526,7 @@ struct Renderer::Impl {
       if (!ttf.empty()) break;
     }
     if (ttf.empty()) {
-      Log::Info("render: no font found; texts are not drawn");
+      Log::Warning("render: no font found; texts are not drawn");
       return;
     }
     std::vector<unsigned char> alpha(Font::kAtlas * Font::kAtlas);

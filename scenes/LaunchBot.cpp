@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
+#include "game/startup/HouseAds.h"
 #include "scenes/LevelScene.h"
 #include "scenes/scenes.h"
 
@@ -44,6 +45,7 @@ const std::string kAccept = "ConsentForm/Canvas/Form/PbAccept";
 const std::string kDecline = "ConsentForm/Canvas/Form/PbDecline";
 const std::string kInterstitial = "HouseAds/Canvas/Interstitial";
 const std::string kInterstitialClose = "HouseAds/Canvas/Interstitial/PbClose";
+const std::string kPrivacy = "MenuGroup/Canvas/MainMenu/PbPrivacy";
 
 std::string Seconds(float s) {
   const float whole = std::round(s);
@@ -84,6 +86,11 @@ std::string WhyNotReachable(const std::string& path) {
 
 void NoteLoad(const std::string& scene, void* context) {
   static_cast<LaunchBotResult*>(context)->loads.push_back({scene, Time::frameCount});
+}
+
+double Rounded(int64_t frame, float frameTime) {
+  const double t = static_cast<double>(frame) * static_cast<double>(frameTime);
+  return std::round(t * 100.0) / 100.0;
 }
 
 class Launch {
@@ -157,14 +164,18 @@ class Launch {
   }
 
   bool Consent() {
-    if (!o_.consentRequired) {
+    // A failing update or form shows no form: the menu comes after the full countdown.
+    if (!o_.consentRequired || o_.consentFail != ConsentFail::None) {
       bool form = false;
       if (!Await(kMenuTimeout, [&] {
             form = Shown(kAccept) || Shown(kDecline);
             return form || OnScene("Menu");
           }))
         return Fail("the menu did not load within " + Seconds(kMenuTimeout));
-      if (form) return Fail("a consent form appeared though consent is not required");
+      if (form)
+        return Fail(o_.consentRequired ? "a consent form appeared though the consent update or "
+                                         "form fails"
+                                       : "a consent form appeared though consent is not required");
       return true;
     }
     if (!Await(kFormTimeout, [] { return ButtonTapPoint(kAccept) || ButtonTapPoint(kDecline); }))
@@ -201,9 +212,22 @@ class Launch {
     return n;
   }
 
+  // The menu's privacy button, and a decline on the form it brings back.
+  bool Withdraw() {
+    if (!TapButton({kPrivacy}, kMenuInputLock, kMenuTimeout)) return false;
+    if (!Await(kFormTimeout, [] { return ButtonTapPoint(kDecline).has_value(); }))
+      return Fail("no consent form appeared within " + Seconds(kFormTimeout) + " of the tap on " +
+                  kPrivacy);
+    if (!TapButton({kDecline}, kGlance, kFormTimeout)) return false;
+    if (!Await(kEffectTimeout, [] { return !Shown(kAccept) && !Shown(kDecline); }))
+      return Fail("the consent form stayed open after the tap on " + kDecline);
+    return true;
+  }
+
   bool Menu() {
     if (!Await(kMenuTimeout, [] { return OnScene("Menu"); }))
       return Fail("the menu did not load within " + Seconds(kMenuTimeout));
+    if (o_.answer == ConsentAnswer::Withdraw && o_.consentRequired && !Withdraw()) return false;
     const std::string menu = "MenuGroup/Canvas/";
     std::string tapped;
     if (o_.theme >= 0) {
@@ -327,8 +351,16 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
   const bool hadRegion = Settings::HasKey(kConsentRegionKey);
   const int region = Settings::GetInt(kConsentRegionKey);
   Settings::SetInt(kConsentRegionKey, options.consentRequired ? 1 : 0);
+  const HouseConfigOverrides overridesBefore = HouseConfigOverridesInUse();
+  HouseConfigOverrides overrides = overridesBefore;
+  overrides.consentFail = options.consentFail;
+  SetHouseConfigOverrides(overrides);
   out.loads.reserve(16);
   SceneManager::SetLoadObserver(NoteLoad, &out);
+  HouseAds::SetTrace([&out](const char* ad, HouseAds::TraceEvent event) {
+    out.ads.push_back({ad, event == HouseAds::TraceEvent::Shown ? "shown" : "request",
+                       Time::frameCount, StartScript::AdsConsent});
+  });
   // As the program opens it (app/main.cpp).
   SceneManager::LoadScene(kFirstScene);
   SceneManager::ApplyPendingLoad();
@@ -338,6 +370,8 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
   else
     launch.Run();
   out.page.play.board.frames = launch.hand().frames;
+  HouseAds::SetTrace(nullptr);
+  SetHouseConfigOverrides(overridesBefore);
   Engine::Reset();  // also takes the observer away
   if (hadRegion)
     Settings::SetInt(kConsentRegionKey, region);
@@ -347,9 +381,29 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
 }
 
 std::string SceneLoadJson(const SceneLoad& load, float frameTime) {
-  const double t = static_cast<double>(load.frame) * static_cast<double>(frameTime);
-  nlohmann::ordered_json j{{"scene", load.scene}, {"t", std::round(t * 100.0) / 100.0}};
+  nlohmann::ordered_json j{{"scene", load.scene}, {"t", Rounded(load.frame, frameTime)}};
   return j.dump();
+}
+
+std::string AdEventJson(const AdEvent& e, float frameTime) {
+  nlohmann::ordered_json j{{"ad", e.ad},
+                           {"event", e.event},
+                           {"t", Rounded(e.frame, frameTime)},
+                           {"consent", AdConsentName(e.consent)}};
+  return j.dump();
+}
+
+std::vector<std::string> LaunchTimelineJson(const LaunchBotResult& r) {
+  std::vector<std::string> lines;
+  size_t a = 0;
+  for (const SceneLoad& l : r.loads) {
+    // A scene load goes before the ad events of its own frame: the new scene asked for them.
+    for (; a < r.ads.size() && r.ads[a].frame < l.frame; ++a)
+      lines.push_back(AdEventJson(r.ads[a], r.frameTime));
+    lines.push_back(SceneLoadJson(l, r.frameTime));
+  }
+  for (; a < r.ads.size(); ++a) lines.push_back(AdEventJson(r.ads[a], r.frameTime));
+  return lines;
 }
 
 }  // namespace ct

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/startup/HouseConfig.h"
+#include "game/startup/StartScript.h"
 #include "scenes/LevelPageBot.h"
 
 namespace ct {
@@ -18,15 +20,15 @@ enum class ConsentAnswer {
   Accept,
   Decline,
   Late,  // the form stays open until "Menu" has loaded, then accept
+  // Accept; then, on the menu, the privacy button and a decline, before choosing the level.
+  Withdraw,
 };
-
-// The house consent provider's region, as the settings store keeps it: 1 where the law asks for
-// consent, 0 elsewhere. The bot sets it for the run and puts the player's back afterwards.
-inline constexpr const char* kConsentRegionKey = "ConsentRegion";
 
 struct LaunchBotOptions {
   bool consentRequired = false;
   ConsentAnswer answer = ConsentAnswer::Accept;
+  // The consent update or form reports an error (no form shows).
+  ConsentFail consentFail = ConsentFail::None;
   int theme = -1;            // tile theme 0..3 to choose in the menu; -1 leaves it as it is
   PlaySelection level;       // family, group and index; the style is the menu's
   PlaySceneBotOptions play;  // screen and frame time (1/60 s)
@@ -38,8 +40,18 @@ struct SceneLoad {
   int64_t frame = 0;
 };
 
+// An ad request that reached the ads layer, or an ad it showed, with what the game knew of the
+// player's consent at that moment.
+struct AdEvent {
+  std::string ad;     // "banner", "interstitial", "rewarded", "app-open"
+  std::string event;  // "request", "shown"
+  int64_t frame = 0;
+  AdConsent consent = AdConsent::Unknown;
+};
+
 struct LaunchBotResult {
   std::vector<SceneLoad> loads;  // every load, in order, from the first scene on
+  std::vector<AdEvent> ads;      // every ad request and ad shown, in order
   float frameTime = 1.0f / 60.0f;
   bool consentFormSeen = false;
   int style = -1;               // the tile theme the menu chose, as the level page opened
@@ -64,5 +76,9 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed);
 
 // {"scene":"Menu","t":1.12}: t in seconds since the launch, frames times the frame time.
 std::string SceneLoadJson(const SceneLoad& load, float frameTime);
+// {"ad":"banner","event":"request","t":12.3,"consent":"granted"}, t as above.
+std::string AdEventJson(const AdEvent& event, float frameTime);
+// The scene loads and ad events of a run as JSON lines, in the order they happened.
+std::vector<std::string> LaunchTimelineJson(const LaunchBotResult& result);
 
 }  // namespace ct

@@ -31,7 +31,9 @@ void DressPreviewTile(GameObject& tile, const std::vector<const Material*>& face
 
 std::string PreviewTimeText(float seconds) {
   // Whole seconds of the time rounded to the millisecond.
-  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
+  // A stored time may be anything (NaN, negative, 1e38): kept to what a long long holds.
+  const double t = std::isnan(seconds) ? 0.0 : std::clamp(static_cast<double>(seconds), 0.0, 1e12);
+  const long long ms = std::llround(t * 1000.0);
   const long long whole = ms / 1000;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);

@@ -27,6 +27,8 @@ constexpr const char* kDigits[10] = {"NumW/num_0", "NumW/num_1", "NumW/num_2", "
 
 std::string ChallengeTimeGlyphs(float seconds) {
   if (!(seconds >= 2.0f)) return {};
+  // Five glyphs show at most 99:59; a longer (or damaged, infinite) stored time shows that.
+  if (!(seconds < 100.0f * 60.0f)) return "99:59";
   const int minutes = static_cast<int>(seconds / 60.0f);
   const int rest = static_cast<int>(std::fmod(seconds, 60.0f));
   char buf[32];

@@ -299,6 +299,10 @@ void MenuScript::CheckRewardDay() {
 void MenuScript::CheckRewardLoaded() {
   if (!RewardLoadedCheckedFlag && StartScript::RewardStatus == StartScript::ST_LOADED)
     RewardLoadedCheckedFlag = true;
+  // The ad was taken away before it was watched (consent withdrawn): nothing is there to offer.
+  if (RewardLoadedCheckedFlag && RewardShowedCheckedFlag == 0 &&
+      StartScript::RewardStatus == StartScript::ST_NONE)
+    RewardLoadedCheckedFlag = false;
 }
 
 void MenuScript::CheckRewardShowed() {
@@ -315,6 +319,9 @@ void MenuScript::CheckRewardShowed() {
   Settings::SetInt("GetRewardDay", SystemNowDay);
   RewardDayCheckedFlag = true;
   RewardShowedCheckedFlag = 1;
+  // The next ad is asked for now, as after one without reward, so that tomorrow's menu (in this
+  // same run) has one to offer.
+  StartScript::RewarReloadFlag = true;
 }
 
 void MenuScript::CheckRewardToChooseMenu() {

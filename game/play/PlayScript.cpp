@@ -37,7 +37,9 @@ void SetTextOf(const ComponentRef<Text>& t, std::string_view s) {
 
 // "mm:ss" of a time in seconds into buf (no allocation): the HUD's clock, formatted every frame.
 std::string_view FormatTime(float seconds, char (&buf)[32]) {
-  const long long ms = std::llround(static_cast<double>(std::max(seconds, 0.0f)) * 1000.0);
+  // A stored time may be anything (NaN, negative, 1e38): kept to what a long long holds.
+  const double t = std::isnan(seconds) ? 0.0 : std::clamp(static_cast<double>(seconds), 0.0, 1e12);
+  const long long ms = std::llround(t * 1000.0);
   const long long whole = ms / 1000;
   const int n = std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
   return {buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1))};

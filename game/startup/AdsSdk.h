@@ -101,6 +101,9 @@ class AdsSdk {
   // Whether a full-screen ad pauses the game while it is on screen.
   virtual void SetiOSAppPauseOnBackground(bool pause) = 0;
   virtual void Initialize() = 0;
+  // Consent was taken back: whatever is on screen goes, and every load is refused until
+  // Initialize() is called again.
+  virtual void Shutdown() = 0;
   // Adds one listener for app-state changes (each call adds one more).
   virtual void SubscribeAppStateChanged(std::function<void(AppState)> listener) = 0;
   // The banner size for the screen's current orientation at a given width.

@@ -24,6 +24,29 @@ std::string Response(const std::string& unitId) {
   return "house:" + unitId;
 }
 
+HouseAds::Trace& TraceFn() {
+  static HouseAds::Trace trace;
+  return trace;
+}
+
+const char* TraceName(HouseCard card) {
+  switch (card) {
+    case HouseCard::Banner:
+      return "banner";
+    case HouseCard::Interstitial:
+      return "interstitial";
+    case HouseCard::Rewarded:
+      return "rewarded";
+    case HouseCard::AppOpen:
+      break;
+  }
+  return "app-open";
+}
+
+void Note(HouseCard card, HouseAds::TraceEvent event) {
+  if (const HouseAds::Trace& t = TraceFn()) t(TraceName(card), event);
+}
+
 // Calls an event handler if one is attached.
 template <class F, class... A>
 void Fire(const F& f, A&&... a) {
@@ -168,6 +191,7 @@ struct HouseAds::Core : HouseAdCards::Owner, std::enable_shared_from_this<HouseA
     if (showing) return fail("another ad is on screen");
     ad->shown = true;
     if (CurrentHouseConfig().adsFail == AdsFail::Show) return fail(HouseAds::kScriptedShowFailure);
+    Note(ad->card, HouseAds::TraceEvent::Shown);
     showing = ad;
     showingHandle = handle;
     onReward = std::move(reward);
@@ -260,6 +284,7 @@ class HouseBanner final : public BannerView, public std::enable_shared_from_this
   void LoadAd(const AdRequest&) override {
     auto c = core_.lock();
     if (!c || destroyed_) return;
+    Note(HouseCard::Banner, HouseAds::TraceEvent::Request);
     std::weak_ptr<HouseBanner> self = weak_from_this();
     if (auto refusal = c->Session().LoadRefusal()) {
       c->Post([self, why = *refusal] {
@@ -271,10 +296,11 @@ class HouseBanner final : public BannerView, public std::enable_shared_from_this
     c->Post([self, weakCore = core_] {
       auto b = self.lock();
       auto core = weakCore.lock();
-      if (!b || !core || b->destroyed_) return;
+      if (!b || !core || b->destroyed_ || !core->initialized) return;
       core->banner = b.get();
       core->bannerEvents = &b->events;
       core->Cards().Show(HouseCard::Banner);
+      Note(HouseCard::Banner, HouseAds::TraceEvent::Shown);
       Fire(b->events.OnBannerAdLoaded);
       core->Post([self] {
         if (auto b2 = self.lock(); b2 && !b2->destroyed_) {
@@ -306,6 +332,7 @@ template <class Ad, class Handle>
 void Load(const std::shared_ptr<Core>& core, HouseCard card, const std::string& unitId,
           AdLoadCallback<Handle> done) {
   Core& c = core->Session();
+  Note(card, HouseAds::TraceEvent::Request);
   if (auto refusal = c.LoadRefusal()) {
     c.Post([done = std::move(done), why = *refusal] {
       if (done) done(nullptr, why);
@@ -313,14 +340,22 @@ void Load(const std::shared_ptr<Core>& core, HouseCard card, const std::string& 
     return;
   }
   std::shared_ptr<Handle> ad = std::make_shared<Ad>(core, card, unitId);
-  c.Post([done = std::move(done), ad] {
-    if (done) done(ad, std::nullopt);
+  // A shutdown while the answer is on its way refuses the load after all.
+  c.Post([done = std::move(done), ad, weak = std::weak_ptr<Core>(core)] {
+    auto live = weak.lock();
+    if (!done) return;
+    if (!live || !live->initialized) return done(nullptr, std::string(HouseAds::kNotInitialised));
+    done(ad, std::nullopt);
   });
 }
 
 }  // namespace
 
 HouseAds::HouseAds() : core_(std::make_shared<Core>()) {}
+
+void HouseAds::SetTrace(Trace trace) {
+  TraceFn() = std::move(trace);
+}
 
 HouseAds::~HouseAds() = default;
 
@@ -330,6 +365,17 @@ void HouseAds::SetiOSAppPauseOnBackground(bool pause) {
 
 void HouseAds::Initialize() {
   core_->Session().initialized = true;
+}
+
+void HouseAds::Shutdown() {
+  Core& c = core_->Session();
+  c.initialized = false;
+  if (c.showing) c.Close();
+  if (c.banner) {
+    c.banner = nullptr;
+    c.bannerEvents = nullptr;
+    c.Cards().Hide(HouseCard::Banner);
+  }
 }
 
 void HouseAds::SubscribeAppStateChanged(std::function<void(AppState)> listener) {

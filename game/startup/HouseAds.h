@@ -7,6 +7,7 @@
 // lives as long as the kept object: when the world is cleared (Engine::Reset) it starts afresh.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "game/startup/AdsSdk.h"
@@ -22,6 +23,7 @@ class HouseAds : public AdsSdk {
   // closes).
   void SetiOSAppPauseOnBackground(bool pause) override;
   void Initialize() override;
+  void Shutdown() override;
   void SubscribeAppStateChanged(std::function<void(AppState)> listener) override;
   AdSize CurrentOrientationAnchoredAdaptiveBannerAdSize(int width) override;
   std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
@@ -47,6 +49,12 @@ class HouseAds : public AdsSdk {
   static constexpr const char* kScriptedShowFailure = "scripted show failure (AdsFail show)";
 
   struct Core;  // shared with the ads it hands out and with the kept object
+
+  // Every ad request that reaches the house ads (refused or not) and every ad they put on screen,
+  // for the launch bot's report. `ad` is "banner", "interstitial", "rewarded" or "app-open".
+  enum class TraceEvent { Request, Shown };
+  using Trace = std::function<void(const char* ad, TraceEvent event)>;
+  static void SetTrace(Trace trace);
 
  private:
   std::shared_ptr<Core> core_;

@@ -44,6 +44,20 @@ std::string Paid(const char* who, const AdValue& v) {
 
 }  // namespace
 
+const char* AdConsentName(AdConsent consent) {
+  switch (consent) {
+    case AdConsent::Granted:
+      return "granted";
+    case AdConsent::Denied:
+      return "denied";
+    case AdConsent::NotRequired:
+      return "not-required";
+    case AdConsent::Unknown:
+      break;
+  }
+  return "unknown";
+}
+
 template <class F>
 auto StartScript::Guarded(F f) {
   return [alive = std::weak_ptr<int>(alive_), f = std::move(f)](auto&&... args) {
@@ -86,13 +100,16 @@ void StartScript::Update() {
     AdRequectDelayTime -= dt;
     return;
   }
-  if (ShowAppOpenAdTime > 0.0f) {
-    ShowAppOpenAdTime -= dt;
-    if (ShowAppOpenAdTime <= 0.0f) ShowAppOpenAd();
-  }
-  if (ReqOpenAdTime > 0.0f) {
-    ReqOpenAdTime -= dt;
-    if (ReqOpenAdTime <= 0.0f) RequestAndLoadAppOpenAd();
+  // The app-open timers wait, like every other ad action, until ads may be requested.
+  if (AdsAllowed()) {
+    if (ShowAppOpenAdTime > 0.0f) {
+      ShowAppOpenAdTime -= dt;
+      if (ShowAppOpenAdTime <= 0.0f) ShowAppOpenAd();
+    }
+    if (ReqOpenAdTime > 0.0f) {
+      ReqOpenAdTime -= dt;
+      if (ReqOpenAdTime <= 0.0f) RequestAndLoadAppOpenAd();
+    }
   }
   if (StepCount == 0) TakeUpFlag();
   if (StepTime >= 0.0f) StepTime -= dt;
@@ -111,6 +128,12 @@ void StartScript::TakeUpFlag() {
   };
   for (const Request& r : order) {
     if (!r.flag) continue;
+    // An ad request waits while consent is not known, and is dropped once it was refused; the
+    // privacy button's restart is always taken.
+    if (r.step != 9000 && !AdsAllowed()) {
+      if (AdsConsent == AdConsent::Denied) r.flag = false;
+      continue;
+    }
     r.flag = false;
     StepCount = r.step;
     if (r.step == 9000) Log::Info("CallShowPrivacyFlag 9000");
@@ -119,6 +142,11 @@ void StartScript::TakeUpFlag() {
 }
 
 void StartScript::RunStep() {
+  // Consent taken back during a reload's wait: the reload is dropped.
+  if (StepCount != 0 && StepCount != 9000 && !AdsAllowed()) {
+    StepCount = 0;
+    return;
+  }
   const bool waiting = StepTime > 0.0f;
   switch (StepCount) {
     case 2000:
@@ -175,6 +203,9 @@ void StartScript::RunStep() {
     case 9000:
       Log::Info("CallShowPrivacyFlag 9000aaaa");
       ConsentSdk::Get().Reset();
+      // The stored answer is gone: until the player answers again nothing may be asked of the
+      // ads SDK, and what it holds goes with it.
+      SetAdsConsent(AdConsent::Unknown);
       InitConsent();
       StepCount = 0;
       break;
@@ -198,13 +229,16 @@ void StartScript::InitConsent() {
   PrivacyButtonFlag = true;
 }
 
+// An error of the update or the form leaves consent unknown: no ads this run, the privacy button
+// offers the form again, and the next launch asks again. The gate opens so that the privacy
+// button's restart is taken at once; the ad requests themselves stay held.
 void StartScript::OnConsentInfoUpdated(const std::optional<std::string>& error) {
   if (error) {
-    Log::Error(*error);
+    Log::DiagnosticError(*error);
     AdRequectDelayTime = -1.0f;
     Log::Info("6666 " + *error);
-    AdsInit();
-    PrivacyButtonFlag = false;
+    SetAdsConsent(AdConsent::Unknown);
+    PrivacyButtonFlag = true;
     return;
   }
   ConsentSdk::Get().LoadAndShowConsentFormIfRequired(Guarded(
@@ -215,12 +249,18 @@ void StartScript::OnConsentFormDismissed(const std::optional<std::string>& error
   if (error) {
     AdRequectDelayTime = -1.0f;
     Log::Info("A1 ");
-    AdsInit();
-    PrivacyButtonFlag = false;
+    SetAdsConsent(AdConsent::Unknown);
+    PrivacyButtonFlag = true;
     return;
   }
   ConsentSdk& consent = ConsentSdk::Get();
-  if (!consent.CanRequestAds()) return;
+  if (!consent.CanRequestAds()) {
+    SetAdsConsent(AdConsent::Denied);
+    return;
+  }
+  const bool required =
+      consent.GetPrivacyOptionsRequirementStatus() != PrivacyOptionsRequirementStatus::NotRequired;
+  SetAdsConsent(required ? AdConsent::Granted : AdConsent::NotRequired);
   AdRequectDelayTime = -1.0f;
   StartTime = 1.01f;
   AdsInit();
@@ -229,7 +269,31 @@ void StartScript::OnConsentFormDismissed(const std::optional<std::string>& error
   Log::Info(std::string("A2 ") + (PrivacyButtonFlag ? "True" : "False"));
 }
 
+void StartScript::SetAdsConsent(AdConsent consent) {
+  const bool wasAllowed = AdsAllowed();
+  AdsConsent = consent;
+  if (wasAllowed && !AdsAllowed()) WithdrawAds();
+}
+
 // ---- ads
+
+void StartScript::WithdrawAds() {
+  if (bannerView) bannerView->Destroy();
+  bannerView.reset();
+  if (interstitialAd) interstitialAd->Destroy();
+  interstitialAd.reset();
+  if (rewardedAd) rewardedAd->Destroy();
+  rewardedAd.reset();
+  if (appOpenAd) appOpenAd->Destroy();
+  appOpenAd.reset();
+  RewardType.clear();
+  RewardStatus = ST_NONE;
+  RewardAmount = 0.0;
+  ShowAppOpenAdTime = -1.0f;
+  if (StepCount != 9000) StepCount = 0;
+  AdsSdk::Get().Shutdown();
+  Log::Info("Ads stopped: consent withdrawn");
+}
 
 void StartScript::AdsInit() {
   AdsSdk& ads = AdsSdk::Get();
@@ -244,6 +308,7 @@ void StartScript::AdsInit() {
 }
 
 void StartScript::RequestBannerAd() {
+  if (!AdsAllowed()) return;
   if (bannerView) bannerView->Destroy();
   AdsSdk& ads = AdsSdk::Get();
   const AdSize size = ads.CurrentOrientationAnchoredAdaptiveBannerAdSize(Screen::width);
@@ -261,7 +326,7 @@ void StartScript::AttachBannerEvents(BannerView& banner) {
     Log::Info("Banner view loaded an ad with response : " + response);
   });
   e.OnBannerAdLoadFailed = Guarded([](const std::string& error) {
-    Log::Error("Banner view failed to load an ad with error : " + error);
+    Log::DiagnosticError("Banner view failed to load an ad with error : " + error);
   });
   e.OnAdPaid = Guarded([](const AdValue& v) { Log::Info(Paid("Banner view", v)); });
   e.OnAdImpressionRecorded = Guarded([] { Log::Info("Banner view recorded an impression."); });
@@ -272,20 +337,30 @@ void StartScript::AttachBannerEvents(BannerView& banner) {
       Guarded([] { Log::Info("Banner view full screen content closed."); });
 }
 
+// A load that answers after consent was taken back brings an ad nobody may show: it is dropped.
+template <class Ad>
+static bool DroppedWithoutConsent(const std::shared_ptr<Ad>& ad) {
+  if (!ad || StartScript::AdsAllowed()) return false;
+  ad->Destroy();
+  return true;
+}
+
 void StartScript::RequestAndLoadInterstitialAd() {
+  if (!AdsAllowed()) return;
   if (interstitialAd) interstitialAd->Destroy();
   AdsSdk::Get().LoadInterstitial(
       AD_INTER_ID, AdRequest{},
       Guarded([this](std::shared_ptr<InterstitialAd> ad, const std::optional<std::string>& error) {
         if (error) {
-          Log::Error("Interstitial ad failed to load an ad with error : " + *error);
+          Log::DiagnosticError("Interstitial ad failed to load an ad with error : " + *error);
           return;
         }
         if (!ad) {
-          Log::Error(
+          Log::DiagnosticError(
               "Unexpected error: Interstitial load event fired with null ad and null error.");
           return;
         }
+        if (DroppedWithoutConsent(ad)) return;
         Log::Info("Interstitial ad loaded with response : " + ad->ResponseInfo());
         interstitialAd = std::move(ad);
         AttachInterstitialEvents(*interstitialAd);
@@ -316,27 +391,32 @@ void StartScript::AttachInterstitialEvents(InterstitialAd& ad) {
   });
   e.OnAdFullScreenContentFailed = Guarded([](const std::string& error) {
     InterstitialOpenFlag = false;
-    Log::Error("Interstitial ad failed to open full screen content with error : " + error);
+    Log::DiagnosticError("Interstitial ad failed to open full screen content with error : " +
+                         error);
   });
 }
 
 void StartScript::ShowInterstitialAd() {
+  if (!AdsAllowed()) return;
   if (interstitialAd && interstitialAd->CanShowAd()) interstitialAd->Show();
 }
 
 void StartScript::RequestAndLoadRewardedAd() {
+  if (!AdsAllowed()) return;
   PrintStatus("Requesting Rewarded ad.");
   AdsSdk::Get().LoadRewarded(
       AD_REWARD_ID, AdRequest{},
       Guarded([this](std::shared_ptr<RewardedAd> ad, const std::optional<std::string>& error) {
         if (error) {
-          Log::Error("Rewarded ad failed to load an ad with error : " + *error);
+          Log::DiagnosticError("Rewarded ad failed to load an ad with error : " + *error);
           return;
         }
         if (!ad) {
-          Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
+          Log::DiagnosticError(
+              "Unexpected error: Rewarded load event fired with null ad and null error.");
           return;
         }
+        if (DroppedWithoutConsent(ad)) return;
         Log::Info("Rewarded ad loaded with response : " + ad->ResponseInfo());
         rewardedAd = std::move(ad);
         AttachRewardedEvents(*rewardedAd);
@@ -363,13 +443,14 @@ void StartScript::AttachRewardedEvents(RewardedAd& ad) {
   });
   e.OnAdFullScreenContentFailed = Guarded([](const std::string& error) {
     RewardStatus = ST_FAIL;
-    Log::Error("Rewarded ad failed to open full screen content with error : " + error);
+    Log::DiagnosticError("Rewarded ad failed to open full screen content with error : " + error);
   });
 }
 
 void StartScript::ShowRewardedAd() {
+  if (!AdsAllowed()) return;
   if (!rewardedAd || !rewardedAd->CanShowAd()) {
-    Log::Error("Rewarded ad is not ready yet.");
+    Log::DiagnosticError("Rewarded ad is not ready yet.");
     return;
   }
   Log::Info("Showing rewarded ad.");
@@ -381,19 +462,21 @@ void StartScript::ShowRewardedAd() {
 }
 
 void StartScript::RequestAndLoadAppOpenAd() {
+  if (!AdsAllowed()) return;
   PrintStatus("Requesting App Open ad.");
   AdsSdk::Get().LoadAppOpen(
       AD_OPEN_ID, AdRequest{},
       Guarded([this](std::shared_ptr<AppOpenAd> ad, const std::optional<std::string>& error) {
         if (error) {
-          Log::Error("App open ad failed to load an ad with error : " + *error);
+          Log::DiagnosticError("App open ad failed to load an ad with error : " + *error);
           return;
         }
         if (!ad) {
-          Log::Error(
+          Log::DiagnosticError(
               "Unexpected error: App open ad load event fired with  null ad and null error.");
           return;
         }
+        if (DroppedWithoutConsent(ad)) return;
         Log::Info("App open ad loaded with response : " + ad->ResponseInfo());
         appOpenAd = std::move(ad);
         AttachAppOpenEvents(*appOpenAd);
@@ -412,13 +495,14 @@ void StartScript::AttachAppOpenEvents(AppOpenAd& ad) {
     RequestAndLoadAppOpenAd();
   });
   e.OnAdFullScreenContentFailed = Guarded([](const std::string& error) {
-    Log::Error("App open ad failed to open full screen content with error : " + error);
+    Log::DiagnosticError("App open ad failed to open full screen content with error : " + error);
   });
 }
 
 void StartScript::ShowAppOpenAd() {
+  if (!AdsAllowed()) return;
   if (!appOpenAd || !appOpenAd->CanShowAd()) {
-    Log::Error("App open ad is not ready yet.");
+    Log::DiagnosticError("App open ad is not ready yet.");
     return;
   }
   Log::Info("Showing app open ad.");
@@ -427,7 +511,7 @@ void StartScript::ShowAppOpenAd() {
 
 void StartScript::OnAppStateChanged(AppState state) {
   Log::Info(std::string("App State is ") + AppStateName(state));
-  if (state != AppState::Foreground) return;
+  if (state != AppState::Foreground || !AdsAllowed()) return;
   if (interstitialAd) interstitialAd->Destroy();
   if (bannerView) bannerView->Destroy();
   ReqOpenAdTime = 8.0f;

@@ -20,6 +20,12 @@ extern const char* const kBuildAdInterId;
 extern const char* const kBuildAdOpenId;
 extern const char* const kBuildAdRewardId;
 
+// What the game knows of the player's consent to ads. Only Granted and NotRequired let a load or a
+// show reach the ads SDK; Unknown holds the requests back, Denied drops them.
+enum class AdConsent { Unknown, Granted, Denied, NotRequired };
+// "unknown", "granted", "denied", "not-required".
+const char* AdConsentName(AdConsent consent);
+
 // The class-wide fields of StartScript with their start values; StartScript::ResetClassFields puts
 // them back.
 struct StartScriptClassWide {
@@ -37,6 +43,7 @@ struct StartScriptClassWide {
   std::string RewardType;
   bool LangZhFlag = false;
   bool PrivacyButtonFlag = false;
+  AdConsent AdsConsent = AdConsent::Unknown;
 
   float StartTimeOrg = 7.0f;
   float StartTime = 7.0f;
@@ -84,6 +91,11 @@ class StartScript : public Component {
 
   static inline bool& LangZhFlag = classWide.LangZhFlag;
   static inline bool& PrivacyButtonFlag = classWide.PrivacyButtonFlag;
+  // Written by the consent flow only; read by the scheduler, the menu and the bots.
+  static inline AdConsent& AdsConsent = classWide.AdsConsent;
+  static bool AdsAllowed() {
+    return AdsConsent == AdConsent::Granted || AdsConsent == AdConsent::NotRequired;
+  }
 
   // The start countdown to the menu (seconds) and its full length, for the progress bar.
   static inline float& StartTimeOrg = classWide.StartTimeOrg;
@@ -146,6 +158,9 @@ class StartScript : public Component {
   void DestroyBannerAd();
   void DestroyInterstitialAd();
   void DestroyAd();
+  // Consent taken back (or no longer known): every held ad goes, the banner leaves the screen,
+  // the reward results are cleared and the ads SDK is shut down.
+  void WithdrawAds();
   void LogResponseInfo();
   void PrintStatus(const std::string& message);
 
@@ -155,6 +170,8 @@ class StartScript : public Component {
   template <class F>
   auto Guarded(F f);
   void TakeUpFlag();
+  // The end of a consent run: what it leaves the game knowing.
+  void SetAdsConsent(AdConsent consent);
   void RunStep();
   void AttachBannerEvents(BannerView& banner);
   void AttachInterstitialEvents(InterstitialAd& ad);

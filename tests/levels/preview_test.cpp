@@ -5,6 +5,8 @@
 // the faces nobody sees.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -80,6 +82,10 @@ TEST(PreviewLabel, ShowsTheBestTimeFromFiveSeconds) {
       {2, 17, 185.0f, 4, "Level:2-17 (03:05#4)"},
       {2, 17, 3725.0f, 12, "Level:2-17 (62:05#12)"},
       {3, 150, 59.9996f, 2, "Level:3-150 (01:00#2)"},  // rounded to the millisecond first
+      // A damaged store: nothing shown for what is no time, a bounded text for a huge one.
+      {1, 3, std::numeric_limits<float>::quiet_NaN(), 1, "Level:1-3"},
+      {1, 3, std::numeric_limits<float>::max(), 2, "Level:1-3 (16666666666:40#2)"},
+      {1, 3, std::numeric_limits<float>::infinity(), 2, "Level:1-3 (16666666666:40#2)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PreviewLabel(c.group1, c.level1, c.time, c.count), c.text) << c.time;

@@ -674,7 +674,7 @@ TEST_F(MenuTest, TheRewardIsTakenOnlyWhenTheAdHasEndedWithAnAmount) {
     AdEnds(c.endStatus, c.amount);
     EXPECT_EQ(m->RewardDayCheckedFlag, c.rewarded);
     EXPECT_EQ(m->RewardShowedCheckedFlag, c.rewarded ? 1 : 2);
-    EXPECT_EQ(StartScript::RewarReloadFlag, !c.rewarded);
+    EXPECT_TRUE(StartScript::RewarReloadFlag) << "the next ad is asked for either way";
     EXPECT_FALSE(Shown("MainMenu/PbReward"));
     EXPECT_EQ(Settings::GetInt("GetRewardMonth"), c.rewarded ? 3 : 0);
     EXPECT_EQ(Settings::GetInt("GetRewardDay"), c.rewarded ? 5 : 0);
@@ -693,18 +693,17 @@ TEST_F(MenuTest, ARewardOnFiveMarchIsOfferedAgainOnSixMarch) {
   m->OnButtonRewardYes();
   AdEnds(StartScript::ST_CLOSED, 1.0);
   ASSERT_TRUE(m->RewardDayCheckedFlag);
+  EXPECT_TRUE(StartScript::RewarReloadFlag) << "the next day's ad is asked for";
 
-  // Later the same day: no offer, even with a fresh ad.
+  // Later the same day: no offer, even with the fresh ad in.
   Open();
   AdLoaded();
   EXPECT_TRUE(Menu()->RewardDayCheckedFlag);
   EXPECT_FALSE(Shown("MainMenu/PbReward"));
 
+  // The next day, the same ad is offered.
   SetToday(2026, 3, 6);
-  StartScript::RewardStatus = StartScript::ST_NONE;  // the scheduler cleared the results
   Open();
-  EXPECT_FALSE(Shown("MainMenu/PbReward")) << "until an ad is ready";
-  AdLoaded();
   EXPECT_FALSE(Menu()->RewardDayCheckedFlag);
   EXPECT_TRUE(Shown("MainMenu/PbReward"));
 }

@@ -4,6 +4,8 @@
 // level chosen.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -451,8 +453,23 @@ TEST_F(WorldPagesTest, ChallengeBestTimeGlyphs) {
     float seconds;
     const char* drawn;  // the glyphs, in order
   };
-  const Case cases[] = {{65.0f, "01:05"}, {3725.0f, "62:05"}, {6005.0f, "100:0"},
-                        {1.9f, ""},       {2.0f, "00:02"},    {59.99f, "00:59"}};
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{65.0f, "01:05"},
+                        {3725.0f, "62:05"},
+                        {1.9f, ""},
+                        {2.0f, "00:02"},
+                        {59.99f, "00:59"},
+                        // What five glyphs cannot show, and what no clear leaves behind (a damaged
+                        // or edited store): the longest time they can show, or nothing.
+                        {5999.9f, "99:59"},
+                        {6005.0f, "99:59"},
+                        {2e11f, "99:59"},
+                        {std::numeric_limits<float>::max(), "99:59"},
+                        {-5.0f, ""}};
+  // The store keeps no infinity or NaN, but the text is made from any float.
+  EXPECT_EQ(ChallengeTimeGlyphs(kInf), "99:59");
+  EXPECT_EQ(ChallengeTimeGlyphs(-kInf), "");
+  EXPECT_EQ(ChallengeTimeGlyphs(std::numeric_limits<float>::quiet_NaN()), "");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.seconds) + " s");
     Engine::Reset();

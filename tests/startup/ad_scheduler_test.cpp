@@ -105,9 +105,11 @@ TEST_F(AdScheduler, EachFlagLeadsToItsSdkCalls) {
       {&StartScriptClassWide::RewarShowFlag, {"Rewarded.Show"}, {}},
       {&StartScriptClassWide::RewarReloadFlag, {reward}, {}},
       {&StartScriptClassWide::RewarCloseFlag, {}, {}},
-      // Consent again from a reset, which allows ads again: initialised once more.
+      // Consent again from a reset: the reset takes every held ad and the SDK down; the new
+      // answer, which allows ads again, initialises it once more.
       {&StartScriptClassWide::CallShowPrivacyFlag,
-       {"Initialize", reward},
+       {"Banner.Destroy", "Interstitial.Destroy", "Rewarded.Destroy", "Shutdown", "Initialize",
+        reward},
        {"Reset", "Update under-age=0", "LoadAndShowConsentFormIfRequired"}},
   };
   for (const Case& c : cases) {
@@ -164,8 +166,10 @@ TEST_F(AdScheduler, AnInterstitialShownAndABannerReloadRaisedTogether) {
   EXPECT_NEAR(banner - shown, kDt + 0.1f, kDt + 1e-3f);
 }
 
-TEST_F(AdScheduler, FlagsRaisedBehindTheGateAreTakenInTheFirstFrameAfterIt) {
-  consent.updateAfter = -1.0f;  // consent never answers
+// The gate runs out at 30 s, but a request waits on until consent is known: it is taken in the
+// first frame after the answer.
+TEST_F(AdScheduler, FlagsRaisedBehindTheGateAreTakenInTheFirstFrameAfterConsent) {
+  consent.updateAfter = 40.0f;
   StartScript& s = Begin();
   RunFor(1.0f);
   StartScript::InterstitialReloadFlag = true;
@@ -175,8 +179,11 @@ TEST_F(AdScheduler, FlagsRaisedBehindTheGateAreTakenInTheFirstFrameAfterIt) {
     ASSERT_LT(Time::time, 31.0f);
   }
   EXPECT_NEAR(Time::time, 30.0f, 2 * kDt);
-  EXPECT_TRUE(StartScript::InterstitialReloadFlag) << "taken in the frame the gate ran out";
-  EXPECT_EQ(ads.calls, std::vector<std::string>{"SetiOSAppPauseOnBackground true"});
+  ASSERT_GE(RunUntil([] { return StartScript::AdsAllowed(); }, 11.0f), 39.9f);
+  EXPECT_TRUE(StartScript::InterstitialReloadFlag) << "taken in the frame after the answer";
+  EXPECT_EQ(ads.calls, (std::vector<std::string>{"SetiOSAppPauseOnBackground true", "Initialize",
+                                                 "SubscribeAppStateChanged",
+                                                 "LoadRewarded " + StartScript::AD_REWARD_ID}));
   Frame();
   EXPECT_FALSE(StartScript::InterstitialReloadFlag);
   EXPECT_EQ(Log::Count("Reload  Interstitial "), 1);
@@ -184,20 +191,26 @@ TEST_F(AdScheduler, FlagsRaisedBehindTheGateAreTakenInTheFirstFrameAfterIt) {
   EXPECT_EQ(ads.Count("LoadInterstitial " + StartScript::AD_INTER_ID), 1);
 }
 
-TEST_F(AdScheduler, TheAppOpenAdIsRequestedAfterSixSecondsOfOpenGate) {
+// Six seconds of open gate with consent: an answer after the gate ran out starts the count.
+TEST_F(AdScheduler, TheAppOpenAdIsRequestedSixSecondsAfterConsent) {
   const struct {
     float consentAnswer;  // -1: never
-    float request;        // when the app-open ad is asked for
-  } cases[] = {{2.0f, 8.1f}, {-1.0f, 36.1f}};
+    float request;        // when the app-open ad is asked for; -1 never
+  } cases[] = {{2.0f, 8.1f}, {40.0f, 46.1f}, {-1.0f, -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE("consent at " + std::to_string(c.consentAnswer));
     Fresh();
     consent.updateAfter = c.consentAnswer;
-    StartScript& s = Begin();
-    const float gate = RunUntil([&s] { return s.AdRequectDelayTime <= 0.0f; }, 31.0f);
-    ASSERT_GE(gate, 0.0f);
+    Begin();
+    const float allowed = RunUntil([] { return StartScript::AdsAllowed(); }, 45.0f);
     const float at = RunUntil([&] { return ads.TimeOf("LoadAppOpen") >= 0.0f; }, 10.0f);
-    EXPECT_NEAR(at - gate, 6.1f, 2 * kDt);
+    if (c.request < 0.0f) {
+      EXPECT_LT(allowed, 0.0f);
+      EXPECT_LT(at, 0.0f);
+      EXPECT_EQ(ads.Count("LoadAppOpen"), 0);
+      continue;
+    }
+    EXPECT_NEAR(at - allowed, 6.1f, 2 * kDt);
     EXPECT_NEAR(at, c.request, 0.1f);
     EXPECT_EQ(ads.Count("LoadAppOpen " + StartScript::AD_OPEN_ID), 1);
     EXPECT_EQ(ads.Count("AppOpen.Show"), 0) << "never shown at the first launch";

@@ -1,7 +1,8 @@
 // The consent flow of the start-up controller: what each of its outcomes opens, initialises and
 // shows, the privacy button's restart, the start countdown it shortens, and the limits around
 // them: a late answer never pulls the player out of a level, the app-state listener is added
-// once, and without consent nothing but the scheduler's requests reaches the ads SDK.
+// once, nothing reaches the ads SDK without consent (an error is no consent), and a withdrawal
+// takes every ad away at once.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -24,18 +25,21 @@ TEST_F(ConsentFlow, EachOutcomeOpensInitialisesAndShowsWhatItShould) {
     Status privacy;
     // What it leads to.
     bool gateOpen, initialised, countdownShortened, privacyButton;
+    AdConsent known;
     const char* line;  // logged once
   } cases[] = {
-      {"update failed", "offline", std::nullopt, true, Status::Required, true, true, false, false,
-       "6666 offline"},
-      {"form failed", std::nullopt, "form error", true, Status::Required, true, true, false, false,
-       "A1 "},
+      // An error says nothing of the player's choice: no ads, and the button offers the form
+      // again.
+      {"update failed", "offline", std::nullopt, true, Status::Required, true, false, false, true,
+       AdConsent::Unknown, "6666 offline"},
+      {"form failed", std::nullopt, "form error", true, Status::Required, true, false, false, true,
+       AdConsent::Unknown, "A1 "},
       {"ads allowed, privacy options required", std::nullopt, std::nullopt, true, Status::Required,
-       true, true, true, true, "A2 True"},
+       true, true, true, true, AdConsent::Granted, "A2 True"},
       {"ads allowed, no privacy options", std::nullopt, std::nullopt, true, Status::NotRequired,
-       true, true, true, false, "A2 False"},
+       true, true, true, false, AdConsent::NotRequired, "A2 False"},
       {"ads not allowed", std::nullopt, std::nullopt, false, Status::Required, false, false, false,
-       true, nullptr},
+       true, AdConsent::Denied, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,6 +64,11 @@ TEST_F(ConsentFlow, EachOutcomeOpensInitialisesAndShowsWhatItShould) {
       EXPECT_GT(StartScript::StartTime, 6.0f);
     }
     EXPECT_EQ(StartScript::PrivacyButtonFlag, c.privacyButton);
+    EXPECT_EQ(StartScript::AdsConsent, c.known);
+    EXPECT_EQ(ads.calls, c.initialised
+                             ? ads.calls
+                             : std::vector<std::string>{"SetiOSAppPauseOnBackground true"})
+        << "nothing else reaches the ads SDK without consent";
     if (c.line) {
       EXPECT_EQ(Log::Count(c.line), 1);
     }
@@ -196,37 +205,117 @@ TEST_F(ConsentFlow, TheAppStateListenerIsAddedOnceHoweverOftenAdsAreInitialised)
   EXPECT_EQ(Log::Count("App State is Foreground"), 1);
 }
 
-TEST_F(ConsentFlow, WithoutConsentOnlyTheSchedulerAsksAndTheRefusalsAreLogged) {
-  consent.canRequestAds = false;
-  StartScript& s = Begin();
+// Every way of not having consent, with every ad request raised early and the scheduler given 45
+// s: nothing but the start-up's pause setting reaches the ads SDK. A refusal drops the requests;
+// while consent is unknown they wait.
+TEST_F(ConsentFlow, WithoutConsentNothingReachesTheAdsSdk) {
+  const struct {
+    const char* name;
+    std::optional<std::string> updateError, formError;
+    float formAfter;  // -1: the form stays open
+    bool canRequestAds;
+    bool held;  // the requests are still raised at the end
+  } cases[] = {
+      {"declined", std::nullopt, std::nullopt, 0.0f, false, false},
+      {"update failed", "offline", std::nullopt, 0.0f, true, true},
+      {"form failed", std::nullopt, "form error", 0.0f, true, true},
+      {"form left open", std::nullopt, std::nullopt, -1.0f, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    consent.updateError = c.updateError;
+    consent.formError = c.formError;
+    consent.formAfter = c.formAfter;
+    consent.canRequestAds = c.canRequestAds;
+    consent.privacy = Status::Required;
+    Begin();
+    RunFor(1.0f);
+    StartScript::InterstitialReloadFlag = true;
+    StartScript::InterstitialShowFlag = true;
+    StartScript::BannerViewReloadFlag = true;
+    StartScript::RewarReloadFlag = true;
+    StartScript::RewarShowFlag = true;
+    RunFor(44.0f);
+    EXPECT_EQ(ads.calls, std::vector<std::string>{"SetiOSAppPauseOnBackground true"});
+    EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_NONE);
+    for (bool raised : {StartScript::InterstitialReloadFlag, StartScript::InterstitialShowFlag,
+                        StartScript::BannerViewReloadFlag, StartScript::RewarReloadFlag,
+                        StartScript::RewarShowFlag})
+      EXPECT_EQ(raised, c.held);
+  }
+}
+
+// The form left open for 45 s, then accepted: what waited goes out, one request a frame.
+TEST_F(ConsentFlow, HeldRequestsGoOutOnceConsentIsGiven) {
+  consent.updateAfter = 45.0f;  // the player takes that long over the form
+  consent.privacy = Status::Required;
+  Begin();
   RunFor(1.0f);
+  StartScript::BannerViewReloadFlag = true;
+  StartScript::InterstitialReloadFlag = true;
+  RunFor(44.0f);
+  ASSERT_EQ(ads.calls, std::vector<std::string>{"SetiOSAppPauseOnBackground true"});
+  ASSERT_GE(RunUntil([] { return StartScript::AdsAllowed(); }, 1.0f), 0.0f);
+  RunFor(1.0f);
+  EXPECT_EQ(StartScript::AdsConsent, AdConsent::Granted);
+  EXPECT_EQ(ads.Count("Initialize"), 1);
+  EXPECT_EQ(ads.Count("LoadInterstitial " + StartScript::AD_INTER_ID), 1);
+  EXPECT_EQ(ads.Count("CreateBannerView " + StartScript::AD_BANNER_ID), 1);
+  EXPECT_FALSE(StartScript::BannerViewReloadFlag);
+  EXPECT_FALSE(StartScript::InterstitialReloadFlag);
+  EXPECT_LT(ads.TimeOf("LoadInterstitial"), ads.TimeOf("CreateBannerView")) << "in their order";
+}
+
+// Accept, then the privacy button and a decline: everything held goes at once and the SDK is
+// told; later requests are dropped, an answer still on its way is not kept, and a new accept
+// brings the ads back without a restart.
+TEST_F(ConsentFlow, AWithdrawalTakesEffectAtOnceAndANewAcceptUndoesIt) {
+  consent.privacy = Status::Required;
+  StartScript& s = BeginWithGateOpen();
+  ASSERT_EQ(StartScript::AdsConsent, AdConsent::Granted);
   StartScript::InterstitialReloadFlag = true;
   StartScript::BannerViewReloadFlag = true;
-  StartScript::RewarReloadFlag = true;
-  StartScript::RewarShowFlag = true;
-  RunFor(28.9f);
-  EXPECT_GT(s.AdRequectDelayTime, 0.0f);
-  EXPECT_EQ(ads.calls, std::vector<std::string>{"SetiOSAppPauseOnBackground true"});
+  ASSERT_GE(RunUntil([&s] { return s.interstitialAd && s.bannerView; }, 1.0f), 0.0f);
+  ads.answerAfter = 0.3f;
+  StartScript::InterstitialReloadFlag = true;  // its answer comes after the withdrawal
+  RunFor(0.15f);
+  ASSERT_EQ(ads.Count("LoadInterstitial " + StartScript::AD_INTER_ID), 2);
+  ads.ForgetCalls();
 
-  RunFor(7.5f);  // the gate runs out at 30 s, the app-open request follows at 36.1 s
-  EXPECT_EQ(ads.Count("Initialize"), 0);
-  const std::vector<std::string> asked = {
-      "SetiOSAppPauseOnBackground true",
-      "LoadInterstitial " + StartScript::AD_INTER_ID,
-      "CreateBannerView " + StartScript::AD_BANNER_ID,
-      "Banner.LoadAd",
-      "LoadRewarded " + StartScript::AD_REWARD_ID,
-      "LoadAppOpen " + StartScript::AD_OPEN_ID,
-  };
-  EXPECT_EQ(ads.calls, asked);
-  const std::string refused = "the ads SDK was never initialised";
-  for (const std::string& line : {"Interstitial ad failed to load an ad with error : " + refused,
-                                  "Banner view failed to load an ad with error : " + refused,
-                                  "Rewarded ad failed to load an ad with error : " + refused,
-                                  "App open ad failed to load an ad with error : " + refused,
-                                  std::string("Rewarded ad is not ready yet.")})
-    EXPECT_EQ(Log::CountErrors(line), 1) << line;
+  consent.canRequestAds = false;
+  StartScript::CallShowPrivacyFlag = true;
+  RunFor(0.1f);
+  for (const char* gone : {"Banner.Destroy", "Rewarded.Destroy", "Shutdown"})
+    EXPECT_EQ(ads.Count(gone), 1) << gone;
+  EXPECT_FALSE(s.bannerView);
+  EXPECT_FALSE(s.interstitialAd);
+  EXPECT_FALSE(s.rewardedAd);
   EXPECT_EQ(StartScript::RewardStatus, StartScript::ST_NONE);
+  EXPECT_FALSE(ads.initialized);
+  RunFor(0.5f);  // the decline, and the interstitial's late answer
+  EXPECT_EQ(StartScript::AdsConsent, AdConsent::Denied);
+  EXPECT_FALSE(s.interstitialAd) << "a load that answers after the withdrawal is dropped";
+
+  ads.ForgetCalls();
+  StartScript::BannerViewReloadFlag = true;
+  StartScript::InterstitialReloadFlag = true;
+  StartScript::InterstitialShowFlag = true;
+  StartScript::RewarShowFlag = true;
+  ads.SendAppState(AppState::Foreground);
+  RunFor(10.0f);
+  EXPECT_TRUE(ads.calls.empty()) << ads.calls.front();
+  EXPECT_FALSE(StartScript::BannerViewReloadFlag) << "dropped, not kept for later";
+
+  consent.canRequestAds = true;
+  StartScript::CallShowPrivacyFlag = true;
+  RunFor(0.5f);
+  EXPECT_EQ(StartScript::AdsConsent, AdConsent::Granted);
+  EXPECT_EQ(ads.Count("Initialize"), 1);
+  StartScript::BannerViewReloadFlag = true;
+  EXPECT_GE(RunUntil([&s] { return static_cast<bool>(s.bannerView); }, 1.0f), 0.0f);
+  EXPECT_GE(RunUntil([] { return StartScript::RewardStatus == StartScript::ST_LOADED; }, 1.0f),
+            0.0f);
 }
 
 }  // namespace

@@ -145,6 +145,11 @@ void FakeAds::SetiOSAppPauseOnBackground(bool pause) {
   Record(std::string("SetiOSAppPauseOnBackground ") + (pause ? "true" : "false"));
 }
 
+void FakeAds::Shutdown() {
+  Record("Shutdown");
+  initialized = false;
+}
+
 void FakeAds::Initialize() {
   Record("Initialize");
   initialized = true;

@@ -74,6 +74,7 @@ class FakeAds : public AdsSdk {
 
   void SetiOSAppPauseOnBackground(bool pause) override;
   void Initialize() override;
+  void Shutdown() override;
   void SubscribeAppStateChanged(std::function<void(AppState)> listener) override;
   AdSize CurrentOrientationAnchoredAdaptiveBannerAdSize(int width) override;
   std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
