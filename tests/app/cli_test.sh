@@ -377,5 +377,34 @@ else
   fails=$((fails + 1))
 fi
 
+# A player's run prints nothing but what they can act on; --verbose adds the diagnostic lines.
+quiet() {  # quiet NAME -- command...
+  local name=$1
+  shift 2
+  local err verbose
+  err=$("$@" --data-dir "$data/quiet-$name" 2>&1 >/dev/null)
+  verbose=$("$@" --data-dir "$data/quiet-$name-v" --verbose 2>&1 >/dev/null)
+  if [ -n "$err" ]; then
+    echo "FAIL quiet $name: printed without --verbose:"
+    printf '  %s\n' "$err"
+    fails=$((fails + 1))
+  elif [ -z "$verbose" ]; then
+    echo "FAIL quiet $name: --verbose printed nothing"
+    fails=$((fails + 1))
+  else
+    echo "ok   quiet $name"
+    passes=$((passes + 1))
+  fi
+  printf '%s\n' "$verbose" >"$data/quiet-$name.log"
+}
+quiet launch -- "$bin" --headless --frames 540
+quiet level -- "$bin" --scene MainGame --group 0 --index 0 --headless --frames 200
+for line in "A2 False" "Banner view paid 0 USD." "Requesting Rewarded ad."; do
+  grep -qxF "$line" "$data/quiet-launch.log" && passes=$((passes + 1)) ||
+    { echo "FAIL --verbose: no \"$line\" in the launch"; fails=$((fails + 1)); }
+done
+grep -qxF "Start0 0" "$data/quiet-level.log" && passes=$((passes + 1)) ||
+  { echo "FAIL --verbose: no \"Start0 0\" in the level"; fails=$((fails + 1)); }
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -88,6 +88,67 @@ INSTANTIATE_TEST_SUITE_P(Consent, Launch,
                            return std::string(i.param.name);
                          });
 
+// Every ad request that reached the ads and every ad they showed, from the launch to the page
+// again, for each way a player answers the form (or the form fails): none without consent, and
+// none at all once consent was refused, withdrawn or could not be asked for.
+struct ConsentAdsCase {
+  const char* name;
+  bool required;
+  ConsentAnswer answer;
+  ConsentFail fail;
+  bool ads;  // some ad is shown
+};
+
+void PrintTo(const ConsentAdsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ConsentAds : public GameScenes, public ::testing::WithParamInterface<ConsentAdsCase> {};
+
+TEST_P(ConsentAds, OnlyConsentLetsAnAdRequestThrough) {
+  const ConsentAdsCase& c = GetParam();
+  LaunchBotOptions o;
+  o.consentRequired = c.required;
+  o.answer = c.answer;
+  o.consentFail = c.fail;
+  o.level = {false, false, 0, 1, 0};
+  const LaunchBotResult r = PlayFromLaunch(o, 3);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.consentFormSeen, c.required && c.fail == ConsentFail::None);
+  int shown = 0;
+  for (const AdEvent& e : r.ads) {
+    SCOPED_TRACE(AdEventJson(e, r.frameTime));
+    EXPECT_TRUE(e.consent == AdConsent::Granted || e.consent == AdConsent::NotRequired);
+    shown += e.event == "shown";
+  }
+  EXPECT_EQ(shown > 0, c.ads);
+  if (!c.ads) {
+    EXPECT_TRUE(r.ads.empty()) << r.ads.size() << " ad events, the first "
+                               << AdEventJson(r.ads.front(), r.frameTime);
+  }
+  if (c.answer == ConsentAnswer::Withdraw) {
+    // The decline came on the menu, before the level page: nothing after it.
+    const float page = r.LoadTime("Level");
+    ASSERT_GT(page, 0.0f);
+    for (const AdEvent& e : r.ads) EXPECT_LT(static_cast<float>(e.frame) * r.frameTime, page);
+    EXPECT_EQ(r.interstitialsClosed, 0);
+  } else {
+    EXPECT_EQ(r.interstitialsClosed, c.ads ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConsentAds,
+    ::testing::Values(
+        ConsentAdsCase{"Accept", true, ConsentAnswer::Accept, ConsentFail::None, true},
+        ConsentAdsCase{"Decline", true, ConsentAnswer::Decline, ConsentFail::None, false},
+        ConsentAdsCase{"Late", true, ConsentAnswer::Late, ConsentFail::None, true},
+        ConsentAdsCase{"Withdraw", true, ConsentAnswer::Withdraw, ConsentFail::None, true},
+        ConsentAdsCase{"UpdateFails", true, ConsentAnswer::Accept, ConsentFail::Update, false},
+        ConsentAdsCase{"FormFails", true, ConsentAnswer::Accept, ConsentFail::Form, false},
+        ConsentAdsCase{"NotRequired", false, ConsentAnswer::Accept, ConsentFail::None, true}),
+    [](const ::testing::TestParamInfo<ConsentAdsCase>& i) { return std::string(i.param.name); });
+
 // Runs in which, at some point, the one free pair left showed only one of its tiles from the
 // views the bot had tried: it must select the tile it sees and keep turning the camera round
 // until the other comes into view, not rock back and forth over the same few angles.
