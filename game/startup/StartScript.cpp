@@ -292,7 +292,7 @@ void StartScript::WithdrawAds() {
   ShowAppOpenAdTime = -1.0f;
   if (StepCount != 9000) StepCount = 0;
   AdsSdk::Get().Shutdown();
-  Log::Info("Ads stopped: consent withdrawn");
+  Log::Info("Ads stopped: no consent");
 }
 
 void StartScript::AdsInit() {

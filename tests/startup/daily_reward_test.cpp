@@ -58,7 +58,8 @@ TEST_F(DailyReward, ARewardTodayLeavesAnAdForTomorrowsMenuInTheSameRun) {
   RunFor(0.5f);
   EXPECT_EQ(Settings::GetInt("GetRewardDay"), 5);
   EXPECT_FALSE(Offered()) << "once a day";
-  EXPECT_EQ(ads.Count("LoadRewarded " + StartScript::AD_REWARD_ID), 2) << "the next one is asked for";
+  EXPECT_EQ(ads.Count("LoadRewarded " + StartScript::AD_REWARD_ID), 2)
+      << "the next one is asked for";
 
   OpenMenu();
   RunFor(1.0f);

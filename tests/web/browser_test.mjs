@@ -27,6 +27,10 @@ try {
   page.on('pageerror', (e) => errors.push(String(e)));
   // The game's own error lines (Log::Error) reach the console as warnings that start "error:".
   page.on('console', (m) => { if (m.type() === 'error' || /^error:/.test(m.text())) errors.push(m.text()); });
+  // Every console line, to tell a player's quiet run from one with --verbose.
+  const consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  const diagnostic = /^(A2 |Start0 |Start [12]000|Banner view |Requesting |Rewarded ad |Interstitial ad |App open ad |Loading banner)/;
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
   // Two animation frames: the game's main loop has run a frame in between.
   const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
@@ -90,6 +94,8 @@ try {
   await sleep(500);
   await page.screenshot({ path: join(dirname(out), 'challenge_map.png') });
   console.log('challenge map reached from the menu');
+  const noisy = consoleLines.filter((l) => diagnostic.test(l));
+  if (noisy.length) throw new Error('a player\'s run printed diagnostic lines: ' + noisy.slice(0, 5).join(' | '));
 
   // The play scene, by its address.
   await page.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
@@ -169,10 +175,13 @@ try {
   if (kept !== 'kept') throw new Error('the settings folder ' + dir + ' was not kept in IndexedDB: ' + kept);
   // The address's "arg" parameters are the game's command line (./play --web passes its options
   // so): Modern group 2 level 0 has 62 tiles, the first Classic level 66.
-  await page.goto(url + '?arg=--modern&arg=--group&arg=2&arg=--index&arg=0', { waitUntil: 'load' });
+  const linesBefore = consoleLines.length;
+  await page.goto(url + '?arg=--modern&arg=--group&arg=2&arg=--index&arg=0&arg=--verbose', { waitUntil: 'load' });
   await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
   const named = await until('the page opens the level its address names', (v) => v.scene && v.tilesLeft === 62, 60000);
   console.log('with a command line in the address:', JSON.stringify(named));
+  if (!consoleLines.slice(linesBefore).some((l) => /^Start0 0$/.test(l)))
+    throw new Error('?arg=--verbose printed no "Start0 0" line');
   // Without the second package a level still plays, and the page says what is missing.
   const cut = await browser.newPage();
   await cut.setRequestInterception(true);
