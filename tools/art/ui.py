@@ -421,7 +421,8 @@ def help_page(lang):
 
 REWARD = {
     "en": ("Daily bonus", "Watch a short video: today every level gives you one more hint and one more reshuffle."),
-    "zh": ("每日奖励", "观看一段短视频：今天每一关都多给你一次提示和一次洗牌。"),
+    # Broken by hand: a break by characters would split 提示.
+    "zh": ("每日奖励", ("观看一段短视频：今天每一关", "都多给你一次提示和一次洗牌。")),
 }
 
 
@@ -435,18 +436,18 @@ def reward_offer(lang):
     img.alpha_composite(_down(g, 220, 220), (W // 2 - 110, 50))
     head, body = REWARD[lang]
     d.text((W / 2, 330), head, font=text_font(lang, 64), fill=(255, 255, 255, 255), anchor="mm")
-    f = text_font(lang, 38, regular=True)
-    lines = _wrap(body, f, W - 140)
-    y = 400
+    f = text_font(lang, 42, regular=True)
+    lines = body if isinstance(body, tuple) else _wrap(body, f, W - 140)
+    y = 404
     for line in lines:
         d.text((W / 2, y), line, font=f, fill=(226, 236, 246, 255), anchor="mm")
-        y += 54
+        y += 58
     return img
 
 
 HINT_ADS = {
     "en": "Tip: watch the daily video on the main menu for one more hint and reshuffle in every level today.",
-    "zh": "提示：在主菜单观看每日视频，今天每一关都多一次提示和一次洗牌。",
+    "zh": ("提示：在主菜单观看每日视频，", "今天每一关都多一次提示和一次洗牌。"),
 }
 
 
@@ -459,8 +460,12 @@ def hint_ads(lang):
     icons.bulb(ImageDraw.Draw(b), 120 * SS)
     img.alpha_composite(_down(b, 120, 120), (40, 50))
     f = text_font(lang, 38, regular=True)
-    y = 60 if len(_wrap(HINT_ADS[lang], f, W - 230)) <= 2 else 40
-    _paragraph(d, 190, y, HINT_ADS[lang], f, W - 230, (255, 246, 224, 255), spacing=1.3)
+    text = HINT_ADS[lang]
+    lines = list(text) if isinstance(text, tuple) else _wrap(text, f, W - 230)
+    y = 60 if len(lines) <= 2 else 40
+    for line in lines:
+        d.text((190, y), line, font=f, fill=(255, 246, 224, 255))
+        y += f.size * 1.3
     return img
 
 
