@@ -272,11 +272,12 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   // The gift of a rewarded day on the aid buttons, opposite the count; the controller shows it on
   // a level started that day.
   auto bonusMark = [&](ObjectHandle button, const Rect& r) {
+    // Scaled with the button, which may be larger than its art on a small screen.
     const float k = r.width / kAidButton;
-    ObjectHandle m =
-        UiNode("BonusMark", button,
-               Centred(r.x + r.width / 2.0f - l.badge.x * k / u,
-                       r.y + r.height / 2.0f - l.badge.y * k / u, kBonusMark * k, kBonusMark * k));
+    const float dx = (kBadge[0] - kAidButton / 2.0f) * k, dy = (kAidButton / 2.0f - kBadge[1]) * k;
+    ObjectHandle m = UiNode("BonusMark", button,
+                            Centred(r.x + r.width / 2.0f - dx, r.y + r.height / 2.0f - dy,
+                                    kBonusMark * k, kBonusMark * k));
     AddImage(m, "PlayMenu/bonus_mark", false);
     m->SetActive(false);
     return button;
