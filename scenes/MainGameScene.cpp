@@ -38,6 +38,7 @@ constexpr int kBackdropLayer = 1;
 constexpr float kAidButton = 170.0f;    // PlayMenu/pb_hint, pb_reshuffle
 constexpr float kSoundButton = 150.0f;  // PlayMenu/pb_sound_on|off (160, drawn a little smaller)
 constexpr float kBadge[2] = {132.0f, 38.0f};  // label_center of the aid buttons, from the top left
+constexpr float kBonusMark = 76.0f;           // PlayMenu/bonus_mark
 constexpr float kEndButton = 190.0f;          // PlayMenu/pb_play_again, pb_leave
 constexpr float kEndGap = 36.0f;              // between the card and its buttons
 constexpr float kMinPress = 44.0f;            // screen pixels: the smallest button
@@ -268,10 +269,25 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
         UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 60.0f * u, 50.0f * u));
     AddText(t, 30.0f * u, TextAnchor::MiddleCenter, kWhite);
   };
-  badge(AddButton<PlayScript>("PbHint", panel, l.hint, "PlayMenu/pb_hint", controller,
-                              [](PlayScript& p) { p.OnButtonHint(); }));
-  badge(AddButton<PlayScript>("PbReshuffle", panel, l.reshuffle, "PlayMenu/pb_reshuffle",
-                              controller, [](PlayScript& p) { p.OnButtonReshuffle(); }));
+  // The gift of a rewarded day on the aid buttons, opposite the count; the controller shows it on
+  // a level started that day.
+  auto bonusMark = [&](ObjectHandle button, const Rect& r) {
+    // Scaled with the button, which may be larger than its art on a small screen.
+    const float k = r.width / kAidButton;
+    const float dx = (kBadge[0] - kAidButton / 2.0f) * k, dy = (kAidButton / 2.0f - kBadge[1]) * k;
+    ObjectHandle m = UiNode("BonusMark", button,
+                            Centred(r.x + r.width / 2.0f - dx, r.y + r.height / 2.0f - dy,
+                                    kBonusMark * k, kBonusMark * k));
+    AddImage(m, "PlayMenu/bonus_mark", false);
+    m->SetActive(false);
+    return button;
+  };
+  badge(bonusMark(AddButton<PlayScript>("PbHint", panel, l.hint, "PlayMenu/pb_hint", controller,
+                                        [](PlayScript& p) { p.OnButtonHint(); }),
+                  l.hint));
+  badge(bonusMark(AddButton<PlayScript>("PbReshuffle", panel, l.reshuffle, "PlayMenu/pb_reshuffle",
+                                        controller, [](PlayScript& p) { p.OnButtonReshuffle(); }),
+                  l.reshuffle));
   // The button shows the current state; pressing it switches to the other.
   AddButton<PlayScript>("PbSoundOn", panel, l.sound, "PlayMenu/pb_sound_on", controller,
                         [](PlayScript& p) { p.OnButtonSound(false); });

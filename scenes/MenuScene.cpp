@@ -38,7 +38,6 @@ constexpr float kHelpAspect = 1000.0f / 1560.0f;
 constexpr float kRewardAspect = 900.0f / 620.0f;
 
 const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
-const Vec4 kBonusText{1.0f, 0.84f, 0.35f, 1.0f};
 
 // The largest rectangle of that aspect inside r, centred.
 Rect Fit(const Rect& r, float aspect) {
@@ -184,17 +183,10 @@ void BuildInnovateLayer(const char* name, ObjectHandle canvas, ObjectHandle menu
     }
   }
   if (bonus) {
-    ObjectHandle caption = UiNode("BonusCaption", group, l.hint);
-    const float s = l.hint.height * 0.8f;
-    AddImage(UiNode("Gift", caption,
-                    Centred(l.hint.x + s / 2.0f, l.hint.y + l.hint.height / 2.0f, s, s)),
-             "Menu/pb_reward", false);
-    Text& t =
-        AddText(UiNode("Text", caption,
-                       {l.hint.x + s * 1.15f, l.hint.y, l.hint.width - s * 1.15f, l.hint.height}),
-                l.hint.height * 0.36f, TextAnchor::MiddleLeft, kBonusText);
-    // The menu's font has no Chinese letters: stars say it there.
-    t.text = zh ? "\xE2\x98\x85 \xE2\x98\x85 \xE2\x98\x85" : "Bonus day";
+    // What the day's reward gives, in the hint's place: a picture, as the menu's font has no
+    // Chinese letters.
+    AddImage(UiNode("BonusCaption", group, l.hint), zh ? "Menu/bonus_day_zh" : "Menu/bonus_day_en",
+             false);
   } else {
     const std::pair<const char*, const char*> hints[] = {{"HintAdsEnDialog", "Menu/hint_ads_en"},
                                                          {"HintAdsZhDialog", "Menu/hint_ads_zh"}};

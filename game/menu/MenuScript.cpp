@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/menu/DailyReward.h"
 #include "game/startup/StartScript.h"
 
 namespace ct {
@@ -65,6 +66,7 @@ void MenuScript::Start() {
 void MenuScript::Update() {
   if (BusyTime >= 0.0f) BusyTime -= Time::deltaTime;
   Show(PrivacyObj, StartScript::PrivacyButtonFlag);
+  CheckDayChange();
   CheckRewardLoaded();
   CheckRewardShowed();
   CheckRewardToChooseMenu();
@@ -285,15 +287,36 @@ void MenuScript::InitRewardProc() {
   RewardLoadedCheckedFlag = false;
   RewardShowedCheckedFlag = 0;
   RewardDayCheckedFlag = false;
+  DayCheckTime = 1.0f;
   CheckRewardDay();
 }
 
 void MenuScript::CheckRewardDay() {
   if (RewardDayCheckedFlag) return;
-  // Only month and day are kept, so the same day of a later year counts as rewarded too.
-  if (Settings::GetInt("GetRewardMonth") == SystemNowMonth &&
-      Settings::GetInt("GetRewardDay") == SystemNowDay)
-    RewardDayCheckedFlag = true;
+  if (IsRewardDay(SystemNowMonth, SystemNowDay)) RewardDayCheckedFlag = true;
+}
+
+void MenuScript::CheckDayChange() {
+  DayCheckTime -= Time::unscaledDeltaTime;
+  if (DayCheckTime > 0.0f) return;
+  DayCheckTime = 1.0f;
+  const Device::Date today = Device::Today();
+  if (today.month == SystemNowMonth && today.day == SystemNowDay) return;
+  const bool wasRewarded = RewardDayCheckedFlag;
+  const bool adOnScreen =
+      RewardLoadedCheckedFlag && RewardShowedCheckedFlag == 0 &&
+      (StartScript::RewarShowFlag || StartScript::RewardStatus == StartScript::ST_OPENED);
+  if (adOnScreen) {
+    // The video being watched still ends as the offer said: it rewards the day it ends on.
+    SystemNowMonth = today.month;
+    SystemNowDay = today.day;
+    RewardDayCheckedFlag = false;
+    CheckRewardDay();
+  } else {
+    InitRewardProc();
+  }
+  // The open layer follows the new day: the rewarded Innovate layer gives way to the plain one.
+  if (wasRewarded != RewardDayCheckedFlag && MainPage == kPageInnovate) SubMenuProc(MainPage);
 }
 
 void MenuScript::CheckRewardLoaded() {

@@ -125,6 +125,7 @@ class MenuScript : public Component {
   bool RewardLoadedCheckedFlag = false;      // a rewarded ad was seen ready
   int RewardShowedCheckedFlag = 0;           // 0 not yet, 1 rewarded, 2 ended without reward
   bool RewardDayCheckedFlag = false;         // today's reward was obtained
+  float DayCheckTime = 0.0f;                 // seconds until the date is looked at again
 
   void InitMenu();
   void SubMenuProc(int layer);
@@ -134,6 +135,9 @@ class MenuScript : public Component {
   void Checkray();
   void InitRewardProc();
   void CheckRewardDay();
+  // A menu left open over midnight: about once a second the date is read, and on a new day the
+  // reward state is redone for it (the plain Innovate layer again, the offer once an ad is ready).
+  void CheckDayChange();
   void CheckRewardLoaded();
   void CheckRewardShowed();
   void CheckRewardToChooseMenu();

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
+#include "game/menu/DailyReward.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
@@ -113,6 +114,15 @@ void PlayScript::Start() {
   else
     HintCount = 2, ReshuffleCount = 0;
   if (SelModernMode != 0) HintCount = 1, ReshuffleCount = 1;
+  // The day is read once, here: a level started before midnight keeps its bonus to the end, and
+  // play again after midnight deals a level without it.
+  BonusLevel = RewardedToday();
+  if (BonusLevel) {
+    HintCount += kRewardBonusHints;
+    ReshuffleCount += kRewardBonusReshuffles;
+  }
+  Show(HintBonusMark, BonusLevel);
+  Show(ReshuffleBonusMark, BonusLevel);
   StartScript::BannerViewCloseFlag = true;
   GameOverType = 0;
   KeyBusyTime = 3.0f;
@@ -493,6 +503,8 @@ void PlayScript::InitMenu() {
   ReshuffleLook = {ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/PbReshuffle")),
                    {Resources::Load<Sprite>("PlayMenu/pb_reshuffle"),
                     Resources::Load<Sprite>("PlayMenu/pb_reshuffle_off")}};
+  HintBonusMark = w.Find("UiGroup/Canvas/MenuPanel/PbHint/BonusMark");
+  ReshuffleBonusMark = w.Find("UiGroup/Canvas/MenuPanel/PbReshuffle/BonusMark");
   PbObjectSoundOn = w.Find("UiGroup/Canvas/MenuPanel/PbSoundOn");
   PbObjectSoundOff = w.Find("UiGroup/Canvas/MenuPanel/PbSoundOff");
   ShowFreeImage = ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/ShowFreeButton"));

@@ -113,6 +113,10 @@ class PlayScript : public Component, public PlayRequests {
     const Sprite* sprite[2] = {nullptr, nullptr};
   };
   AidLook HintLook, ReshuffleLook;
+  // Started on a rewarded day: the aids hold the day's extra hint and reshuffle, and each aid
+  // button wears the reward's gift for the whole level.
+  bool BonusLevel = false;
+  ObjectHandle HintBonusMark, ReshuffleBonusMark;
   ObjectHandle PbObjectSoundOn, PbObjectSoundOff;
   ComponentRef<Image> ShowFreeImage;                     // the free-tiles switch, showing its state
   const Sprite* ShowFreeSprite[2] = {nullptr, nullptr};  // [0] off, [1] on

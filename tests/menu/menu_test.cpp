@@ -550,6 +550,7 @@ TEST_F(MenuTest, EachLanguageShowsItsPicturesAndHidesTheOthers) {
     EXPECT_EQ(SpriteOf("StdMenu/PbModern3"), pic("pb_modern_3"));
     EXPECT_EQ(SpriteOf("InnMenu/ClassicGroup/PbInnovate4"), pic("pb_innovate_4"));
     EXPECT_EQ(SpriteOf("InnAdsMenu/ClassicGroup/PbInnovate1"), pic("pb_innovate_1"));
+    EXPECT_EQ(SpriteOf("InnAdsMenu/ClassicGroup/BonusCaption"), pic("bonus_day"));
     const std::string img = c.zh ? "Zh" : "En", otherImg = c.zh ? "En" : "Zh";
     EXPECT_TRUE(Obj("RewardMenu/Image" + img)->activeSelf());
     EXPECT_FALSE(Obj("RewardMenu/Image" + otherImg)->activeSelf());
@@ -706,6 +707,57 @@ TEST_F(MenuTest, ARewardOnFiveMarchIsOfferedAgainOnSixMarch) {
   Open();
   EXPECT_FALSE(Menu()->RewardDayCheckedFlag);
   EXPECT_TRUE(Shown("MainMenu/PbReward"));
+}
+
+// The menu left open over midnight follows the new day within about a second.
+TEST_F(MenuTest, AMenuOpenAtMidnightDropsTheRewardedLayerAndOffersTheVideoAgain) {
+  StoreRewardDay(3, 5);
+  MenuScript* m = Open();
+  ASSERT_NE(m, nullptr);
+  Press("MainMenu/PbInnovate");
+  ASSERT_TRUE(Shown("InnAdsMenu"));
+  ASSERT_TRUE(Shown("InnAdsMenu/ClassicGroup/BonusCaption"));
+  EXPECT_FALSE(Shown("InnMenu"));
+
+  SetToday(2026, 3, 6);
+  Wait(1.1f);
+  EXPECT_FALSE(m->RewardDayCheckedFlag);
+  EXPECT_EQ(m->SystemNowDay, 6);
+  EXPECT_EQ(m->MainPage, MenuScript::kPageInnovate) << "the player stays on the layer";
+  EXPECT_FALSE(Shown("InnAdsMenu"));
+  EXPECT_TRUE(Shown("InnMenu"));
+  Image* tip = Obj("InnMenu/ClassicGroup/HintAdsEnDialog")->GetComponent<Image>();
+  EXPECT_FLOAT_EQ(tip->color.a, 1.0f) << "the plain layer's tip shows, then fades";
+  Wait(6.0f);
+  EXPECT_EQ(tip->color.a, 0.0f);
+
+  Press("InnMenu/PbReturn");
+  Wait(0.5f);
+  EXPECT_FALSE(Shown("MainMenu/PbReward")) << "until an ad is ready";
+  AdLoaded();
+  EXPECT_TRUE(Shown("MainMenu/PbReward"));
+  Press("MainMenu/PbReward");
+  EXPECT_TRUE(Shown("RewardMenu"));
+}
+
+TEST_F(MenuTest, AVideoWatchedOverMidnightRewardsTheDayItEndsOn) {
+  MenuScript* m = Open();
+  ASSERT_NE(m, nullptr);
+  AdLoaded();
+  Press("MainMenu/PbReward");
+  Wait(0.5f);
+  Press("RewardMenu/PbYes");
+  StartScript::RewardStatus = StartScript::ST_OPENED;
+  StepFrame(kDt);
+  SetToday(2026, 3, 6);
+  Wait(1.1f);
+  AdEnds(StartScript::ST_CLOSED, 1.0);
+  EXPECT_TRUE(m->RewardDayCheckedFlag);
+  EXPECT_EQ(Settings::GetInt("GetRewardMonth"), 3);
+  EXPECT_EQ(Settings::GetInt("GetRewardDay"), 6);
+  Wait(1.1f);
+  Press("MainMenu/PbInnovate");
+  EXPECT_TRUE(Shown("InnAdsMenu"));
 }
 
 TEST_F(MenuTest, DecliningTheOfferChangesNothing) {

@@ -459,6 +459,108 @@ TEST_F(PlaySceneTest, Demo260IsThePlaySceneOnTheLargestLevel) {
   EXPECT_EQ(MakeCube::CardDefAmount, 260);
 }
 
+// ---- The daily reward ----
+
+void SetToday(int year, int month, int day) {
+  Device::today = [=] { return Device::Date{year, month, day}; };
+}
+void StoreRewardDay(int month, int day) {
+  Settings::SetInt("GetRewardMonth", month);
+  Settings::SetInt("GetRewardDay", day);
+}
+bool MarkShown(const char* button) {
+  GameObject* m =
+      World::Get().Find(std::string("UiGroup/Canvas/MenuPanel/") + button + "/BonusMark").get();
+  return m && m->activeInHierarchy();
+}
+std::string CountOn(const char* button) {
+  return World::Get()
+      .Find(std::string("UiGroup/Canvas/MenuPanel/") + button + "/Text")
+      ->GetComponent<Text>()
+      ->text;
+}
+
+TEST_F(OpenScene, ALevelStartedOnTheRewardedDayHasOneMoreHintAndReshuffleAndShowsTheGift) {
+  constexpr int kChallenge = MenuScript::kFamilyChallenge, kRandom = MenuScript::kFamilyRandomTile;
+  struct Case {
+    const char* name;
+    int storedMonth, storedDay;  // 0: never rewarded
+    int year, month, day;
+    PlaySelection level;
+    int hints, reshuffles;
+    bool bonus;
+  };
+  const Case cases[] = {
+      {"ClassicNeverRewarded", 0, 0, 2026, 3, 5, {false, false, 0, 0, 0}, 5, 3, false},
+      {"ClassicRewardedToday", 3, 5, 2026, 3, 5, {false, false, 0, 0, 0}, 6, 4, true},
+      {"ClassicLateLevelRewarded", 3, 5, 2026, 3, 5, {false, false, 2, 20, 0}, 3, 1, true},
+      {"ClassicTheDayAfter", 3, 5, 2026, 3, 6, {false, false, 2, 20, 0}, 2, 0, false},
+      {"InnovateRewardedLastYearsDay", 3, 5, 2027, 3, 5, {false, true, 4, 12, 1}, 4, 2, true},
+      {"InnovateSameDayOtherMonth", 3, 5, 2026, 4, 5, {false, true, 4, 12, 1}, 3, 1, false},
+      {"ModernRewardedToday", 12, 31, 2026, 12, 31, {true, false, 1, 0, 2}, 2, 2, true},
+      {"ModernTheDayBefore", 12, 31, 2026, 12, 30, {true, false, 1, 0, 2}, 1, 1, false},
+      {"ChallengeRewardedToday",
+       3,
+       5,
+       2026,
+       3,
+       5,
+       {false, false, 0, 99, 0, kChallenge},
+       3,
+       1,
+       true},
+      {"RandomTileRewardedToday", 3, 5, 2026, 3, 5, {false, false, 0, 0, 3, kRandom}, 6, 4, true},
+      {"RandomTileOtherDay", 3, 5, 2026, 5, 3, {false, false, 0, 0, 3, kRandom}, 5, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript::ResetSelection();
+    SetToday(c.year, c.month, c.day);
+    if (c.storedMonth) StoreRewardDay(c.storedMonth, c.storedDay);
+    Open(c.level);
+    EXPECT_EQ(PlayScript::HintCount, c.hints);
+    EXPECT_EQ(PlayScript::ReshuffleCount, c.reshuffles);
+    EXPECT_EQ(play_->BonusLevel, c.bonus);
+    Frame();
+    EXPECT_EQ(CountOn("PbHint"), std::to_string(c.hints));
+    EXPECT_EQ(CountOn("PbReshuffle"), std::to_string(c.reshuffles));
+    EXPECT_EQ(MarkShown("PbHint"), c.bonus);
+    EXPECT_EQ(MarkShown("PbReshuffle"), c.bonus);
+  }
+}
+
+TEST_F(OpenScene, ALevelStartedBeforeMidnightKeepsItsBonusAndTheNextOneAfterItHasNone) {
+  SetToday(2026, 3, 5);
+  StoreRewardDay(3, 5);
+  Open();
+  ASSERT_EQ(PlayScript::HintCount, 6);
+  UntilRun();
+  SetToday(2026, 3, 6);
+  Frames(120);
+  EXPECT_EQ(PlayScript::HintCount, 6) << "the level keeps what it started with";
+  EXPECT_EQ(PlayScript::ReshuffleCount, 4);
+  EXPECT_TRUE(MarkShown("PbHint"));
+  // A hint spent after midnight comes off the bonus allowance.
+  for (int i = 0; i < 600 && (MakeCube::BusyTime > 0.0f || play_->KeyBusyTime > 0.0f); ++i) Frame();
+  Click("UiGroup/Canvas/MenuPanel/PbHint");
+  EXPECT_EQ(PlayScript::HintCount, 5);
+  EXPECT_TRUE(MarkShown("PbHint"));
+
+  Frames(60);
+  play_->OnButtonPlay();
+  ASSERT_TRUE(SceneManager::ApplyPendingLoad());
+  Frame();
+  play_ = Play();
+  ASSERT_NE(play_, nullptr);
+  EXPECT_EQ(PlayScript::HintCount, 5) << "the same level again, on the new day";
+  EXPECT_EQ(PlayScript::ReshuffleCount, 3);
+  EXPECT_FALSE(play_->BonusLevel);
+  EXPECT_FALSE(MarkShown("PbHint"));
+  EXPECT_FALSE(MarkShown("PbReshuffle"));
+}
+
 // ---- Layout (the layout at every size: play_layout_test.cpp) ----
 
 bool Inside(const Rect& in, const Rect& out) {
@@ -485,6 +587,41 @@ TEST_F(OpenScene, TheBuiltHudMatchesItsLayout) {
       badge, {hint.x, hint.y, hint.width + badge.width / 2, hint.height + badge.height / 2}));
   EXPECT_GT(badge.x, hint.x + hint.width / 2);
   EXPECT_GT(badge.y, hint.y + hint.height / 2);
+}
+
+// The reward's gift sits on its aid button, clear of the count, at every screen shape.
+TEST_F(OpenScene, TheBonusMarkSitsOnItsButtonAwayFromTheCount) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 800}, std::pair{320, 480},
+                      std::pair{2560, 1080}, std::pair{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Engine::Reset();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    MenuScript::ResetSelection();
+    Screen::width = w;
+    Screen::height = h;
+    SetToday(2026, 3, 5);
+    StoreRewardDay(3, 5);
+    Open();
+    auto rect = [](const std::string& path) {
+      return World::Get()
+          .Find("UiGroup/Canvas/MenuPanel/" + path)
+          ->GetComponent<RectTransform>()
+          ->ScreenRect();
+    };
+    for (const char* b : {"PbHint", "PbReshuffle"}) {
+      SCOPED_TRACE(b);
+      ASSERT_TRUE(MarkShown(b));
+      const Rect button = rect(b), mark = rect(std::string(b) + "/BonusMark"),
+                 count = rect(std::string(b) + "/Text");
+      EXPECT_TRUE(Inside(mark, button));
+      EXPECT_GT(mark.width, 0.3f * button.width) << "big enough to read as a gift";
+      EXPECT_LT(mark.x + mark.width, count.x) << "left of the count";
+      EXPECT_LT(mark.y + mark.height, count.y) << "below the count";
+      // A press on the gift is the button's.
+      EXPECT_EQ(EventSystem::Raycast({mark.x + mark.width / 2, mark.y + mark.height / 2}),
+                World::Get().Find(std::string("UiGroup/Canvas/MenuPanel/") + b));
+    }
+  }
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ PLAY_SCENE_HUD = ["PlayMenu/hud_panel", "PlayMenu/pb_hint", "PlayMenu/pb_reshuff
                   "PlayMenu/pb_sound_off", "PlayMenu/pb_play_again", "PlayMenu/pb_leave", "PlayMenu/final_en",
                   "PlayMenu/final_zh", "PlayMenu/play_bottom", "PlayMenu/icon_tiles", "PlayMenu/icon_pairs",
                   "PlayMenu/icon_best", "PlayMenu/icon_clears", "PlayMenu/pb_hint_off",
-                  "PlayMenu/pb_reshuffle_off", "PlayMenu/pb_show_free_off", "PlayMenu/pb_show_free_on"]
+                  "PlayMenu/pb_reshuffle_off", "PlayMenu/pb_show_free_off", "PlayMenu/pb_show_free_on",
+                  "PlayMenu/bonus_mark"]
 SCENES = {
     "MainGame": {
         "all": ["Audio/", "Fonts/HUD", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
@@ -120,8 +121,8 @@ SCENES["MenuSub"] = {
 # stack that swings in its middle.
 MENU_PICTURES = (["Menu/menu_bg", "Menu/title_en", "Menu/title_zh", "Menu/help_en", "Menu/help_zh",
                   "Menu/hint_ads_en", "Menu/hint_ads_zh", "Menu/reward_en", "Menu/reward_zh",
-                  "Menu/pb_help", "Menu/pb_privacy", "Menu/pb_return", "Menu/pb_reward",
-                  "Menu/pb_reward_yes", "Menu/pb_reward_no"]
+                  "Menu/bonus_day_en", "Menu/bonus_day_zh", "Menu/pb_help", "Menu/pb_privacy", "Menu/pb_return",
+                  "Menu/pb_reward", "Menu/pb_reward_yes", "Menu/pb_reward_no"]
                  + [f"Menu/pb_{mode}_{lang}" for mode in ("standard", "innovate", "challenge", "randomtile")
                     for lang in ("en", "zh")]
                  + [f"Menu/pb_{fam}_{g}_{lang}" for fam, n in (("classic", 5), ("modern", 3), ("innovate", 5))

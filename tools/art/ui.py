@@ -420,8 +420,9 @@ def help_page(lang):
 
 
 REWARD = {
-    "en": ("Daily bonus", "Watch a short video to open the bonus Innovate levels for the rest of today."),
-    "zh": ("每日奖励", "观看一段短视频，今天余下的时间可进入创新模式的奖励关卡。"),
+    "en": ("Daily bonus", "Watch a short video: today every level gives you one more hint and one more reshuffle."),
+    # Broken by hand: a break by characters would split 提示.
+    "zh": ("每日奖励", ("观看一段短视频：今天每一关", "都多给你一次提示和一次洗牌。")),
 }
 
 
@@ -435,18 +436,18 @@ def reward_offer(lang):
     img.alpha_composite(_down(g, 220, 220), (W // 2 - 110, 50))
     head, body = REWARD[lang]
     d.text((W / 2, 330), head, font=text_font(lang, 64), fill=(255, 255, 255, 255), anchor="mm")
-    f = text_font(lang, 38, regular=True)
-    lines = _wrap(body, f, W - 140)
-    y = 400
+    f = text_font(lang, 42, regular=True)
+    lines = body if isinstance(body, tuple) else _wrap(body, f, W - 140)
+    y = 404
     for line in lines:
         d.text((W / 2, y), line, font=f, fill=(226, 236, 246, 255), anchor="mm")
-        y += 54
+        y += 58
     return img
 
 
 HINT_ADS = {
-    "en": "Tip: watch the daily video on the main menu to open more Innovate levels today.",
-    "zh": "提示：在主菜单观看每日视频，今天即可开启更多创新关卡。",
+    "en": "Tip: watch the daily video on the main menu for one more hint and reshuffle in every level today.",
+    "zh": ("提示：在主菜单观看每日视频，", "今天每一关都多一次提示和一次洗牌。"),
 }
 
 
@@ -459,9 +460,63 @@ def hint_ads(lang):
     icons.bulb(ImageDraw.Draw(b), 120 * SS)
     img.alpha_composite(_down(b, 120, 120), (40, 50))
     f = text_font(lang, 38, regular=True)
-    y = 60 if len(_wrap(HINT_ADS[lang], f, W - 230)) <= 2 else 40
-    _paragraph(d, 190, y, HINT_ADS[lang], f, W - 230, (255, 246, 224, 255), spacing=1.3)
+    text = HINT_ADS[lang]
+    lines = list(text) if isinstance(text, tuple) else _wrap(text, f, W - 230)
+    y = 60 if len(lines) <= 2 else 40
+    for line in lines:
+        d.text((190, y), line, font=f, fill=(255, 246, 224, 255))
+        y += f.size * 1.3
     return img
+
+
+# The rewarded Innovate layer's caption: what today's video gave, in the hint's place and size.
+BONUS_DAY = {
+    "en": ("Bonus day", ("Today: +1 hint and +1 reshuffle", "in every level")),
+    "zh": ("今日奖励", ("今天每一关：提示 +1，洗牌 +1",)),
+}
+
+
+def _gift_disc(size):
+    """The reward's gold disc with its gift, as on the reward button."""
+    g = new(size * SS, size * SS)
+    ImageDraw.Draw(g).ellipse((0, 0, size * SS - 1, size * SS - 1), fill=rgba(GOLD))
+    icons.gift(ImageDraw.Draw(g), size * SS, ribbon=rgba(CORAL))
+    return _down(g, size, size)
+
+
+def bonus_day(lang):
+    W, H = 900, 220
+    img = panel(W, H, color=(60, 44, 10), alpha=235, radius=36, border=rgba(GOLD, 200))
+    d = ImageDraw.Draw(img)
+    img.alpha_composite(_gift_disc(140), (36, 40))
+    head, lines = BONUS_DAY[lang]
+    x, room = 200, W - 200 - 30
+    d.text((x, 52), head, font=text_font(lang, 50), fill=rgba(GOLD), anchor="lm")
+    # Large text, broken where it reads well: the caption is shown at about half this size on a
+    # phone.
+    probe = ImageDraw.Draw(new(4, 4))
+    size = 42
+    while size > 24 and max(probe.textlength(t, font=text_font(lang, size)) for t in lines) > room:
+        size -= 2
+    f = text_font(lang, size)
+    y = 140 - (len(lines) - 1) * 18
+    for line in lines:
+        d.text((x, y), line, font=f, fill=(255, 246, 224, 255), anchor="lm")
+        y += 52
+    return img
+
+
+def bonus_mark():
+    """The gift on an aid button of a bonus level: a gold disc with a white rim and a soft shadow."""
+    size, pad = 76, 6
+    S = (size - 2 * pad) * SS
+    disc = new(S, S)
+    d = ImageDraw.Draw(disc)
+    d.ellipse((0, 0, S - 1, S - 1), fill=(255, 255, 255, 255))
+    d.ellipse((S * .08, S * .08, S * .92, S * .92), fill=rgba(GOLD))
+    icons.gift(ImageDraw.Draw(disc), S, ribbon=rgba(CORAL))
+    disc = _down(disc, size - 2 * pad, size - 2 * pad)
+    return with_shadow(disc, radius=3, opacity=0.45, offset=(0, 2), pad=pad)
 
 
 FINAL = {"en": ("Cleared!", "Your time"), "zh": ("过关！", "用时")}
@@ -696,6 +751,7 @@ def sprites():
         add(f"Menu/help_{lang}", f"ui/menu/help_{lang}.png", help_page(lang), colors=256)
         add(f"Menu/reward_{lang}", f"ui/menu/reward_{lang}.png", reward_offer(lang), colors=256)
         add(f"Menu/hint_ads_{lang}", f"ui/menu/hint_ads_{lang}.png", hint_ads(lang), colors=256)
+        add(f"Menu/bonus_day_{lang}", f"ui/menu/bonus_day_{lang}.png", bonus_day(lang), colors=256)
         add(f"MenuSub/title_{lang}", f"ui/menu/subtitle_{lang}.png", sub_title(lang), colors=128)
         add(f"PlayMenu/final_{lang}", f"ui/play/final_{lang}.png", final_panel(lang),
             {"text_rect": [250, 360, 400, 120]}, colors=256)
@@ -768,6 +824,7 @@ def sprites():
         img, anchor = badge_button(color, icon)
         add(f"PlayMenu/pb_{name}_off", f"ui/play/pb_{name}_off.png", disabled(img), {"label_center": anchor},
             colors=128)
+    add("PlayMenu/bonus_mark", "ui/play/bonus_mark.png", bonus_mark(), colors=128)
     for kind in ("tiles", "pairs", "best", "clears"):
         add(f"PlayMenu/icon_{kind}", f"ui/play/icon_{kind}.png", hud_icon(kind), colors=64)
     add("PlayMenu/pb_show_free_on", "ui/play/pb_show_free_on.png", round_button(TEAL, icons.free_tiles, size=120),
