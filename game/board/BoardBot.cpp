@@ -11,7 +11,7 @@
 #include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
 #include "game/levels/LevelLookup.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -70,8 +70,8 @@ std::vector<BotLine> BotAllLines(int style) {
       for (int i = 0; i < LevelCount(f.modern, g); ++i)
         out.push_back({{f.modern, f.innovate, g, i, style}, -1});
   for (const auto& [family, count] :
-       {std::pair{MenuScript::kFamilyChallenge, kChallengeLevelCount},
-        std::pair{MenuScript::kFamilyRandomTile, kRandomTileLevelCount}})
+       {std::pair{Selection::kFamilyChallenge, kChallengeLevelCount},
+        std::pair{Selection::kFamilyRandomTile, kRandomTileLevelCount}})
     for (int i = 0; i < count; ++i)
       for (int deal = 0; deal < kBotDeals; ++deal)
         out.push_back({{0, 0, 0, i, style, family}, deal});
@@ -79,19 +79,19 @@ std::vector<BotLine> BotAllLines(int style) {
 }
 
 const char* BotFamilyName(const BotLevel& level) {
-  if (level.family == MenuScript::kFamilyChallenge) return "challenge";
-  if (level.family == MenuScript::kFamilyRandomTile) return "random-tile";
+  if (level.family == Selection::kFamilyChallenge) return "challenge";
+  if (level.family == Selection::kFamilyRandomTile) return "random-tile";
   return level.modern ? "modern" : level.innovate ? "innovate" : "classic";
 }
 
 BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   Engine::Reset();
   Random::InitState(seed);
-  MenuScript::SelModernMode = level.modern;
-  MenuScript::SelInnoVate = level.modern ? 0 : level.innovate;
-  MenuScript::SelThemes = level.group;
-  MenuScript::SelStyle = level.style;
-  MenuScript::SelFamily = level.family;
+  Selection::SelModernMode = level.modern;
+  Selection::SelInnoVate = level.modern ? 0 : level.innovate;
+  Selection::SelThemes = level.group;
+  Selection::SelStyle = level.style;
+  Selection::SelFamily = level.family;
 
   BotResult r;
   r.family = BotFamilyName(level);

@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/PlayRequests.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -61,7 +61,7 @@ void MakeCube::Start() {
     MjPathObjSec[k] = w.Create("MjPathObjSec" + std::to_string(i), MjPathObj);
   }
   if (GameObject* m = MjMastObj.get()) MjMastObjScale = m->transform().localScale();
-  SelStyle = MenuScript::SelStyle;
+  SelStyle = Selection::SelStyle;
   ViewCamManager = w.Find("View Camera");
   if (GameObject* v = ViewCamManager.get())
     ViewObjectPos = v->transform().position() + Vec3(0.0f, 0.0f, 1.5f);
@@ -77,12 +77,12 @@ void MakeCube::Start() {
 void MakeCube::Start0(int rel) {
   Log::Info("Start0 " + std::to_string(rel));
   FinalFlag = false;
-  SelThemes = MenuScript::SelThemes;
-  SelStyle = MenuScript::SelStyle;
-  SelModernMode = MenuScript::SelModernMode;
-  SelInnoVate = MenuScript::SelInnoVate;
-  const int family = MenuScript::SelFamily;
-  if (family == MenuScript::kFamilyChallenge || family == MenuScript::kFamilyRandomTile) {
+  SelThemes = Selection::SelThemes;
+  SelStyle = Selection::SelStyle;
+  SelModernMode = Selection::SelModernMode;
+  SelInnoVate = Selection::SelInnoVate;
+  const int family = Selection::SelFamily;
+  if (family == Selection::kFamilyChallenge || family == Selection::kFamilyRandomTile) {
     // The page families' levels are classic ones with random tiles in them.
     SelModernMode = SelInnoVate = 0;
     CopyLevelBufferFamily(family, rel);
@@ -99,7 +99,7 @@ void MakeCube::FirstScan() {
   MaskCanbeSelect();
   if (CheckAllEnPair() == 0) RepTime = 0.3f;
   RunStep = RunStep == kClassicGrow ? kClassicInPlay : kModernInPlay;
-  if (MenuScript::SelStyle == 2)
+  if (Selection::SelStyle == 2)
     if (GameObject* b = MyBubleEffectObj.get()) b->SetActive(true);
 }
 

@@ -194,7 +194,7 @@ class MakeCube : public Component {
   static int str3int(std::string_view str) { return Board::str3int(str); }
   static int str2int(std::string_view str) { return Board::str2int(str); }
 
-  // The level string of the two page families' level `index` (MenuScript::kFamilyChallenge or
+  // The level string of the two page families' level `index` (Selection::kFamilyChallenge or
   // kFamilyRandomTile), before its random tiles are dealt: the compiled-in tables, unless a test
   // or tool puts a source of its own here to play a level through the same path.
   using FamilyLevelSource = std::string_view (*)(int family, int index);

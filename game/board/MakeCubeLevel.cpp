@@ -6,7 +6,7 @@
 #include "game/board/MakeCube.h"
 #include "game/board/RandomTiles.h"
 #include "game/levels/LevelLookup.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -24,8 +24,8 @@ void MakeCube::CopyLevelBufferM0(int ret, int rel) {
 }
 
 std::string_view MakeCube::TableFamilyLevel(int family, int index) {
-  if (family == MenuScript::kFamilyChallenge) return LookupChallengeLevel(index).string;
-  if (family == MenuScript::kFamilyRandomTile) return LookupRandomTileLevel(index).string;
+  if (family == Selection::kFamilyChallenge) return LookupChallengeLevel(index).string;
+  if (family == Selection::kFamilyRandomTile) return LookupRandomTileLevel(index).string;
   return {};
 }
 
@@ -89,9 +89,9 @@ void MakeCube::LoadData() {
 void MakeCube::StartFile(int /*rel*/) {
   FinalFlag = false;
   SelThemes = 0;
-  SelStyle = MenuScript::SelStyle;
-  SelModernMode = MenuScript::SelModernMode;
-  SelInnoVate = MenuScript::SelInnoVate;
+  SelStyle = Selection::SelStyle;
+  SelModernMode = Selection::SelModernMode;
+  SelInnoVate = Selection::SelInnoVate;
   LoadData();
   CopyLevelBuffer0(-1, 0);
   SetLevel0(CardDefAmount);

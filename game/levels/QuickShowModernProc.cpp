@@ -11,7 +11,7 @@
 #include "game/levels/PageRecords.h"
 #include "game/levels/PreviewLook.h"
 #include "game/levels/PreviewMessages.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -48,8 +48,8 @@ void QuickShowModernProc::Start() {
   const std::string& own = gameObject().name();
   Sid = own.size() > 1 ? own[1] - 48 : 0;
   MjMastObj = World::Get().Find("MjMastObj" + std::to_string(Sid));
-  SelThemes = MenuScript::SelThemes;
-  faces_ = ThemeFaces(MenuScript::SelStyle);
+  SelThemes = Selection::SelThemes;
+  faces_ = ThemeFaces(Selection::SelStyle);
   if (GameObject* t = target.get()) {
     const Vec3 p = t->transform().position();
     transform().SetPosition({p.x, p.y + 8.0f, p.z + 10.0f});
@@ -191,7 +191,7 @@ void QuickShowModernProc::PlaceSections() {
 
 void QuickShowModernProc::CreateLevel(int val) {
   ShowLevel(val,
-            val < 0 ? std::string_view() : LookupLevel(1, MenuScript::SelThemes, 0, val).string);
+            val < 0 ? std::string_view() : LookupLevel(1, Selection::SelThemes, 0, val).string);
 }
 
 void QuickShowModernProc::ShowLevel(int val, std::string_view level) {
@@ -203,7 +203,7 @@ void QuickShowModernProc::ShowLevel(int val, std::string_view level) {
   // A new level replaces whatever the slot still shows.
   RemoveCube(0);
   Level1 = val + 1;
-  SelThemes = MenuScript::SelThemes;
+  SelThemes = Selection::SelThemes;
   GameObject* anchor = target.get();
   const Vec3 at = anchor ? anchor->transform().position() : Vec3(0.0f);
   for (int i = 0; i < kSections; ++i) {

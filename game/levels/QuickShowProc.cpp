@@ -12,7 +12,7 @@
 #include "game/levels/PreviewLook.h"
 #include "game/levels/PreviewMessages.h"
 #include "game/levels/PreviewStack.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -35,8 +35,8 @@ void QuickShowProc::Start() {
   const std::string& own = gameObject().name();
   Sid = own.size() > 1 ? own[1] - 48 : 0;
   MjMastObj = World::Get().Find("MjMastObj" + std::to_string(Sid));
-  SelThemes = MenuScript::SelThemes;
-  faces_ = ThemeFaces(MenuScript::SelStyle);
+  SelThemes = Selection::SelThemes;
+  faces_ = ThemeFaces(Selection::SelStyle);
   if (GameObject* t = target.get()) {
     const Vec3 p = t->transform().position();
     transform().SetPosition({p.x, p.y + 10.0f + 9.0f, p.z - 10.0f - 20.0f});
@@ -127,7 +127,7 @@ void QuickShowProc::BuildTiles() {
 void QuickShowProc::CreateLevel(int val) {
   ShowLevel(val, val < 0
                      ? std::string_view()
-                     : LookupLevel(0, MenuScript::SelThemes, MenuScript::SelInnoVate, val).string);
+                     : LookupLevel(0, Selection::SelThemes, Selection::SelInnoVate, val).string);
 }
 
 void QuickShowProc::ShowLevel(int val, std::string_view level) {
@@ -139,7 +139,7 @@ void QuickShowProc::ShowLevel(int val, std::string_view level) {
   // A new level replaces whatever the slot still shows.
   RemoveCube(0);
   Level1 = val + 1;
-  SelThemes = MenuScript::SelThemes;
+  SelThemes = Selection::SelThemes;
   Parse(level);
   BuildTiles();
   const size_t i = static_cast<size_t>(val);

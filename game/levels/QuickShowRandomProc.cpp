@@ -11,7 +11,7 @@
 #include "game/levels/LevelLookup.h"
 #include "game/levels/PageRecordsRand.h"
 #include "game/levels/PreviewLook.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -26,7 +26,7 @@ void QuickShowRandomProc::Awake() {
 }
 
 void QuickShowRandomProc::Start() {
-  faces_ = ThemeFaces(MenuScript::SelStyle);
+  faces_ = ThemeFaces(Selection::SelStyle);
   font_.textColor = {0.05f, 0.12f, 0.16f, 1.0f};
 }
 

@@ -13,7 +13,7 @@
 #include "engine/world.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 
 namespace ct {
 
@@ -54,8 +54,8 @@ void LevelChallengeScript::Drop(ObjectHandle& o) {
 }
 
 void LevelChallengeScript::Start() {
-  DefMaxLevelB = MenuScript::DefMaxLevelB;
-  SelPage = MenuScript::SelPageB;
+  DefMaxLevelB = Selection::DefMaxLevelB;
+  SelPage = Selection::SelPageB;
   SelPageMax = (DefMaxLevelB + 19) / 20;
   BallID = {};
   RecordTime.fill(0.0f);
@@ -67,7 +67,7 @@ void LevelChallengeScript::Start() {
 
 void LevelChallengeScript::ReadRecord() {
   RunMaxLevel = Settings::GetInt("RunMaxLevelB");
-  MenuScript::RunMaxSubLevelB = RunMaxLevel;
+  Selection::RunMaxSubLevelB = RunMaxLevel;
   for (int i = 0; i < 500; ++i)
     RecordTime[static_cast<size_t>(i)] =
         std::max(Settings::GetFloat("RecordTimeB_" + std::to_string(i)), 0.0f);
@@ -191,21 +191,21 @@ void LevelChallengeScript::HandleHit(int result) {
       } else if (a > RunMaxLevel) {
         Log::Info("sel locked!");
       } else {
-        MenuScript::SelLevelB = a;
-        MenuScript::SelThemes = 0;
-        MenuScript::SelFamily = MenuScript::kFamilyChallenge;
+        Selection::SelLevelB = a;
+        Selection::SelThemes = 0;
+        Selection::SelFamily = Selection::kFamilyChallenge;
         SceneManager::LoadScene("MainGame");
       }
       break;
     }
     case kHitLeft:
       SelPage = SelPage > 0 ? SelPage - 1 : SelPageMax - 1;
-      MenuScript::SelPageB = SelPage;
+      Selection::SelPageB = SelPage;
       RunStep = RunStepBuild;
       break;
     case kHitRight:
       SelPage = SelPage < SelPageMax - 1 ? SelPage + 1 : 0;
-      MenuScript::SelPageB = SelPage;
+      Selection::SelPageB = SelPage;
       RunStep = RunStepBuild;
       break;
     case kHitHome:

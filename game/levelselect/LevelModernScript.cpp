@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/settings.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
-#include "game/startup/StartScript.h"
+#include "game/startup/AdRequests.h"
 
 namespace ct {
 
@@ -21,7 +21,7 @@ LevelModernScript::LevelModernScript()
                  /*homeBusyTime*/ 0.3f}) {}
 
 void LevelModernScript::Awake() {
-  for (int g = 0; g < 3; ++g) MenuScript::SelLevel[g] = 0;
+  for (int g = 0; g < 3; ++g) Selection::SelLevel[g] = 0;
 }
 
 std::pair<std::string, std::string> LevelModernScript::RecordKeys(int g, int i) const {
@@ -38,13 +38,13 @@ void LevelModernScript::ReadRecord(int g) {
 }
 
 void LevelModernScript::Start() {
-  MenuScript::SelFamily = MenuScript::kFamilyMenu;  // a level chosen here is of the menu's families
-  SelThemes = MenuScript::SelThemes;
-  StartScript::BannerViewReloadFlag = true;
+  Selection::SelFamily = Selection::kFamilyMenu;  // a level chosen here is of the menu's families
+  SelThemes = Selection::SelThemes;
+  AdRequests::BannerViewReloadFlag = true;
   StartPage();
   const int levels = LevelsInGroup();
-  MenuScript::SelPageMax = (levels - 1) / 4 + 1;
-  SelPage = std::clamp(MenuScript::SelPage, 0, std::max(MenuScript::SelPageMax - 1, 0));
+  Selection::SelPageMax = (levels - 1) / 4 + 1;
+  SelPage = std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0));
   StepCount = 0.1f;
   BusyTime = 0.5f;
   RunStep = RunStepReadRecords;

@@ -7,7 +7,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/levels/PreviewMessages.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 
@@ -95,8 +95,8 @@ void LevelPage::OnGUI() {
   if (s < 0) return;
   const int level = s + 4 * SelPage;
   if (level >= LevelsInGroup()) return;  // an empty slot of the last page
-  MenuScript::SelLevel[SelThemes] = level;
-  MenuScript::SelPage = SelPage;
+  Selection::SelLevel[SelThemes] = level;
+  Selection::SelPage = SelPage;
   if (rules_.tapCheckRayTime >= 0.0f) CheckRayTime = rules_.tapCheckRayTime;
   BusyTime = 5.0f;
   SceneManager::LoadScene("MainGame");
@@ -125,7 +125,7 @@ void LevelPage::OnButtonReshuffle() {
   if (BusyTime > 0.0f) return;
   const int n = LevelsInGroup();
   if (n <= 0) return;
-  MenuScript::SelLevel[SelThemes] = Random::Range(0, n);
+  Selection::SelLevel[SelThemes] = Random::Range(0, n);
   if (rules_.randomCheckRayTime >= 0.0f) CheckRayTime = rules_.randomCheckRayTime;
   BusyTime = rules_.randomBusyTime;
   SceneManager::LoadScene("MainGame");
@@ -133,14 +133,14 @@ void LevelPage::OnButtonReshuffle() {
 
 void LevelPage::OnButtonLeft() {
   if (BusyTime > 0.0f) return;
-  SelPage = SelPage > 0 ? SelPage - 1 : MenuScript::SelPageMax - 1;
+  SelPage = SelPage > 0 ? SelPage - 1 : Selection::SelPageMax - 1;
   runStep_ = RunStepPageLeft;
   BusyTime = 0.3f;
 }
 
 void LevelPage::OnButtonRight() {
   if (BusyTime > 0.0f) return;
-  SelPage = SelPage < MenuScript::SelPageMax - 1 ? SelPage + 1 : 0;
+  SelPage = SelPage < Selection::SelPageMax - 1 ? SelPage + 1 : 0;
   runStep_ = RunStepPageRight;
   BusyTime = 0.3f;
 }
@@ -154,7 +154,7 @@ void LevelPage::OnButtonLeftFast() {
 
 void LevelPage::OnButtonRightFast() {
   if (BusyTime > 0.0f) return;
-  SelPage = SelPage < MenuScript::SelPageMax - 6 ? SelPage + 5 : MenuScript::SelPageMax - 1;
+  SelPage = SelPage < Selection::SelPageMax - 6 ? SelPage + 5 : Selection::SelPageMax - 1;
   runStep_ = RunStepPageRight;
   BusyTime = 0.3f;
 }

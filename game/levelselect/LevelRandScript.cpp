@@ -13,9 +13,9 @@
 #include "game/levels/QuickShowRandomProc.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
-#include "game/startup/StartScript.h"
+#include "game/startup/AdRequests.h"
 
 namespace ct {
 
@@ -28,20 +28,20 @@ int LevelRandScript::LevelCount() const {
 }
 
 void LevelRandScript::Awake() {
-  SelPage = MenuScript::SelPageC;
-  SelThemes = MenuScript::SelThemes;
+  SelPage = Selection::SelPageC;
+  SelThemes = Selection::SelThemes;
 }
 
 void LevelRandScript::Start() {
   LCamPosMax = 9;
   FrameWidth = 1.5f;
   FrameHeight = 0.75f;
-  StartScript::InterstitialReloadFlag = true;
+  AdRequests::InterstitialReloadFlag = true;
   World& w = World::Get();
   for (int s = 0; s < LCamPosMax; ++s)
     LCamManager[static_cast<size_t>(s)] = w.Find("L" + std::to_string(s + 1) + " Camera");
   ReadRecord(0);
-  MenuScript::SelPageMaxC = (MaxLevel[0] - 1) / 9 + 1;
+  Selection::SelPageMaxC = (MaxLevel[0] - 1) / 9 + 1;
   StepCount = 0.1f;
   RunStep = RunStepReadRecords;
 }
@@ -103,30 +103,30 @@ void LevelRandScript::HandleHit(int result) {
   if (result >= 1 && result <= 9) {
     const int level = (result - 1) + 9 * SelPage;
     if (level >= LevelCount()) return;  // an empty slot of the last page
-    MenuScript::SelLevelC = level;
-    MenuScript::SelFamily = MenuScript::kFamilyRandomTile;
-    StartScript::InterstitialShowFlag = true;
+    Selection::SelLevelC = level;
+    Selection::SelFamily = Selection::kFamilyRandomTile;
+    AdRequests::InterstitialShowFlag = true;
     SceneManager::LoadScene("MainGame");
     return;
   }
   switch (result) {
     case kHitLeft:
-      SelPage = SelPage > 0 ? SelPage - 1 : MenuScript::SelPageMaxC - 1;
-      MenuScript::SelPageC = SelPage;
+      SelPage = SelPage > 0 ? SelPage - 1 : Selection::SelPageMaxC - 1;
+      Selection::SelPageC = SelPage;
       RunStep = RunStepPageLeft;
       break;
     case kHitRight:
-      SelPage = SelPage < MenuScript::SelPageMaxC - 1 ? SelPage + 1 : 0;
-      MenuScript::SelPageC = SelPage;
+      SelPage = SelPage < Selection::SelPageMaxC - 1 ? SelPage + 1 : 0;
+      Selection::SelPageC = SelPage;
       RunStep = RunStepPageRight;
       break;
     case kHitHome:
       RunStep = RunStepHome;
       break;
     case kHitRandom:
-      MenuScript::SelLevelC = Random::Range(0, LevelCount());
-      MenuScript::SelFamily = MenuScript::kFamilyRandomTile;
-      StartScript::InterstitialShowFlag = true;
+      Selection::SelLevelC = Random::Range(0, LevelCount());
+      Selection::SelFamily = Selection::kFamilyRandomTile;
+      AdRequests::InterstitialShowFlag = true;
       SceneManager::LoadScene("MainGame");
       break;
     default:

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/settings.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
-#include "game/startup/StartScript.h"
+#include "game/startup/AdRequests.h"
 
 namespace ct {
 
@@ -16,7 +16,7 @@ LevelScript::LevelScript()
                  /*homeBusyTime*/ 0.5f}) {}
 
 void LevelScript::Awake() {
-  for (int g = 0; g < 3; ++g) MenuScript::SelLevel[g] = 0;
+  for (int g = 0; g < 3; ++g) Selection::SelLevel[g] = 0;
 }
 
 std::pair<std::string, std::string> LevelScript::RecordKeys(int g, int i) const {
@@ -34,17 +34,17 @@ void LevelScript::ReadRecord(int g) {
 }
 
 void LevelScript::Start() {
-  MenuScript::SelFamily = MenuScript::kFamilyMenu;  // a level chosen here is of the menu's families
-  SelThemes = MenuScript::SelThemes;
-  SelInnoVate = MenuScript::SelInnoVate;
-  StartScript::BannerViewReloadFlag = true;
-  StartScript::InterstitialReloadFlag = true;
+  Selection::SelFamily = Selection::kFamilyMenu;  // a level chosen here is of the menu's families
+  SelThemes = Selection::SelThemes;
+  SelInnoVate = Selection::SelInnoVate;
+  AdRequests::BannerViewReloadFlag = true;
+  AdRequests::InterstitialReloadFlag = true;
   StartPage();
-  ReadRecord(MenuScript::SelThemes);
+  ReadRecord(Selection::SelThemes);
   const int levels = LevelsInGroup();
-  MenuScript::SelPageMax = (levels - 1) / 4 + 1;
+  Selection::SelPageMax = (levels - 1) / 4 + 1;
   // A page past the group's end (a stale selection) opens the last page instead.
-  SelPage = std::clamp(MenuScript::SelPage, 0, std::max(MenuScript::SelPageMax - 1, 0));
+  SelPage = std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0));
   StepCount = 0.1f;
   BusyTime = 0.5f;
   RunStep = RunStepReadRecords;

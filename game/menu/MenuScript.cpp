@@ -1,6 +1,5 @@
 #include "game/menu/MenuScript.h"
 
-#include "engine/class_fields.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -14,12 +13,6 @@
 #include "game/startup/StartScript.h"
 
 namespace ct {
-
-CT_CLASS_FIELDS(MenuScript, MenuScriptClassWide, "MenuScript")
-
-void MenuScript::ResetSelection() {
-  ResetClassFields();
-}
 
 namespace {
 

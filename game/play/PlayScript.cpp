@@ -16,10 +16,10 @@
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/DailyReward.h"
-#include "game/menu/MenuScript.h"
+#include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
-#include "game/startup/StartScript.h"
+#include "game/startup/AdRequests.h"
 
 namespace ct {
 
@@ -76,17 +76,17 @@ ComponentRef<Text> PlayScript::FindText(const char* path) const {
 
 void PlayScript::Start() {
   CubeManager = World::Get().Find("Scripts");
-  SelInnoVate = MenuScript::SelInnoVate;
-  SelThemes0 = MenuScript::SelThemes;
-  SelStyle = MenuScript::SelStyle;
-  SelModernMode = MenuScript::SelModernMode;
-  SelLevel0 = SelThemes0 >= 0 && SelThemes0 < 5 ? MenuScript::SelLevel[SelThemes0] : 0;
-  SelFamily = MenuScript::SelFamily;
+  SelInnoVate = Selection::SelInnoVate;
+  SelThemes0 = Selection::SelThemes;
+  SelStyle = Selection::SelStyle;
+  SelModernMode = Selection::SelModernMode;
+  SelLevel0 = SelThemes0 >= 0 && SelThemes0 < 5 ? Selection::SelLevel[SelThemes0] : 0;
+  SelFamily = Selection::SelFamily;
   if (PageFamily()) {
     // Classic levels with random tiles: the classic look and rules, the page's own level.
     SelModernMode = SelInnoVate = 0;
     SelLevel0 =
-        SelFamily == MenuScript::kFamilyChallenge ? MenuScript::SelLevelB : MenuScript::SelLevelC;
+        SelFamily == Selection::kFamilyChallenge ? Selection::SelLevelB : Selection::SelLevelC;
   }
   ReadSetting();
   RateWH = Screen::height > 0
@@ -101,7 +101,7 @@ void PlayScript::Start() {
                                              : 19.0f;
   if (PageFamily()) {
     LevelName =
-        (SelFamily == MenuScript::kFamilyChallenge ? "CH " : "RT ") + std::to_string(SelLevel0 + 1);
+        (SelFamily == Selection::kFamilyChallenge ? "CH " : "RT ") + std::to_string(SelLevel0 + 1);
   } else {
     const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
     LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
@@ -123,7 +123,7 @@ void PlayScript::Start() {
   }
   Show(HintBonusMark, BonusLevel);
   Show(ReshuffleBonusMark, BonusLevel);
-  StartScript::BannerViewCloseFlag = true;
+  AdRequests::BannerViewCloseFlag = true;
   GameOverType = 0;
   KeyBusyTime = 3.0f;
   ShowUpInfoFlag = false;
@@ -172,13 +172,13 @@ void PlayScript::Update() {
         ShowUpInfoFlag = true;
         StartRunFlag = true;
         StepCount = -1.0f;
-        StartScript::InterstitialReloadFlag = true;
+        AdRequests::InterstitialReloadFlag = true;
         RunStep = RunStepPlaying;
       }
       break;
     case RunStepStoreRecord:
       GameOverType = 1;
-      StartScript::BannerViewReloadFlag = true;
+      AdRequests::BannerViewReloadFlag = true;
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
       StepCount = 1.0f;
       RunStep = RunStepCelebrate;
@@ -253,7 +253,7 @@ void PlayScript::OnButtonReshuffle() {
 }
 
 void PlayScript::OnButtonSound(bool flag) {
-  MenuScript::SelSoundFlag = flag;
+  Selection::SelSoundFlag = flag;
   SetSoundStatus();
   ChangedSetting = true;
 }
@@ -268,7 +268,7 @@ void PlayScript::OnButtonPlay() {
   if (KeyBusyTime > 0.0f) return;
   KeyBusyTime = 0.5f;
   WriteSetting();
-  StartScript::InterstitialShowFlag = true;
+  AdRequests::InterstitialShowFlag = true;
   SceneManager::LoadScene("MainGame");
 }
 
@@ -276,10 +276,10 @@ void PlayScript::OnButtonExit() {
   if (KeyBusyTime > 0.0f) return;
   KeyBusyTime = 0.5f;
   WriteSetting();
-  StartScript::InterstitialShowFlag = true;
-  if (SelFamily == MenuScript::kFamilyChallenge)
+  AdRequests::InterstitialShowFlag = true;
+  if (SelFamily == Selection::kFamilyChallenge)
     SceneManager::LoadScene("LevelChallenge");
-  else if (SelFamily == MenuScript::kFamilyRandomTile)
+  else if (SelFamily == Selection::kFamilyRandomTile)
     SceneManager::LoadScene("LevelRand");
   else
     SceneManager::LoadScene(SelModernMode == 1 ? "LevelModern" : "Level");
@@ -288,7 +288,7 @@ void PlayScript::OnButtonExit() {
 // ---- Input ----
 
 void PlayScript::CheckKeyboard() {
-  if (Input::GetKeyDown(KeyCode::S)) OnButtonSound(!MenuScript::SelSoundFlag);
+  if (Input::GetKeyDown(KeyCode::S)) OnButtonSound(!Selection::SelSoundFlag);
   if (Input::GetKeyDown(KeyCode::H)) OnButtonHint();
   if (Input::GetKeyDown(KeyCode::R)) OnButtonReshuffle();
   // Play again only where its button is: on the final panel.
@@ -414,12 +414,12 @@ std::string PlayScript::TimeText(float seconds) {
 }
 
 bool PlayScript::PageFamily() const {
-  return SelFamily == MenuScript::kFamilyChallenge || SelFamily == MenuScript::kFamilyRandomTile;
+  return SelFamily == Selection::kFamilyChallenge || SelFamily == Selection::kFamilyRandomTile;
 }
 
 std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
-  if (SelFamily == MenuScript::kFamilyChallenge) return {"RecordTimeB_" + std::to_string(n), ""};
-  if (SelFamily == MenuScript::kFamilyRandomTile)
+  if (SelFamily == Selection::kFamilyChallenge) return {"RecordTimeB_" + std::to_string(n), ""};
+  if (SelFamily == Selection::kFamilyRandomTile)
     return {"RecordTimeC0_" + std::to_string(n), "RecordCountC0_" + std::to_string(n)};
   const std::string at = std::to_string(g) + "_" + std::to_string(n);
   if (SelInnoVate != 0) return {"RecordTimeI" + at, "RecordCountI" + at};
@@ -428,12 +428,12 @@ std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
 }
 
 void PlayScript::ReadSetting() {
-  MenuScript::SelSoundFlag = Settings::GetInt("SelSound") == 0;
+  Selection::SelSoundFlag = Settings::GetInt("SelSound") == 0;
   ShowFreeTiles = Settings::GetInt("ShowFreeTiles") != 0;
 }
 
 void PlayScript::WriteSetting() {
-  if (ChangedSetting) Settings::SetInt("SelSound", MenuScript::SelSoundFlag ? 0 : 1);
+  if (ChangedSetting) Settings::SetInt("SelSound", Selection::SelSoundFlag ? 0 : 1);
   if (ChangedShowFree) Settings::SetInt("ShowFreeTiles", ShowFreeTiles ? 1 : 0);
   ChangedSetting = ChangedShowFree = false;
 }
@@ -452,7 +452,7 @@ void PlayScript::UnlockNextChallenge(int rel) {
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
   // A clear opens the next challenge level however quick it was; only the time needs 5 s.
-  if (SelFamily == MenuScript::kFamilyChallenge) UnlockNextChallenge(rel);
+  if (SelFamily == Selection::kFamilyChallenge) UnlockNextChallenge(rel);
   if (val < 5.0f) return;  // too quick to be a clear worth keeping
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   const float old = Settings::GetFloat(timeKey);
@@ -523,8 +523,8 @@ void PlayScript::SetShowFreeStatus() {
 }
 
 void PlayScript::SetSoundStatus() {
-  if (GameObject* on = PbObjectSoundOn.get()) on->SetActive(MenuScript::SelSoundFlag);
-  if (GameObject* off = PbObjectSoundOff.get()) off->SetActive(!MenuScript::SelSoundFlag);
+  if (GameObject* on = PbObjectSoundOn.get()) on->SetActive(Selection::SelSoundFlag);
+  if (GameObject* off = PbObjectSoundOff.get()) off->SetActive(!Selection::SelSoundFlag);
 }
 
 void PlayScript::UpdateRunTimer() {
@@ -551,7 +551,7 @@ void PlayScript::ShowUI() {
   const bool record = RecordTime >= 5.0f;
   SetTextOf(BestObjText, record ? std::string_view(RecordTimeFormatted) : std::string_view());
   // The challenge map counts no clears: its levels show the best time alone.
-  const bool clears = record && SelFamily != MenuScript::kFamilyChallenge;
+  const bool clears = record && SelFamily != Selection::kFamilyChallenge;
   SetTextOf(ClearsObjText, clears ? FormatInt(RecordCount, buf) : "");
   Show(BestIcon, record);
   Show(ClearsIcon, clears);
@@ -635,7 +635,7 @@ float PlayScript::VolumeOf(int id) {
 }
 
 void PlayScript::CheckPlaySound() {
-  if (!MenuScript::SelSoundFlag) return;  // the request waits for sound to come back on
+  if (!Selection::SelSoundFlag) return;  // the request waits for sound to come back on
   const int id = PlayAudioIndex;
   PlayAudioIndex = 0;
   if (id < 1 || id > static_cast<int>(Sounds.size()) || id == AudioIdNoPair) return;

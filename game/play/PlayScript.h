@@ -76,7 +76,7 @@ class PlayScript : public Component, public PlayRequests {
   int RecordCount = 0;              // how often the level was cleared
   bool NewRecord = false;           // this clear set the best time
   int SelLevel0 = 0, SelStyle = 0, SelThemes0 = 0, SelModernMode = 0, SelInnoVate = 0;
-  int SelFamily = 0;  // MenuScript::SelFamily when the scene started: which page chose the level
+  int SelFamily = 0;  // Selection::SelFamily when the scene started: which page chose the level
   bool ChangedSetting = false;   // the sound flag differs from the store
   bool ChangedShowFree = false;  // the free-tiles setting differs from the store
   std::string LevelName;

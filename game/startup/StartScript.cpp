@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/class_fields.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -14,13 +13,6 @@
 #include "game/startup/ConsentSdk.h"
 
 namespace ct {
-
-const char* const kBuildAdBannerId = CT_AD_BANNER_ID;
-const char* const kBuildAdInterId = CT_AD_INTER_ID;
-const char* const kBuildAdOpenId = CT_AD_OPEN_ID;
-const char* const kBuildAdRewardId = CT_AD_REWARD_ID;
-
-CT_CLASS_FIELDS(StartScript, StartScriptClassWide, "StartScript")
 
 namespace {
 
@@ -43,20 +35,6 @@ std::string Paid(const char* who, const AdValue& v) {
 }
 
 }  // namespace
-
-const char* AdConsentName(AdConsent consent) {
-  switch (consent) {
-    case AdConsent::Granted:
-      return "granted";
-    case AdConsent::Denied:
-      return "denied";
-    case AdConsent::NotRequired:
-      return "not-required";
-    case AdConsent::Unknown:
-      break;
-  }
-  return "unknown";
-}
 
 template <class F>
 auto StartScript::Guarded(F f) {
