@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/HouseAds.h"
@@ -169,7 +170,7 @@ class Launch {
       bool form = false;
       if (!Await(kMenuTimeout, [&] {
             form = Shown(kAccept) || Shown(kDecline);
-            return form || OnScene("Menu");
+            return form || OnScene(Scenes::Menu);
           }))
         return Fail("the menu did not load within " + Seconds(kMenuTimeout));
       if (form)
@@ -186,7 +187,7 @@ class Launch {
       bool closed = false;
       if (!Await(kMenuTimeout, [&] {
             closed = !Shown(kAccept);
-            return closed || OnScene("Menu");
+            return closed || OnScene(Scenes::Menu);
           }))
         return Fail("the menu did not load within " + Seconds(kMenuTimeout) +
                     " with the consent form open");
@@ -208,7 +209,7 @@ class Launch {
 
   size_t MenuLoads() const {
     size_t n = 0;
-    for (const SceneLoad& l : out_.loads) n += l.scene == "Menu";
+    for (const SceneLoad& l : out_.loads) n += l.scene == Scenes::Menu;
     return n;
   }
 
@@ -225,7 +226,7 @@ class Launch {
   }
 
   bool Menu() {
-    if (!Await(kMenuTimeout, [] { return OnScene("Menu"); }))
+    if (!Await(kMenuTimeout, [] { return OnScene(Scenes::Menu); }))
       return Fail("the menu did not load within " + Seconds(kMenuTimeout));
     if (o_.answer == ConsentAnswer::Withdraw && o_.consentRequired && !Withdraw()) return false;
     const std::string menu = "MenuGroup/Canvas/";

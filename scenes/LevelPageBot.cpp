@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/board/MakeCube.h"
 #include "game/levels/QuickShowModernProc.h"
 #include "game/levels/QuickShowProc.h"
@@ -107,7 +108,7 @@ bool TapPreview(BotHand& hand, LevelPage& p, const PlaySelection& level, LevelPa
   const Vec2 at{p.LCamPosX[static_cast<size_t>(slot)] + p.LCamPosWidth / 2.0f,
                 p.LCamPosY[static_cast<size_t>(slot)] + p.LCamPosHeight / 2.0f};
   hand.Tap(at);
-  if (SceneManager::ActiveSceneName() != "MainGame" ||
+  if (SceneManager::ActiveSceneName() != Scenes::MainGame ||
       MenuScript::SelLevel[level.group] != level.index) {
     out.error = "the tap on the preview did not open the level";
     return false;

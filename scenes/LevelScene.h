@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "game/SceneNames.h"
 
 namespace ct {
 
@@ -37,7 +38,7 @@ bool SelectLevelPage(const PageSelection& s, std::string* error);
 
 // The scene a page selection opens: "Level" or "LevelModern".
 inline const char* LevelPageScene(bool modern) {
-  return modern ? "LevelModern" : "Level";
+  return modern ? Scenes::LevelModern : Scenes::Level;
 }
 
 }  // namespace ct

@@ -21,6 +21,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/play/FreeLookCam.h"
@@ -348,7 +349,7 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   StartPlaySceneRun(level, seed, options, r);
   if (!SelectPlayLevel(level, &r.error)) return r;
   PlayScript::PlayAudioIndex = 0;
-  SceneManager::LoadScene("MainGame");
+  SceneManager::LoadScene(Scenes::MainGame);
   SceneManager::ApplyPendingLoad();
   GameObject* controller = World::Get().Find("PlayController").get();
   GameObject* scripts = World::Get().Find("Scripts").get();

@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "scenes/LevelChallengeScene.h"
@@ -125,46 +126,46 @@ constexpr PlaySelection kLargestLevel{false, false, 0, 71, 0};
 void RegisterScenes(const std::string& assetsRoot) {
   RegisterAssets(assetsRoot);
   // Each scene keeps the pictures of its list (scenes/assets.h) and lets the others go.
-  SceneManager::Register("MainGame", [] {
+  SceneManager::Register(Scenes::MainGame, [] {
     BuildMainGame();
-    UseSceneFiles("MainGame", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::MainGame, MenuScript::SelStyle);
   });
-  SceneManager::Register("Level", [] {
+  SceneManager::Register(Scenes::Level, [] {
     BuildLevel();
-    UseSceneFiles("Level", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::Level, MenuScript::SelStyle);
   });
-  SceneManager::Register("LevelModern", [] {
+  SceneManager::Register(Scenes::LevelModern, [] {
     BuildLevelModern();
-    UseSceneFiles("LevelModern", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::LevelModern, MenuScript::SelStyle);
   });
-  SceneManager::Register("LevelRand", [] {
+  SceneManager::Register(Scenes::LevelRand, [] {
     BuildLevelRand();
-    UseSceneFiles("LevelRand", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::LevelRand, MenuScript::SelStyle);
   });
-  SceneManager::Register("LevelChallenge", [] {
+  SceneManager::Register(Scenes::LevelChallenge, [] {
     BuildLevelChallenge();
-    UseSceneFiles("LevelChallenge", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::LevelChallenge, MenuScript::SelStyle);
   });
-  SceneManager::Register("MenuSub", [] {
+  SceneManager::Register(Scenes::MenuSub, [] {
     BuildMenuSub();
-    UseSceneFiles("MenuSub", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::MenuSub, MenuScript::SelStyle);
   });
-  SceneManager::Register("Menu", [] {
+  SceneManager::Register(Scenes::Menu, [] {
     BuildMenu();
-    UseSceneFiles("Menu", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::Menu, MenuScript::SelStyle);
   });
-  SceneManager::Register("StartAtt", [] {
+  SceneManager::Register(Scenes::First, [] {
     BuildStartAtt();
-    UseSceneFiles("StartAtt", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::First, MenuScript::SelStyle);
   });
-  SceneManager::Register("Start", [] {
+  SceneManager::Register(Scenes::Start, [] {
     BuildStart();
-    UseSceneFiles("Start", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::Start, MenuScript::SelStyle);
   });
-  SceneManager::Register("Demo260", [] {
+  SceneManager::Register(Scenes::Demo260, [] {
     SelectPlayLevel(kLargestLevel, nullptr);
     BuildMainGame();
-    UseSceneFiles("MainGame", MenuScript::SelStyle);
+    UseSceneFiles(Scenes::MainGame, MenuScript::SelStyle);
   });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui.h"
+#include "game/SceneNames.h"
 
 namespace ct {
 
@@ -17,7 +18,7 @@ namespace ct {
 void RegisterScenes(const std::string& assetsRoot);
 
 // The scene the program opens without --scene: the start screen, which goes on to the menu.
-inline constexpr const char* kFirstScene = "StartAtt";
+inline constexpr const char* kFirstScene = Scenes::First;
 
 // The sun and the fill light (a child of "Pivot", so it turns with the camera) that the board
 // scenes share, and the ambient light.

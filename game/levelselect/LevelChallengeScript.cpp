@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/Selection.h"
@@ -194,7 +195,7 @@ void LevelChallengeScript::HandleHit(int result) {
         Selection::SelLevelB = a;
         Selection::SelThemes = 0;
         Selection::SelFamily = Selection::kFamilyChallenge;
-        SceneManager::LoadScene("MainGame");
+        SceneManager::LoadScene(Scenes::MainGame);
       }
       break;
     }
@@ -237,7 +238,7 @@ void LevelChallengeScript::Update() {
       RunStep = RunStepIdle;
       break;
     case RunStepHome:
-      SceneManager::LoadScene("Menu");
+      SceneManager::LoadScene(Scenes::Menu);
       RunStep = RunStepLeaving;
       break;
     default:

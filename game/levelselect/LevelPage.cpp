@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/levels/PreviewMessages.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
@@ -75,7 +76,7 @@ void LevelPage::Update() {
     default:
       break;
   }
-  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene("Menu");
+  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::Menu);
 }
 
 int LevelPage::SlotAt(Vec2 p) const {
@@ -99,7 +100,7 @@ void LevelPage::OnGUI() {
   Selection::SelPage = SelPage;
   if (rules_.tapCheckRayTime >= 0.0f) CheckRayTime = rules_.tapCheckRayTime;
   BusyTime = 5.0f;
-  SceneManager::LoadScene("MainGame");
+  SceneManager::LoadScene(Scenes::MainGame);
 }
 
 void LevelPage::CreatePage(int page) {
@@ -118,7 +119,7 @@ void LevelPage::ClearPage() {
 void LevelPage::OnButtonHome() {
   if (BusyTime > 0.0f) return;
   BusyTime = rules_.homeBusyTime;
-  SceneManager::LoadScene("Menu");
+  SceneManager::LoadScene(Scenes::Menu);
 }
 
 void LevelPage::OnButtonReshuffle() {
@@ -128,7 +129,7 @@ void LevelPage::OnButtonReshuffle() {
   Selection::SelLevel[SelThemes] = Random::Range(0, n);
   if (rules_.randomCheckRayTime >= 0.0f) CheckRayTime = rules_.randomCheckRayTime;
   BusyTime = rules_.randomBusyTime;
-  SceneManager::LoadScene("MainGame");
+  SceneManager::LoadScene(Scenes::MainGame);
 }
 
 void LevelPage::OnButtonLeft() {

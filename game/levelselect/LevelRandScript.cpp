@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/levels/QuickShowRandomProc.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
@@ -106,7 +107,7 @@ void LevelRandScript::HandleHit(int result) {
     Selection::SelLevelC = level;
     Selection::SelFamily = Selection::kFamilyRandomTile;
     AdRequests::InterstitialShowFlag = true;
-    SceneManager::LoadScene("MainGame");
+    SceneManager::LoadScene(Scenes::MainGame);
     return;
   }
   switch (result) {
@@ -127,7 +128,7 @@ void LevelRandScript::HandleHit(int result) {
       Selection::SelLevelC = Random::Range(0, LevelCount());
       Selection::SelFamily = Selection::kFamilyRandomTile;
       AdRequests::InterstitialShowFlag = true;
-      SceneManager::LoadScene("MainGame");
+      SceneManager::LoadScene(Scenes::MainGame);
       break;
     default:
       break;
@@ -161,13 +162,13 @@ void LevelRandScript::Update() {
       RunStep += 1;
       break;
     case RunStepHome:
-      SceneManager::LoadScene("Menu");
+      SceneManager::LoadScene(Scenes::Menu);
       RunStep = RunStepLeaving;
       break;
     default:
       break;
   }
-  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene("Menu");
+  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::Menu);
   ForEachPageTouch([this](Vec2 p) { TouchOneProc(p); });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/menu/DailyReward.h"
 #include "game/startup/StartScript.h"
 
@@ -179,11 +180,11 @@ void MenuScript::OnButtonInnovate() {
 }
 
 void MenuScript::OnButtonChallenge() {
-  OpenFamilyPage("LevelChallenge");
+  OpenFamilyPage(Scenes::LevelChallenge);
 }
 
 void MenuScript::OnButtonRandomTile() {
-  OpenFamilyPage("LevelRand");
+  OpenFamilyPage(Scenes::LevelRand);
 }
 
 void MenuScript::OpenFamilyPage(const char* scene) {
@@ -207,7 +208,7 @@ void MenuScript::OnButtonClassicSub(int group) {
   SelModernMode = 0;
   SelInnoVate = 0;
   SelThemes = group;
-  SceneManager::LoadScene("Level");
+  SceneManager::LoadScene(Scenes::Level);
 }
 
 void MenuScript::OnButtonModernSub(int group) {
@@ -216,7 +217,7 @@ void MenuScript::OnButtonModernSub(int group) {
   SelModernMode = 1;
   SelThemes = group;
   SelInnoVate = 0;
-  SceneManager::LoadScene("LevelModern");
+  SceneManager::LoadScene(Scenes::LevelModern);
 }
 
 void MenuScript::OnButtonInnovateSub(int group) {
@@ -225,7 +226,7 @@ void MenuScript::OnButtonInnovateSub(int group) {
   SelModernMode = 0;
   SelThemes = group;
   SelInnoVate = 1;
-  SceneManager::LoadScene("Level");
+  SceneManager::LoadScene(Scenes::Level);
 }
 
 void MenuScript::OnButtonHelp() {

@@ -5,6 +5,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
 
@@ -45,7 +46,7 @@ void MenuSubScript::Update() {
 void MenuSubScript::OnGUI() {
   if (CheckRayTime <= 0.0f && Input::GetKeyDown(KeyCode::Escape)) {
     CheckRayTime = kBackKeyLock;
-    SceneManager::LoadScene("Menu");
+    SceneManager::LoadScene(Scenes::Menu);
   }
 }
 
@@ -55,13 +56,13 @@ void MenuSubScript::OnGotoLevel(int group) {
   StartScript::BannerViewReloadFlag = true;
   MenuScript::SelThemes = group;
   SelPage = 0;
-  SceneManager::LoadScene(SelModernMode != 0 ? "LevelModern" : "Level");
+  SceneManager::LoadScene(SelModernMode != 0 ? Scenes::LevelModern : Scenes::Level);
 }
 
 void MenuSubScript::OnGotoExit() {
   if (CheckRayTime > 0.0f) return;
   CheckRayTime = kPressLock;
-  SceneManager::LoadScene("Menu");
+  SceneManager::LoadScene(Scenes::Menu);
 }
 
 }  // namespace ct

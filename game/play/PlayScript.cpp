@@ -13,6 +13,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
 #include "game/menu/DailyReward.h"
@@ -269,7 +270,7 @@ void PlayScript::OnButtonPlay() {
   KeyBusyTime = 0.5f;
   WriteSetting();
   AdRequests::InterstitialShowFlag = true;
-  SceneManager::LoadScene("MainGame");
+  SceneManager::LoadScene(Scenes::MainGame);
 }
 
 void PlayScript::OnButtonExit() {
@@ -278,11 +279,11 @@ void PlayScript::OnButtonExit() {
   WriteSetting();
   AdRequests::InterstitialShowFlag = true;
   if (SelFamily == Selection::kFamilyChallenge)
-    SceneManager::LoadScene("LevelChallenge");
+    SceneManager::LoadScene(Scenes::LevelChallenge);
   else if (SelFamily == Selection::kFamilyRandomTile)
-    SceneManager::LoadScene("LevelRand");
+    SceneManager::LoadScene(Scenes::LevelRand);
   else
-    SceneManager::LoadScene(SelModernMode == 1 ? "LevelModern" : "Level");
+    SceneManager::LoadScene(SelModernMode == 1 ? Scenes::LevelModern : Scenes::Level);
 }
 
 // ---- Input ----

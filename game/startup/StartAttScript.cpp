@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "game/SceneNames.h"
 
 namespace ct {
 
@@ -16,7 +17,7 @@ void StartAttScript::Update() {
 }
 
 void StartAttScript::Start1() {
-  SceneManager::LoadScene("Start");
+  SceneManager::LoadScene(Scenes::Start);
 }
 
 }  // namespace ct

@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/startup/ConsentSdk.h"
 
 namespace ct {
@@ -69,7 +70,7 @@ void StartScript::Update() {
     if (StartTime <= 0.0f) {
       // A consent answer that comes after the menu was shown runs the countdown again; it may
       // bring the menu back, but must not pull the player out of a level or a page.
-      if (!menuShown_ || SceneManager::ActiveSceneName() == "Menu") Start1();
+      if (!menuShown_ || SceneManager::ActiveSceneName() == Scenes::Menu) Start1();
       menuShown_ = true;
     }
   }
@@ -193,7 +194,7 @@ void StartScript::RunStep() {
 }
 
 void StartScript::Start1() {
-  SceneManager::LoadScene("Menu");
+  SceneManager::LoadScene(Scenes::Menu);
 }
 
 // ---- consent
