@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/class_fields.h"
 #include "engine/engine.h"
@@ -14,10 +15,10 @@
 #include "game/levelselect/LevelRandScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
+#include "game/menu/MenuSubScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"
-#include "game/play/UI_Script.h"
 #include "game/startup/StartScript.h"
 #include "tests/support/engine_fixture.h"
 
@@ -26,22 +27,16 @@ namespace {
 
 using ClassFieldsTest = test::EngineTest;
 
-TEST_F(ClassFieldsTest, EveryClassWithClassWideFieldsIsRegistered) {
-  std::set<std::string> owners;
-  for (int i = 0; i < ClassFields::Count(); ++i) owners.insert(ClassFields::Owner(i));
-  for (const char* c : {"MakeCube", "PlayScript", "MenuScript", "StartScript", "FreeLookCam",
-                        "ProtectCameraFromWallClip", "UI_Script", "LevelScript",
-                        "LevelModernScript", "LevelRandScript", "LevelChallengeScript"})
-    EXPECT_TRUE(owners.count(c)) << c;
-}
+// One field of every class with class-wide fields: how to change it, and whether it is at its
+// start value.
+struct Case {
+  const char* field;  // "Owner::Field", the owner as it registers its reset
+  std::function<void()> dirty;
+  std::function<bool()> atStart;
+};
 
-TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
-  struct Case {
-    const char* field;
-    std::function<void()> dirty;
-    std::function<bool()> atStart;
-  };
-  const Case cases[] = {
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
       {"MakeCube::BusyTime", [] { MakeCube::BusyTime = 2.0f; },
        [] { return MakeCube::BusyTime == 0.0f; }},
       {"MakeCube::RepTime", [] { MakeCube::RepTime = 1.5f; },
@@ -91,9 +86,26 @@ TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
        [] { return LevelChallengeScript::RecordTime[499] == 0.0f; }},
       {"LevelChallengeScript::RunStep", [] { LevelChallengeScript::RunStep = 1002; },
        [] { return LevelChallengeScript::RunStep == 0; }},
-      {"UI_Script::UiTextTimeStr", [] { UI_Script::UiTextTimeStr = "00:20"; },
-       [] { return UI_Script::UiTextTimeStr.empty(); }},
+      {"MenuSubScript::SelModernMode", [] { MenuSubScript::SelModernMode = 1; },
+       [] { return MenuSubScript::SelModernMode == 0; }},
   };
+  return cases;
+}
+
+// Both ways: a class whose reset is registered has a case below (so a new class cannot go
+// untested), and every class the cases name has registered its reset.
+TEST_F(ClassFieldsTest, TheRegistryAndTheCasesNameTheSameClasses) {
+  std::set<std::string> registered, tested;
+  for (int i = 0; i < ClassFields::Count(); ++i) registered.insert(ClassFields::Owner(i));
+  for (const Case& c : Cases()) {
+    const std::string field = c.field;
+    tested.insert(field.substr(0, field.find("::")));
+  }
+  EXPECT_EQ(registered, tested);
+}
+
+TEST_F(ClassFieldsTest, EngineResetPutsEverySubsystemsFieldsBack) {
+  const std::vector<Case>& cases = Cases();
   for (const Case& c : cases) {
     c.dirty();
     ASSERT_FALSE(c.atStart()) << c.field << " did not change";

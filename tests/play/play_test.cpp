@@ -22,7 +22,6 @@
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"
-#include "game/play/UI_Script.h"
 #include "game/startup/StartScript.h"
 #include "tests/board/board_fixture.h"
 
@@ -598,45 +597,6 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   Step(1);
   EXPECT_EQ(Log::CountErrors("Level"), 1);
   EXPECT_TRUE(World::Get().Find("Controller"));
-}
-
-}  // namespace
-}  // namespace ct
-
-namespace ct {
-namespace {
-
-TEST_F(PlayTest, UiScriptLaysOutByScreenWidth) {
-  Screen::width = 540;
-  Screen::height = 1170;
-  World& w = World::Get();
-  ObjectHandle canvas = w.Create("Canvas");
-  for (const char* n : {"TitleImage", "ProgressBarBack", "ProgressBar"})
-    w.Create(n, canvas)->AddComponent<RectTransform>();
-  for (const char* n : {"TextLevel", "TextTiles", "TextTime", "TextBest"})
-    w.Create(n, canvas)->AddComponent<Text>();
-  UI_Script::UiTextTimeStr = "left over";
-  w.Create("UI")->AddComponent<UI_Script>();
-  Step(1);
-  const float s = 0.5f;
-  EXPECT_EQ(w.Find("Canvas/TitleImage")->transform().position(),
-            Vec3(270.0f, 1170.0f - 72.5f * s, 0.0f));
-  EXPECT_EQ(w.Find("Canvas/ProgressBarBack")->GetComponent<RectTransform>()->sizeDelta,
-            Vec2(450.0f, 11.0f));
-  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().position(),
-            Vec3(17.5f, 10.0f * s - 145.0f * s + 1170.0f, 0.0f));
-  EXPECT_EQ(w.Find("Canvas/TextTime")->transform().position(), Vec3(83.5f, 1170.0f - 62.5f, 0.0f));
-  EXPECT_EQ(w.Find("Canvas/TextBest")->GetComponent<Text>()->fontSize, 22);
-  EXPECT_EQ(w.Find("Canvas/TextTime")->GetComponent<Text>()->text, "") << "the lines start empty";
-  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().localScale(), Vec3(0.0f, 1.0f, 1.0f))
-      << "no length";
-  UI_Script::UiTextLevelStr = "SC 1-1";
-  UI_Script::ProgressBarVal = 0.5f;
-  Step(1);
-  EXPECT_EQ(w.Find("Canvas/TextLevel")->GetComponent<Text>()->text, "SC 1-1");
-  EXPECT_EQ(w.Find("Canvas/ProgressBar")->transform().localScale(), Vec3(0.5f, 1.0f, 1.0f));
-  Screen::width = 540;
-  Screen::height = 960;
 }
 
 }  // namespace
