@@ -9,6 +9,7 @@
 
 #include "engine/camera.h"
 #include "game/SceneNames.h"
+#include "game/levels/Families.h"
 
 namespace ct {
 
@@ -38,7 +39,7 @@ bool SelectLevelPage(const PageSelection& s, std::string* error);
 
 // The scene a page selection opens: "Level" or "LevelModern".
 inline const char* LevelPageScene(bool modern) {
-  return modern ? Scenes::LevelModern : Scenes::Level;
+  return Info(modern ? Family::Modern : Family::Classic).pageScene;
 }
 
 }  // namespace ct

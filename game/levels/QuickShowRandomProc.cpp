@@ -1,4 +1,5 @@
 #include "game/levels/QuickShowRandomProc.h"
+#include "game/levels/Families.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,7 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
       i < LevelRandScriptShared::RecordTime.size() ? LevelRandScriptShared::RecordTime[i] : 0.0f;
   RecordCount =
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
-  label_ = "RT " + std::to_string(Level1);
+  label_ = Info(Family::RandomTile).hudPrefix + std::to_string(Level1);
   if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
   if (cam) {
     const Rect r = cam->pixelRect();

@@ -1,4 +1,5 @@
 #include "game/levelselect/LevelChallengeScript.h"
+#include "game/levels/Families.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +68,11 @@ void LevelChallengeScript::Start() {
 }
 
 void LevelChallengeScript::ReadRecord() {
-  RunMaxLevel = Settings::GetInt("RunMaxLevelB");
+  RunMaxLevel = Settings::GetInt(kChallengeProgressKey);
   Selection::RunMaxSubLevelB = RunMaxLevel;
   for (int i = 0; i < 500; ++i)
     RecordTime[static_cast<size_t>(i)] =
-        std::max(Settings::GetFloat("RecordTimeB_" + std::to_string(i)), 0.0f);
+        std::max(Settings::GetFloat(RecordKeysOf(Family::Challenge, 0, i).time), 0.0f);
   RunMaxLevel = std::max(RunMaxLevel, 0);
 }
 

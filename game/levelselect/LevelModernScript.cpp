@@ -1,4 +1,5 @@
 #include "game/levelselect/LevelModernScript.h"
+#include "game/levels/Families.h"
 
 #include <algorithm>
 
@@ -25,8 +26,8 @@ void LevelModernScript::Awake() {
 }
 
 std::pair<std::string, std::string> LevelModernScript::RecordKeys(int g, int i) const {
-  const std::string at = std::to_string(g) + "_" + std::to_string(i);
-  return {"RecordTimeM" + at, "RecordCountM" + at};
+  RecordKeyNames keys = RecordKeysOf(Family::Modern, g, i);
+  return {std::move(keys.time), std::move(keys.count)};
 }
 
 void LevelModernScript::ReadRecord(int g) {

@@ -1,4 +1,5 @@
 #include "game/levelselect/LevelRandScript.h"
+#include "game/levels/Families.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +49,11 @@ void LevelRandScript::Start() {
 }
 
 void LevelRandScript::ReadRecord(int g) {
-  const std::string group = std::to_string(g) + "_";
   for (int i = 0; i < 100; ++i) {
-    const std::string at = group + std::to_string(i);
+    const RecordKeyNames keys = RecordKeysOf(Family::RandomTile, g, i);
     const auto k = static_cast<size_t>(i);
-    RecordTime[k] = std::max(Settings::GetFloat("RecordTimeC" + at), 0.0f);
-    RecordCount[k] = std::max(Settings::GetInt("RecordCountC" + at), 0);
+    RecordTime[k] = std::max(Settings::GetFloat(keys.time), 0.0f);
+    RecordCount[k] = std::max(Settings::GetInt(keys.count), 0);
   }
 }
 

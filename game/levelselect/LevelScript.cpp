@@ -1,4 +1,5 @@
 #include "game/levelselect/LevelScript.h"
+#include "game/levels/Families.h"
 
 #include <algorithm>
 
@@ -20,9 +21,8 @@ void LevelScript::Awake() {
 }
 
 std::pair<std::string, std::string> LevelScript::RecordKeys(int g, int i) const {
-  const std::string at = std::to_string(g) + "_" + std::to_string(i);
-  if (SelInnoVate == 1) return {"RecordTimeI" + at, "RecordCountI" + at};
-  return {"RecordTime" + at, "RecordCount" + at};
+  RecordKeyNames keys = RecordKeysOf(SelInnoVate == 1 ? Family::Innovate : Family::Classic, g, i);
+  return {std::move(keys.time), std::move(keys.count)};
 }
 
 void LevelScript::ReadRecord(int g) {

@@ -1,4 +1,5 @@
 #include "game/menu/MenuScript.h"
+#include "game/levels/Families.h"
 
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -180,11 +181,11 @@ void MenuScript::OnButtonInnovate() {
 }
 
 void MenuScript::OnButtonChallenge() {
-  OpenFamilyPage(Scenes::LevelChallenge);
+  OpenFamilyPage(Info(Family::Challenge).pageScene);
 }
 
 void MenuScript::OnButtonRandomTile() {
-  OpenFamilyPage(Scenes::LevelRand);
+  OpenFamilyPage(Info(Family::RandomTile).pageScene);
 }
 
 void MenuScript::OpenFamilyPage(const char* scene) {

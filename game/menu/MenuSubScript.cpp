@@ -1,4 +1,5 @@
 #include "game/menu/MenuSubScript.h"
+#include "game/levels/Families.h"
 
 #include "engine/class_fields.h"
 #include "engine/input.h"
@@ -56,7 +57,7 @@ void MenuSubScript::OnGotoLevel(int group) {
   StartScript::BannerViewReloadFlag = true;
   MenuScript::SelThemes = group;
   SelPage = 0;
-  SceneManager::LoadScene(SelModernMode != 0 ? Scenes::LevelModern : Scenes::Level);
+  SceneManager::LoadScene(Info(MenuFamily(SelModernMode != 0, false)).pageScene);
 }
 
 void MenuSubScript::OnGotoExit() {

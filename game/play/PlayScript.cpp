@@ -16,6 +16,7 @@
 #include "game/SceneNames.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
+#include "game/levels/Families.h"
 #include "game/menu/DailyReward.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
@@ -100,13 +101,9 @@ void PlayScript::Start() {
                            : SelThemes0 == 0 ? 17.0f
                            : SelThemes0 == 1 ? 18.0f
                                              : 19.0f;
-  if (PageFamily()) {
-    LevelName =
-        (SelFamily == Selection::kFamilyChallenge ? "CH " : "RT ") + std::to_string(SelLevel0 + 1);
-  } else {
-    const char* prefix = SelInnoVate != 0 ? "I " : SelModernMode == 1 ? "SM " : "SC ";
-    LevelName = prefix + std::to_string(SelThemes0 + 1) + "-" + std::to_string(SelLevel0 + 1);
-  }
+  LevelName = Info(PlayFamily()).hudPrefix;
+  if (!PageFamily()) LevelName += std::to_string(SelThemes0 + 1) + "-";
+  LevelName += std::to_string(SelLevel0 + 1);
   ReadRecord(SelThemes0, SelLevel0);
   if (SelLevel0 <= 9)
     HintCount = 5, ReshuffleCount = 3;
@@ -278,12 +275,7 @@ void PlayScript::OnButtonExit() {
   KeyBusyTime = 0.5f;
   WriteSetting();
   AdRequests::InterstitialShowFlag = true;
-  if (SelFamily == Selection::kFamilyChallenge)
-    SceneManager::LoadScene(Scenes::LevelChallenge);
-  else if (SelFamily == Selection::kFamilyRandomTile)
-    SceneManager::LoadScene(Scenes::LevelRand);
-  else
-    SceneManager::LoadScene(SelModernMode == 1 ? Scenes::LevelModern : Scenes::Level);
+  SceneManager::LoadScene(Info(PlayFamily()).pageScene);
 }
 
 // ---- Input ----
@@ -418,14 +410,16 @@ bool PlayScript::PageFamily() const {
   return SelFamily == Selection::kFamilyChallenge || SelFamily == Selection::kFamilyRandomTile;
 }
 
+Family PlayScript::PlayFamily() const {
+  if (SelFamily == Selection::kFamilyChallenge) return Family::Challenge;
+  if (SelFamily == Selection::kFamilyRandomTile) return Family::RandomTile;
+  return MenuFamily(SelModernMode == 1, SelInnoVate != 0);
+}
+
 std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
-  if (SelFamily == Selection::kFamilyChallenge) return {"RecordTimeB_" + std::to_string(n), ""};
-  if (SelFamily == Selection::kFamilyRandomTile)
-    return {"RecordTimeC0_" + std::to_string(n), "RecordCountC0_" + std::to_string(n)};
-  const std::string at = std::to_string(g) + "_" + std::to_string(n);
-  if (SelInnoVate != 0) return {"RecordTimeI" + at, "RecordCountI" + at};
-  if (SelModernMode == 1) return {"RecordTimeM" + at, "RecordCountM" + at};
-  return {"RecordTime" + at, "RecordCount" + at};
+  // The page families keep one group of records.
+  RecordKeyNames keys = RecordKeysOf(PlayFamily(), PageFamily() ? 0 : g, n);
+  return {std::move(keys.time), std::move(keys.count)};
 }
 
 void PlayScript::ReadSetting() {
@@ -448,7 +442,8 @@ void PlayScript::ReadRecord(int ret, int rel) {
 
 void PlayScript::UnlockNextChallenge(int rel) {
   // After the last level this stores 100, which the map reads as every level open.
-  if (Settings::GetInt("RunMaxLevelB") < rel + 1) Settings::SetInt("RunMaxLevelB", rel + 1);
+  if (Settings::GetInt(kChallengeProgressKey) < rel + 1)
+    Settings::SetInt(kChallengeProgressKey, rel + 1);
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {

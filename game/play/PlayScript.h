@@ -15,6 +15,7 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "game/board/PlayRequests.h"
+#include "game/levels/Families.h"
 
 namespace ct {
 
@@ -159,6 +160,8 @@ class PlayScript : public Component, public PlayRequests {
   void WriteRecord(int ret, int rel, float val);
   // "mm:ss" of a time in seconds (minutes include the hours), as the HUD shows it.
   static std::string TimeText(float seconds);
+  // The family of the level in play, from the selection copied at the start.
+  Family PlayFamily() const;
   // The record keys of a level for the current family: {time key, count key}. The challenge map
   // keeps no clear count: its count key is empty.
   std::pair<std::string, std::string> RecordKeys(int ret, int rel) const;
