@@ -275,8 +275,8 @@ TapLog::TapLog(std::vector<std::string>* out) : out_(out) {
   Receive(BoardMessages::SeledObject, &TapLog::Tapped);
 }
 
-void TapLog::Tapped(const std::string& tile) {
-  if (out_) out_->push_back(std::to_string(Time::frameCount) + " " + tile);
+void TapLog::Tapped(int tile) {
+  if (out_) out_->push_back(std::to_string(Time::frameCount) + " " + std::to_string(tile));
 }
 
 PlaySceneView LookAtPlayScene() {

@@ -30,14 +30,14 @@ struct PlaySceneBotOptions {
 };
 
 // Keeps each tap the play controller sends to the board ("SeledObject") as "FRAME TILE", e.g.
-// "941 MJ:54:2:2:2", FRAME counted as Time::frameCount. Put it on the board's object
+// "941 54" (tile 54), FRAME counted as Time::frameCount. Put it on the board's object
 // ("Scripts") to compare two runs tap by tap.
 class TapLog : public Component {
  public:
   explicit TapLog(std::vector<std::string>* out);
 
  private:
-  void Tapped(const std::string& tile);
+  void Tapped(int tile);
   std::vector<std::string>* out_;
 };
 

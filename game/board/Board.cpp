@@ -144,7 +144,7 @@ bool Board::FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string err
     tiles = 0;
     maxX = maxY = maxZ = 1;
   }
-  tileCount_ = tiles;
+  tileCount_ = tilesLeft_ = tiles;
   maxX_ = maxX;
   maxY_ = maxY;
   maxZ_ = maxZ;
@@ -153,6 +153,76 @@ bool Board::FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string err
       for (int z = 0; z < maxZ_; ++z)
         grid_(x, yy, z).Loc = x < kBuffer && yy < kBuffer && z < kBuffer ? Buffer(x, yy, z) : 0;
   return error.empty();
+}
+
+// ---- The match ----
+
+Board::TakeResult Board::Take(CellPos a, CellPos b, bool dropAbove) {
+  TakeResult r;
+  r.tilesLeft = tilesLeft_;
+  const bool same = a.x == b.x && a.y == b.y && a.z == b.z;
+  if (same || !CellGrid::Inside(a.x, a.y, a.z) || !CellGrid::Inside(b.x, b.y, b.z)) return r;
+  CCells& first = grid_(a.x, a.y, a.z);
+  CCells& second = grid_(b.x, b.y, b.z);
+  if (first.Idx < 0 || second.Idx < 0) return r;
+  if (Blocking(a.x, a.y, a.z) != kFree || Blocking(b.x, b.y, b.z) != kFree) {
+    r.outcome = TakeOutcome::kBlocked;
+    return r;
+  }
+  if (first.Type != second.Type) {
+    r.outcome = TakeOutcome::kDifferent;
+    return r;
+  }
+  first.Idx = second.Idx = -1;
+  first.Type = second.Type = -1;
+  tilesLeft_ -= 2;
+  if (dropAbove) {
+    // The higher one first: a lower column's drop would move the other gap.
+    const bool secondHigher = b.y > a.y;
+    const CellPos& lo = secondHigher ? a : b;
+    const CellPos& hi = secondHigher ? b : a;
+    DropColumn(hi.x, hi.y, hi.z);
+    DropColumn(lo.x, lo.y, lo.z);
+  }
+  r.outcome = TakeOutcome::kMatched;
+  r.tilesLeft = tilesLeft_;
+  r.pairsLeft = FreePairsNow();
+  return r;
+}
+
+void Board::DropColumn(int x0, int y0, int z0) {
+  CellGrid& g = grid_;
+  std::array<int, CellGrid::kSize> idx{}, face{};
+  int n = 0;
+  for (int y = y0 + 1; y < maxY_; ++y)
+    if (g(x0, y, z0).Idx >= 0) {
+      idx[static_cast<size_t>(n)] = g(x0, y, z0).Idx;
+      face[static_cast<size_t>(n)] = g(x0, y, z0).Type;
+      ++n;
+    }
+  int k = 0;
+  for (int y = y0; y < maxY_; ++y) {
+    CCells& c = g(x0, y, z0);
+    if (y != y0 && c.Idx < 0) continue;  // gaps stay gaps
+    c.Idx = k < n ? idx[static_cast<size_t>(k)] : -1;
+    c.Type = k < n ? face[static_cast<size_t>(k)] : 0;
+    ++k;
+  }
+}
+
+int Board::FreePairsNow() const {
+  std::array<int, 256> free{};
+  for (int z = 1; z < maxZ_; ++z)
+    for (int y = 1; y < maxY_; ++y)
+      for (int x = 1; x < maxX_; ++x) {
+        const CCells& c = grid_(x, y, z);
+        if (c.Idx >= 0 && c.Type >= 0 && c.Type < static_cast<int>(free.size()) &&
+            Blocking(x, y, z) == kFree)
+          ++free[static_cast<size_t>(c.Type)];
+      }
+  int pairs = 0;
+  for (int n : free) pairs += n / 2;
+  return pairs;
 }
 
 // ---- The deal ----

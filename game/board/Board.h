@@ -51,6 +51,20 @@ class Board {
     std::array<int, 3> rot{};
     std::array<int, 3> offset{};
   };
+  // What a take of two tiles did.
+  enum class TakeOutcome {
+    kMatched,
+    kNoPair,     // the two cells are one, or one holds no tile
+    kBlocked,    // a tile is not free
+    kDifferent,  // the faces differ
+  };
+  struct TakeResult {
+    TakeOutcome outcome = TakeOutcome::kNoPair;
+    int tilesLeft = 0;
+    int pairsLeft = 0;  // free pairs after the match (and the drops)
+    bool matched() const { return outcome == TakeOutcome::kMatched; }
+    bool cleared() const { return matched() && tilesLeft == 0; }
+  };
   struct AutoReshuffleResult {
     bool ran = false;      // there were tiles to reshuffle
     bool paired = false;   // a free pair exists afterwards
@@ -119,6 +133,19 @@ class Board {
   int PairCount() const { return pairCount_; }
   const HintPair& Hint() const { return hint_; }
 
+  // ---- The match ----
+  // Takes the tiles at a and b when both are free and show the same face: their cells empty and
+  // the count drops by two. With dropAbove (Innovate), the tiles over each cell then fall to close
+  // the gap, the higher cell's column first. Anything else changes nothing. Leaves the free marks
+  // and the hint pair as they were: the play scene counts again once the board is still.
+  TakeResult Take(CellPos a, CellPos b, bool dropAbove);
+  int TilesLeft() const { return tilesLeft_; }
+  // The tiles over (x, y, z) move down, in order, to fill the column from that cell up; gaps
+  // between them stay, and the cells left at the top are emptied with face 0.
+  void DropColumn(int x, int y, int z);
+  // Free pairs now, without touching the marks: each face's free tiles, two to a pair.
+  int FreePairsNow() const;
+
   // ---- Reshuffles ----
   // Permutes the faces among the live tiles with 300 random swaps (MakeCube::RandomStartup).
   void PermuteFaces();
@@ -157,6 +184,7 @@ class Board {
   std::array<SectionHeader, kSections> headers_{};
   std::string parseError_;
   int tileCount_ = 0;
+  int tilesLeft_ = 0;
   int maxX_ = 0, maxY_ = 0, maxZ_ = 0;
   bool tilesPlaced_ = false;
   std::array<CellPos, kMaxTiles> builtAt_{};

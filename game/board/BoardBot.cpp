@@ -23,9 +23,9 @@ void Step() {
   StepFrame(kFrame);
 }
 
-// The name of a tile to tap next: the partner of the selected tile when it has a free partner,
-// else the first tile of the first free pair in scan order. Empty when no free pair exists.
-std::string NextTap(const MakeCube& cube) {
+// The tile to tap next: the partner of the selected tile when it has a free partner, else the
+// first tile of the first free pair in scan order. -1 when no free pair exists.
+int NextTap(const MakeCube& cube) {
   const CellGrid& g = *cube.Cells;
   struct Free {
     int x, y, z;
@@ -39,8 +39,8 @@ std::string NextTap(const MakeCube& cube) {
             cube.CheckOneCanbeSelect(x, y, z, 0) == Board::kFree && n < MakeCube::kMaxTiles)
           free[static_cast<size_t>(n++)] = {x, y, z};
   auto name = [&](const Free& f) {
-    const GameObject* t = cube.childCubeObj[static_cast<size_t>(g(f.x, f.y, f.z).Idx)].get();
-    return t ? t->name() : std::string();
+    const int idx = g(f.x, f.y, f.z).Idx;
+    return cube.childCubeObj[static_cast<size_t>(idx)] ? idx : -1;
   };
   auto type = [&](const Free& f) { return g(f.x, f.y, f.z).Type; };
   if (MakeCube::SeledCount == 1) {
@@ -56,7 +56,7 @@ std::string NextTap(const MakeCube& cube) {
     for (int j = i + 1; j < n; ++j)
       if (type(free[static_cast<size_t>(i)]) == type(free[static_cast<size_t>(j)]))
         return name(free[static_cast<size_t>(i)]);
-  return {};
+  return -1;
 }
 }  // namespace
 
@@ -120,8 +120,8 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
     }
     if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) continue;
     if (lastTap >= 0.0f && Time::time - lastTap < kTapGap - 1e-4f) continue;
-    std::string tap = NextTap(cube);
-    if (tap.empty()) continue;
+    const int tap = NextTap(cube);
+    if (tap < 0) continue;
     const int before = MakeCube::CardAmount;
     scripts->SendMessage(BoardMessages::SeledObject, tap);
     lastTap = Time::time;

@@ -7,9 +7,11 @@
 namespace ct {
 
 struct BoardMessages {
-  static constexpr Message Start0{"Start0"};            // int: builds level n of the selection
-  static constexpr Message SeledObject{"SeledObject"};  // string: a tap on the object of that name
-  static constexpr Message SetHint{"SetHint"};          // shows a free pair, if hints are left
+  static constexpr Message Start0{"Start0"};  // int: builds level n of the selection
+  // int: a tap on the tile of that index (MakeCube::childCubeObj), as the play controller's ray
+  // found it (MakeCube::TileIndexOf).
+  static constexpr Message SeledObject{"SeledObject"};
+  static constexpr Message SetHint{"SetHint"};            // shows a free pair, if hints are left
   static constexpr Message SetReshuffle{"SetReshuffle"};  // reshuffles, if reshuffles are left
 };
 

@@ -93,8 +93,8 @@ class MakeCube : public Component {
   void LateUpdate() override;
 
   // ---- Named messages ----
-  void Start0(int rel);                      // select, parse and deal a level, start it
-  void SeledObject(const std::string& str);  // a tap on the scene object of that name
+  void Start0(int rel);        // select, parse and deal a level, start it
+  void SeledObject(int tile);  // a tap on tile `tile` (an index of childCubeObj)
   void SetHint(int rei);
   void SetReshuffle(int rei);
 
@@ -116,9 +116,13 @@ class MakeCube : public Component {
   int CheckAllEnPair();
 
   // ---- Selection and matching ----
-  // Reads the cell of a tile name into TouchLocXR/YR/ZR; false when the name is not of the tile
-  // form.
-  bool GetTouchedIndexXY(const std::string& str);
+  // The index of a live tile object (what a tap sends), or -1 for anything else.
+  int TileIndexOf(const ObjectHandle& object) const;
+  // The cell tile `tile` is on now, into TouchLocXR/YR/ZR; false when it is on none.
+  bool GetTouchedIndexXY(int tile);
+  // A tap on the tile at (x, y, z): shakes it when blocked, else selects it, or takes it with the
+  // selected one as a pair (Board::Take) and animates what the core did.
+  void TapCell(int x, int y, int z);
   void CreateMaskCube();
   void ShowMaskCube0(Vec3 p);
   void UpdateShowMaskCube0();
@@ -162,6 +166,7 @@ class MakeCube : public Component {
   void ResetMastPosition();
   void GetCenterOnChildred();
   void ResetMastRotate();
+  // The settle move of the tiles the core dropped into the column over (x0, y0, z0).
   void ShiftDownStartup(int x0, int y0, int z0);
   void MoveRandom();
   void InitPathVal();

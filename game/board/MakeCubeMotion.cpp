@@ -147,24 +147,9 @@ void MakeCube::ResetMastRotate() {
   }
 }
 
-void MakeCube::ShiftDownStartup(int x0, int y0, int z0) {
+// The whole column settles: the core moved every tile over the gap.
+void MakeCube::ShiftDownStartup(int x0, int /*y0*/, int z0) {
   CellGrid& g = *Cells;
-  std::array<int, CellGrid::kSize> idx{}, face{};
-  int n = 0;
-  for (int y = y0 + 1; y < DefMaxY; ++y)
-    if (g(x0, y, z0).Idx >= 0) {
-      idx[static_cast<size_t>(n)] = g(x0, y, z0).Idx;
-      face[static_cast<size_t>(n)] = g(x0, y, z0).Type;
-      ++n;
-    }
-  int k = 0;
-  for (int y = y0; y < DefMaxY; ++y) {
-    CCells& c = g(x0, y, z0);
-    if (y != y0 && c.Idx < 0) continue;  // gaps stay gaps
-    c.Idx = k < n ? idx[static_cast<size_t>(k)] : -1;
-    c.Type = k < n ? face[static_cast<size_t>(k)] : 0;
-    ++k;
-  }
   for (int y = 0; y < DefMaxY; ++y) {
     CCells& c = g(x0, y, z0);
     if (c.Idx < 0) continue;

@@ -41,43 +41,44 @@ void MakeCube::PublishPairs() {
   PublishHint();
 }
 
-bool MakeCube::GetTouchedIndexXY(const std::string& s) {
-  size_t colon[4];
-  size_t at = 0;
-  for (size_t& c : colon) {
-    c = s.find(':', at);
-    if (c == std::string::npos) return false;
-    at = c + 1;
-  }
-  auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-  // One or two digits right after the colon.
-  auto number = [&](size_t c, int* out) {
-    if (!digit(c + 1)) return false;
-    *out = s[c + 1] - '0';
-    if (digit(c + 2)) *out = *out * 10 + (s[c + 2] - '0');
-    return true;
-  };
-  return number(colon[1], &TouchLocXR) && number(colon[2], &TouchLocYR) &&
-         number(colon[3], &TouchLocZR);
+int MakeCube::TileIndexOf(const ObjectHandle& object) const {
+  if (!object || !tilesBuilt_) return -1;
+  for (int i = 0; i < CardDefAmount && i < kMaxTiles; ++i)
+    if (childCubeObj[static_cast<size_t>(i)] == object) return i;
+  return -1;
 }
 
-void MakeCube::SeledObject(const std::string& s) {
-  ObjectHandle hit = World::Get().Find(s);
+bool MakeCube::GetTouchedIndexXY(int tile) {
+  if (!Cells || tile < 0) return false;
+  const CellGrid& g = *Cells;
+  for (int z = 1; z < DefMaxZ; ++z)
+    for (int y = 1; y < DefMaxY; ++y)
+      for (int x = 1; x < DefMaxX; ++x)
+        if (g(x, y, z).Idx == tile) {
+          TouchLocXR = x, TouchLocYR = y, TouchLocZR = z;
+          return true;
+        }
+  return false;
+}
+
+void MakeCube::SeledObject(int tile) {
+  if (BusyTime > 0.0f || !Cells || !tilesBuilt_ || tile < 0 || tile >= kMaxTiles) return;
+  // A tile already taken (or never built) is on no cell.
+  if (!childCubeObj[static_cast<size_t>(tile)] || !GetTouchedIndexXY(tile)) return;
+  TapCell(TouchLocXR, TouchLocYR, TouchLocZR);
+}
+
+void MakeCube::TapCell(int x, int y, int z) {
+  CellGrid& g = *Cells;
+  const int idx = g(x, y, z).Idx;
+  const ObjectHandle hit = childCubeObj[static_cast<size_t>(idx)];
   GameObject* tile = hit.get();
-  if (!tile) return;
   const Vec3 p = tile->transform().position();
   const ObjectHandle section = tile->transform().parent();
-  if (BusyTime > 0.0f || s.empty() || s[0] != 'M') return;
-  if (!Cells || !tilesBuilt_ || !GetTouchedIndexXY(s)) return;
-  const int x = TouchLocXR, y = TouchLocYR, z = TouchLocZR;
-  // A name that names no live tile of the live box (a stale or foreign name) has no cell.
-  if (x < 1 || y < 1 || z < 1 || x >= DefMaxX || y >= DefMaxY || z >= DefMaxZ) return;
-  CellGrid& g = *Cells;
-  if (g(x, y, z).Idx < 0 || childCubeObj[static_cast<size_t>(g(x, y, z).Idx)] != hit) return;
 
   const int rule = CheckOneCanbeSelect(x, y, z, 0);
   if (rule != 0) {
-    CreateShakeCube(g(x, y, z).Idx, rule);
+    CreateShakeCube(idx, rule);
     PlayRequests::PlayAudioIndex = PlayRequests::AudioIdNoPair;
     return;
   }
@@ -86,7 +87,7 @@ void MakeCube::SeledObject(const std::string& s) {
   auto select = [&] {
     TouchLocX0 = x, TouchLocY0 = y, TouchLocZ0 = z;
     SeledObj0 = hit;
-    SeledName0 = s;
+    SeledName0 = tile->name();
     SeledPos0 = p;
     SeledCount = 1;
     SeledParentObj = section;
@@ -98,11 +99,11 @@ void MakeCube::SeledObject(const std::string& s) {
     select();
     return;
   }
-  if (SeledCount != 1 || s == SeledName0) return;
+  if (SeledCount != 1 || hit == SeledObj0) return;
   TouchLocX1 = x, TouchLocY1 = y, TouchLocZ1 = z;
-  CCells& first = g(TouchLocX0, TouchLocY0, TouchLocZ0);
-  CCells& second = g(x, y, z);
-  if (first.Type != second.Type || first.Idx < 0) {
+  const Board::TakeResult taken =
+      board_.Take({TouchLocX0, TouchLocY0, TouchLocZ0}, {x, y, z}, SelInnoVate != 0);
+  if (!taken.matched()) {
     select();
     return;
   }
@@ -111,23 +112,17 @@ void MakeCube::SeledObject(const std::string& s) {
   CreateExp1(SeledPos0);
   PlayRequests::PlayAudioIndex = PlayRequests::AudioIdPaired;
   SeledCount += 1;
-  CardAmount -= 2;
+  CardAmount = taken.tilesLeft;
   if (GameObject* a = SeledObj0.get()) {
     a->SetName("Dead0");
     a->AddComponent<MinifyDestroyObj>();
   }
   tile->SetName("Dead1");
   tile->AddComponent<MinifyDestroyObj>();
-  first.Idx = second.Idx = -1;
-  first.Type = second.Type = -1;
   if (SelInnoVate != 0) {
-    if (y > TouchLocY0) {
-      ShiftDownStartup(x, y, z);
-      ShiftDownStartup(TouchLocX0, TouchLocY0, TouchLocZ0);
-    } else {
-      ShiftDownStartup(TouchLocX0, TouchLocY0, TouchLocZ0);
-      ShiftDownStartup(x, y, z);
-    }
+    // The core has dropped both columns; the tiles it moved settle onto their new cells.
+    ShiftDownStartup(x, y, z);
+    ShiftDownStartup(TouchLocX0, TouchLocY0, TouchLocZ0);
   }
   HideMasks();
   SeledCount = 0;

@@ -320,9 +320,10 @@ void PlayScript::Checkray() {
   if (!cam) return;
   _ray = cam->ScreenPointToRay(Input::mousePosition());
   if (Physics::Raycast(_ray, &_rayhit, _fDistance)) {
-    if (GameObject* hit = _rayhit.object().get())
-      if (GameObject* board = CubeManager.get())
-        board->SendMessage(BoardMessages::SeledObject, hit->name());
+    if (GameObject* board = CubeManager.get())
+      if (const MakeCube* cube = board->GetComponent<MakeCube>())
+        if (const int tile = cube->TileIndexOf(_rayhit.object()); tile >= 0)
+          board->SendMessage(BoardMessages::SeledObject, tile);
     MouseDownTime = 0.0f;
   }
 }

@@ -63,7 +63,7 @@ class BoardTest : public EngineTest {
     return t ? t->name() : std::string();
   }
   void Tap(int x, int y, int z) {
-    cube_->gameObject().SendMessage(BoardMessages::SeledObject, Name(x, y, z));
+    cube_->gameObject().SendMessage(BoardMessages::SeledObject, Cell(x, y, z).Idx);
   }
   // Faces of every live tile: face code -> count.
   std::map<int, int> Faces() {

@@ -2,6 +2,7 @@
 // scan, the pair count and its hint pair, the reshuffles and the targeted swap.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -365,6 +366,98 @@ TEST_F(BoardRules, HashFollowsTheCells) {
   Cell(2, 3, 1).Loc = '#';
   EXPECT_NE(board_->Hash(), h) << "a level character";
   EXPECT_NE(board_->Hash(1), board_->Hash(2)) << "continues from the given value";
+}
+
+// The live tiles' cells in scan order (z, then y, then x).
+std::vector<Board::CellPos> TileCells(const Board& b) {
+  std::vector<Board::CellPos> out;
+  for (int z = 0; z < b.MaxZ(); ++z)
+    for (int y = 0; y < b.MaxY(); ++y)
+      for (int x = 0; x < b.MaxX(); ++x)
+        if (b.Cells()(x, y, z).Idx >= 0) out.push_back({x, y, z});
+  return out;
+}
+
+TEST_F(BoardRules, TakeMatchesOnlyTwoFreeTilesOfOneFace) {
+  using O = Board::TakeOutcome;
+  struct Case {
+    const char* name;
+    const char* level;
+    std::vector<int> faces;
+    int a, b;  // tiles in scan order; -1 an empty cell beside the first
+    O outcome;
+    int tilesLeft, pairsLeft;
+  };
+  const Case cases[] = {
+      {"a pair", kSpaced.c_str(), {1, 1, 2, 3, 2, 4}, 0, 1, O::kMatched, 4, 1},
+      {"the last pair", "#.#-/z", {5, 5}, 0, 1, O::kMatched, 0, 0},
+      {"faces differ", kSpaced.c_str(), {1, 1, 2, 3, 2, 4}, 0, 2, O::kDifferent, 6, 2},
+      {"one tile twice", kSpaced.c_str(), {1, 1, 2, 3, 2, 4}, 3, 3, O::kNoPair, 6, 0},
+      {"an empty cell", kSpaced.c_str(), {1, 1, 2, 3, 2, 4}, 0, -1, O::kNoPair, 6, 0},
+      // The middle of a row of three has both row neighbours.
+      {"a blocked tile", "###-/z", {7, 7, 8}, 0, 1, O::kBlocked, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board_ = std::make_unique<Board>(random_);
+    Lay(c.level, c.faces);
+    const std::vector<Board::CellPos> cells = TileCells(*board_);
+    const Board::CellPos a = cells[static_cast<size_t>(c.a)];
+    const Board::CellPos b = c.b >= 0 ? cells[static_cast<size_t>(c.b)]
+                                      : Board::CellPos{a.x + 1, a.y, a.z};  // kSpaced's gap
+    const uint64_t before = board_->Hash();
+    const Board::TakeResult r = board_->Take(a, b, false);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.tilesLeft, c.tilesLeft);
+    EXPECT_EQ(board_->TilesLeft(), c.tilesLeft);
+    EXPECT_EQ(r.cleared(), c.tilesLeft == 0);
+    if (!r.matched()) {
+      EXPECT_EQ(board_->Hash(), before) << "a refused take changes nothing";
+      continue;
+    }
+    EXPECT_EQ(r.pairsLeft, c.pairsLeft);
+    for (const Board::CellPos& p : {a, b}) {
+      EXPECT_EQ(Cell(p.x, p.y, p.z).Idx, -1);
+      EXPECT_EQ(Cell(p.x, p.y, p.z).Type, -1);
+    }
+    // The count agrees with the marking scan the play scene runs afterwards.
+    board_->MarkFree();
+    EXPECT_EQ(board_->CountFreePairs(), r.pairsLeft);
+  }
+}
+
+// Innovate: the tiles over each taken cell fall into it; the cell left on top is empty with face
+// 0, and a gap in the column stays a gap.
+TEST_F(BoardRules, TakeWithDropsLetsTheTilesAboveFall) {
+  // Two columns three high at x = 1 and x = 3; faces by scan order, bottom layer first.
+  Lay("#.#-/#.#-/#.#-/z", {4, 4, 6, 7, 8, 9});
+  const std::vector<Board::CellPos> cells = TileCells(*board_);
+  ASSERT_EQ(cells.size(), 6u);
+  const Board::CellPos lowLeft = cells[0], lowRight = cells[1];
+  const int bottom = lowLeft.y;
+  ASSERT_EQ(cells[2].y, bottom + 1);
+  const int upperLeft = Cell(1, bottom + 1, lowLeft.z).Idx;
+  const int topLeft = Cell(1, bottom + 2, lowLeft.z).Idx;
+  Remove(3, bottom + 1, lowRight.z);  // a gap in the right column, under its top tile
+  const int topRight = Cell(3, bottom + 2, lowRight.z).Idx;
+
+  const Board::TakeResult r = board_->Take(lowLeft, lowRight, true);
+  ASSERT_TRUE(r.matched());
+  EXPECT_EQ(r.tilesLeft, 4);
+  EXPECT_EQ(Cell(1, bottom, lowLeft.z).Idx, upperLeft);
+  EXPECT_EQ(Cell(1, bottom, lowLeft.z).Type, 6);
+  EXPECT_EQ(Cell(1, bottom + 1, lowLeft.z).Idx, topLeft);
+  EXPECT_EQ(Cell(1, bottom + 2, lowLeft.z).Idx, -1);
+  EXPECT_EQ(Cell(1, bottom + 2, lowLeft.z).Type, 0);
+  EXPECT_EQ(Cell(3, bottom, lowRight.z).Idx, topRight) << "the top tile falls through the gap";
+  EXPECT_EQ(Cell(3, bottom + 1, lowRight.z).Idx, -1);
+
+  // Without drops the same take leaves the columns standing.
+  board_ = std::make_unique<Board>(random_);
+  Lay("#.#-/#.#-/#.#-/z", {4, 4, 6, 7, 8, 9});
+  ASSERT_TRUE(board_->Take(lowLeft, lowRight, false).matched());
+  EXPECT_EQ(Cell(1, bottom, lowLeft.z).Idx, -1);
+  EXPECT_EQ(Cell(1, bottom + 1, lowLeft.z).Idx, upperLeft);
 }
 
 }  // namespace

@@ -54,34 +54,19 @@ TEST_F(BoardTest, TilesAreBuiltWithTheDealtFaces) {
   for (int i = 0; i < 66; ++i) {
     GameObject* tile = cube.childCubeObj[static_cast<size_t>(i)].get();
     ASSERT_NE(tile, nullptr) << i;
-    ASSERT_TRUE(cube.GetTouchedIndexXY(tile->name())) << tile->name();
+    ASSERT_TRUE(cube.GetTouchedIndexXY(i)) << i;
     const CCells& c = Cell(cube.TouchLocXR, cube.TouchLocYR, cube.TouchLocZR);
     EXPECT_EQ(c.Idx, i);
+    EXPECT_EQ(tile->name(), "MJ:" + std::to_string(i) + ":" + std::to_string(cube.TouchLocXR) +
+                                ":" + std::to_string(cube.TouchLocYR) + ":" +
+                                std::to_string(cube.TouchLocZR))
+        << "a tile is named for its cell";
     EXPECT_EQ(c.Type, cube.TabDefBuf[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(tile->GetComponent<MeshRenderer>()->material(1),
               Resources::Load<Material>(cube.FaceMaterialName(c.Type)))
         << i;
   }
   EXPECT_EQ(cube.MaskCanbeSelect(), 4) << "the corners";
-}
-
-TEST_F(BoardTest, TileNamesReadAsCells) {
-  MakeCube& cube = BuildBoardObjects();
-  struct Case {
-    const char* name;
-    bool ok;
-    int x, y, z;
-  };
-  const Case cases[] = {{"MJ:12:10:3:7", true, 10, 3, 7}, {"MJ:5:3:11:4", true, 3, 11, 4},
-                        {"MJ:0:1:2:13", true, 1, 2, 13},  {"MJ:1:2:3", false, 0, 0, 0},
-                        {"MJ:1:x:3:4", false, 0, 0, 0},   {"MainGame", false, 0, 0, 0}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(cube.GetTouchedIndexXY(c.name), c.ok) << c.name;
-    if (!c.ok) continue;
-    EXPECT_EQ(cube.TouchLocXR, c.x) << c.name;
-    EXPECT_EQ(cube.TouchLocYR, c.y) << c.name;
-    EXPECT_EQ(cube.TouchLocZR, c.z) << c.name;
-  }
 }
 
 class BoardPlay : public BoardTest {
@@ -127,6 +112,7 @@ TEST_F(BoardPlay, TapsSelectAndMatch) {
   GameObject* a = Tile(4, 3, 1);
   GameObject* b = Tile(4, 3, 3);
   ObjectHandle ha = a->handle(), hb = b->handle();
+  const int taken = Cell(4, 3, 1).Idx;
   Tap(4, 3, 3);  // face 2 again: a match
   EXPECT_EQ(a->name(), "Dead0");
   EXPECT_EQ(b->name(), "Dead1");
@@ -139,8 +125,9 @@ TEST_F(BoardPlay, TapsSelectAndMatch) {
   EXPECT_FALSE(cube.childCubeMask0->activeSelf());
   EXPECT_TRUE(cube.SeledExp);
   EXPECT_TRUE(cube.SeledExp1);
-  // A tap on a removed tile is ignored.
-  cube.gameObject().SendMessage(BoardMessages::SeledObject, std::string("Dead0"));
+  // A tap on a removed tile, or on no tile, is ignored.
+  for (int tile : {taken, -1, Board::kMaxTiles})
+    cube.gameObject().SendMessage(BoardMessages::SeledObject, tile);
   EXPECT_EQ(MakeCube::SeledCount, 0);
   // The scan follows one frame later: (3,3,1) lost its right neighbour and is free now.
   Step(1);

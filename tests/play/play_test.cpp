@@ -547,8 +547,8 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   ToRun();
   Seconds(7.0f);  // a clear under 5 s leaves no record
   for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i) Step(1);
-  cube_->gameObject().SendMessage(BoardMessages::SeledObject, Name(1, 3, 1));
-  cube_->gameObject().SendMessage(BoardMessages::SeledObject, Name(3, 3, 1));
+  cube_->gameObject().SendMessage(BoardMessages::SeledObject, (*cube_->Cells)(1, 3, 1).Idx);
+  cube_->gameObject().SendMessage(BoardMessages::SeledObject, (*cube_->Cells)(3, 3, 1).Idx);
   ASSERT_EQ(MakeCube::CardAmount, 0);
   int frames = 0;
   while (!MakeCube::FinalFlag && frames < 120) {

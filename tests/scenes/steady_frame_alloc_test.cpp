@@ -133,11 +133,8 @@ TEST_F(SteadyFrame, TheInnovateSettleMoveAllocatesNothing) {
   ASSERT_TRUE(Settled(*play, *cube));
   for (int i = 0; i < 60; ++i) Frame();
   ASSERT_GE(cube->enPairHitX1, 0) << "no free pair to clear";
-  auto name = [&](int x, int y, int z) {
-    return cube->childCubeObj[static_cast<size_t>((*cube->Cells)(x, y, z).Idx)]->name();
-  };
-  const std::string a = name(cube->enPairHitX1, cube->enPairHitY1, cube->enPairHitZ1);
-  const std::string b = name(cube->enPairHitX2, cube->enPairHitY2, cube->enPairHitZ2);
+  const int a = (*cube->Cells)(cube->enPairHitX1, cube->enPairHitY1, cube->enPairHitZ1).Idx;
+  const int b = (*cube->Cells)(cube->enPairHitX2, cube->enPairHitY2, cube->enPairHitZ2).Idx;
   scripts()->SendMessage(BoardMessages::SeledObject, a);
   Frame();
   scripts()->SendMessage(BoardMessages::SeledObject, b);
