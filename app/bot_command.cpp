@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "app/paths.h"
 #include "engine/log.h"
-#include "game/board/BoardBot.h"
+#include "game/bots/BoardBot.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 #include "scenes/PlaySceneBot.h"

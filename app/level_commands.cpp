@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/commands.h"
-#include "game/board/LevelProbe.h"
+#include "game/bots/LevelProbe.h"
 
 namespace ct::app {
 

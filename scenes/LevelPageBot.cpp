@@ -16,11 +16,11 @@
 #include "engine/world.h"
 #include "game/SceneNames.h"
 #include "game/board/MakeCube.h"
-#include "game/levels/QuickShowModernProc.h"
-#include "game/levels/QuickShowProc.h"
 #include "game/levelselect/LevelPage.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/PlayScript.h"
+#include "game/previews/QuickShowModernProc.h"
+#include "game/previews/QuickShowProc.h"
 #include "scenes/LevelScene.h"
 
 namespace ct {

@@ -8,10 +8,10 @@
 #include "engine/graphics.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/levels/QuickShowRandomProc.h"
 #include "game/levelselect/LevelRandScript.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/MenuScript.h"
+#include "game/previews/QuickShowRandomProc.h"
 #include "game/startup/BannerBand.h"
 #include "scenes/scenes.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "game/board/BoardBot.h"
+#include "game/bots/BoardBot.h"
 #include "scenes/MainGameScene.h"
 
 namespace ct {

@@ -3,8 +3,8 @@
 // level counts, records and state machine are in game/levels (PageRecords.h, LevelCounts.h).
 #pragma once
 
-#include "game/levels/PageRecords.h"
 #include "game/levelselect/LevelPage.h"
+#include "game/previews/PageRecords.h"
 
 namespace ct {
 

@@ -7,10 +7,10 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/SceneNames.h"
-#include "game/levels/PreviewMessages.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
+#include "game/previews/PreviewMessages.h"
 
 namespace ct {
 

@@ -12,11 +12,11 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/SceneNames.h"
-#include "game/levels/QuickShowRandomProc.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
+#include "game/previews/QuickShowRandomProc.h"
 #include "game/startup/AdRequests.h"
 
 namespace ct {

@@ -2,7 +2,7 @@
 // It shows the 50 random-tile levels nine at a time in the previews of its slot objects, pages
 // through them with world-space arrows, and starts "MainGame" on the level whose slot is touched
 // (or on a random one). Touches (and mouse clicks) are hit-tested in world units through the
-// page's orthographic main camera. Its class-wide records are in game/levels/PageRecordsRand.h,
+// page's orthographic main camera. Its class-wide records are in game/previews/PageRecordsRand.h,
 // where the previews read them.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
-#include "game/levels/PageRecordsRand.h"
+#include "game/previews/PageRecordsRand.h"
 
 namespace ct {
 

@@ -5,8 +5,8 @@
 // LevelCounts.h), where the previews read them.
 #pragma once
 
-#include "game/levels/PageRecords.h"
 #include "game/levelselect/LevelPage.h"
+#include "game/previews/PageRecords.h"
 
 namespace ct {
 

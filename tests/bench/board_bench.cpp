@@ -10,9 +10,9 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
-#include "game/board/BoardTestbed.h"
-#include "game/board/LevelProbe.h"
 #include "game/board/MakeCube.h"
+#include "game/bots/BoardTestbed.h"
+#include "game/bots/LevelProbe.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 

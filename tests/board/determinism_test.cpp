@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "game/board/BoardBot.h"
 #include "game/board/MakeCube.h"
+#include "game/bots/BoardBot.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {

@@ -10,8 +10,8 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/board/BoardBot.h"
 #include "game/board/RandomTiles.h"
+#include "game/bots/BoardBot.h"
 #include "game/levels/LevelLookup.h"
 #include "tests/board/board_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "game/board/Board.h"
-#include "game/board/LevelProbe.h"
 #include "game/board/MakeCube.h"
+#include "game/bots/LevelProbe.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {

@@ -18,7 +18,7 @@
 #include "engine/settings.h"
 #include "engine/time.h"
 #include "game/board/BoardMessages.h"
-#include "game/board/BoardTestbed.h"
+#include "game/bots/BoardTestbed.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"

@@ -1,4 +1,4 @@
-#include "game/levels/PreviewLook.h"
+#include "game/previews/PreviewLook.h"
 
 #include <algorithm>
 #include <cmath>

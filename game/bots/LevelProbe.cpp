@@ -1,4 +1,4 @@
-#include "game/board/LevelProbe.h"
+#include "game/bots/LevelProbe.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "engine/class_fields.h"
-#include "game/levels/PageRecords.h"
+#include "game/previews/PageRecords.h"
 
 namespace ct {
 

@@ -1,4 +1,4 @@
-#include "game/board/BoardTestbed.h"
+#include "game/bots/BoardTestbed.h"
 
 #include "engine/world.h"
 #include "game/board/BoardPrefabs.h"

@@ -1,4 +1,4 @@
-#include "game/board/BoardBot.h"
+#include "game/bots/BoardBot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,8 +8,8 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
-#include "game/board/BoardTestbed.h"
 #include "game/board/MakeCube.h"
+#include "game/bots/BoardTestbed.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/Selection.h"
 

@@ -1,4 +1,4 @@
-#include "game/levels/PreviewStack.h"
+#include "game/previews/PreviewStack.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "game/board/LevelProbe.h"
+#include "game/bots/LevelProbe.h"
 #include "game/levels/LevelStats.h"
 #include "tests/levels/level_test_util.h"
 #include "tests/support/engine_fixture.h"

@@ -1,4 +1,4 @@
-#include "game/levels/PageRecordsRand.h"
+#include "game/previews/PageRecordsRand.h"
 #include "engine/class_fields.h"
 
 namespace ct {

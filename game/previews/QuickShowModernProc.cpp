@@ -1,4 +1,4 @@
-#include "game/levels/QuickShowModernProc.h"
+#include "game/previews/QuickShowModernProc.h"
 
 #include <algorithm>
 
@@ -8,10 +8,10 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/levels/LevelLookup.h"
-#include "game/levels/PageRecords.h"
-#include "game/levels/PreviewLook.h"
-#include "game/levels/PreviewMessages.h"
 #include "game/menu/Selection.h"
+#include "game/previews/PageRecords.h"
+#include "game/previews/PreviewLook.h"
+#include "game/previews/PreviewMessages.h"
 
 namespace ct {
 

@@ -1,4 +1,4 @@
-#include "game/levels/QuickShowProc.h"
+#include "game/previews/QuickShowProc.h"
 
 #include <algorithm>
 
@@ -8,11 +8,11 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/levels/LevelLookup.h"
-#include "game/levels/PageRecords.h"
-#include "game/levels/PreviewLook.h"
-#include "game/levels/PreviewMessages.h"
-#include "game/levels/PreviewStack.h"
 #include "game/menu/Selection.h"
+#include "game/previews/PageRecords.h"
+#include "game/previews/PreviewLook.h"
+#include "game/previews/PreviewMessages.h"
+#include "game/previews/PreviewStack.h"
 
 namespace ct {
 

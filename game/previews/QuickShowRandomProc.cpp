@@ -1,4 +1,4 @@
-#include "game/levels/QuickShowRandomProc.h"
+#include "game/previews/QuickShowRandomProc.h"
 #include "game/levels/Families.h"
 
 #include <algorithm>
@@ -10,9 +10,9 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/levels/LevelLookup.h"
-#include "game/levels/PageRecordsRand.h"
-#include "game/levels/PreviewLook.h"
 #include "game/menu/Selection.h"
+#include "game/previews/PageRecordsRand.h"
+#include "game/previews/PreviewLook.h"
 
 namespace ct {
 

@@ -1,4 +1,4 @@
-#include "game/levels/PageRecords.h"
+#include "game/previews/PageRecords.h"
 
 #include "engine/class_fields.h"
 
