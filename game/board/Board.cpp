@@ -5,6 +5,8 @@
 #include <tuple>
 #include <utility>
 
+#include "game/levels/LevelReader.h"
+
 namespace ct {
 
 // ---- Level strings ----
@@ -36,16 +38,18 @@ bool Board::StoreTile(int x, int y, int z, char ch, std::string* error) {
 bool Board::ParseClassic(std::string_view level) {
   ClearLevelBuffer();
   // The end of the string counts as the end of the scan, like the 5000-character limit.
-  const size_t limit = std::min(level.size(), static_cast<size_t>(kClassicScanLimit));
+  const LevelWalk walk{static_cast<size_t>(kClassicScanLimit)};
 
   int layers = 0;
   bool marked = false;
-  for (size_t i = 0; i < limit && !marked; ++i) {
-    if (level[i] == 'z')
-      marked = true;
-    else if (level[i] == '/')
-      ++layers;
-  }
+  ReadLevel(
+      level, LevelGrammar::Classic,
+      [&](const LevelToken& t) {
+        if (t.kind == LevelToken::End) marked = true;
+        if (t.kind == LevelToken::LayerEnd) ++layers;
+        return true;
+      },
+      walk);
   if (!marked) layers = 0;
   // Levels with few layers are lifted.
   int y = layers <= 7 ? 3 : layers == 8 ? 2 : 1;
@@ -53,80 +57,89 @@ bool Board::ParseClassic(std::string_view level) {
   int c = 1, r = 1, n = 0, widest = 0, deepest = 0;
   bool ended = false;
   std::string error;
-  for (size_t i = 0; i < limit && error.empty(); ++i) {
-    char ch = level[i];
-    if (ch == '#' || ch == '@') {
-      if (!StoreTile(c, y, r, ch, &error)) break;
-      ++n;
-      ++c;
-    } else if (ch == '-') {
-      widest = std::max(widest, c - 1);
-      ++r;
-      c = 1;
-    } else if (ch == '/') {
-      deepest = std::max(deepest, r);
-      ++y;
-      r = 1;
-      c = 1;
-    } else if (ch == 'z') {
-      ended = true;
-      break;
-    } else {
-      ++c;
-    }
-  }
+  ReadLevel(
+      level, LevelGrammar::Classic,
+      [&](const LevelToken& t) {
+        switch (t.kind) {
+          case LevelToken::Cell:
+            if (t.ch == '#' || t.ch == '@') {
+              if (!StoreTile(c, y, r, t.ch, &error)) return false;
+              ++n;
+            }
+            ++c;
+            break;
+          case LevelToken::RowEnd:
+            widest = std::max(widest, c - 1);
+            ++r;
+            c = 1;
+            break;
+          case LevelToken::LayerEnd:
+            deepest = std::max(deepest, r);
+            ++y;
+            r = 1;
+            c = 1;
+            break;
+          case LevelToken::End:
+            ended = true;
+            break;
+          case LevelToken::Header:
+            break;
+        }
+        return true;
+      },
+      walk);
   if (!ended) y = 0;
   return FinishParse(n, widest + 1, y + 1, deepest + 1, std::move(error));
 }
 
 bool Board::ParseModern(std::string_view level) {
   ClearLevelBuffer();
-  int y = 1, r = 1, n = 0, widest = 0, deepest = 0, finalLayer = 0;
+  int c = 1, y = 1, r = 1, n = 0, widest = 0, deepest = 0, finalLayer = 0;
   std::string error;
-
-  size_t start = 0;
-  while (error.empty()) {
-    size_t cut = level.find('-', start);
-    std::string_view piece =
-        level.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
-    if (!piece.empty() && piece[0] >= 'A' && piece[0] <= 'N') {
-      if (piece.size() < static_cast<size_t>(kHeaderLength)) {
-        error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
-        break;
-      }
-      auto sec = static_cast<size_t>(piece[0] - '@');
-      SectionHeader& h = headers_[sec];
-      h.faceType = piece[1] - '0';
-      h.rot = {str3int(piece.substr(2)), str3int(piece.substr(5)), str3int(piece.substr(8))};
-      h.offset = {str2int(piece.substr(11)), str2int(piece.substr(13)), str2int(piece.substr(15))};
-      headerRead_[sec] = true;
-    } else {
-      int c = 1;
-      const size_t len = std::min(piece.size(), static_cast<size_t>(kModernPieceLimit));
-      for (size_t i = 0; i < len; ++i) {
-        char ch = piece[i];
-        if (ch == '#' || (ch >= 'a' && ch <= 'n')) {
-          if (!StoreTile(c, y, r, ch, &error)) break;
-          ++n;
-          ++c;
-        } else if (ch == '/') {
-          deepest = std::max(deepest, r);
-          ++y;
-          r = 1;
-          c = 1;
-        } else if (ch == 'z') {
-          finalLayer = y;
-          break;
-        } else {
-          ++c;
+  ReadLevel(
+      level, LevelGrammar::Modern,
+      [&](const LevelToken& t) {
+        switch (t.kind) {
+          case LevelToken::Header: {
+            const std::string_view piece = t.header;
+            if (piece.size() < static_cast<size_t>(kHeaderLength)) {
+              error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
+              return false;
+            }
+            auto sec = static_cast<size_t>(piece[0] - '@');
+            SectionHeader& h = headers_[sec];
+            h.faceType = piece[1] - '0';
+            h.rot = {str3int(piece.substr(2)), str3int(piece.substr(5)), str3int(piece.substr(8))};
+            h.offset = {str2int(piece.substr(11)), str2int(piece.substr(13)),
+                        str2int(piece.substr(15))};
+            headerRead_[sec] = true;
+            break;
+          }
+          case LevelToken::Cell:
+            if (IsTileChar(t.ch)) {
+              if (!StoreTile(c, y, r, t.ch, &error)) return false;
+              ++n;
+            }
+            ++c;
+            break;
+          case LevelToken::LayerEnd:
+            deepest = std::max(deepest, r);
+            ++y;
+            r = 1;
+            c = 1;
+            break;
+          case LevelToken::End:
+            finalLayer = y;
+            break;
+          case LevelToken::RowEnd:
+            widest = std::max(widest, c - 1);
+            ++r;
+            c = 1;
+            break;
         }
-      }
-      widest = std::max(widest, c - 1);
-      ++r;
-    }
-    if (cut == std::string_view::npos) break;
-    start = cut + 1;
-  }
+        return true;
+      },
+      LevelWalk{static_cast<size_t>(kModernPieceLimit)});
   return FinishParse(n, widest + 1, finalLayer + 1, deepest + 1, std::move(error));
 }
 
