@@ -14,6 +14,7 @@
 #include "game/menu/ImageFadeoutScript.h"
 #include "game/menu/MenuAniProc.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
 #include "game/startup/BannerBand.h"
 #include "game/startup/StartScript.h"
 #include "scenes/scenes.h"
@@ -39,6 +40,7 @@ constexpr float kRewardAspect = 900.0f / 620.0f;
 
 const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
 const Vec4 kBonusText{1.0f, 0.84f, 0.35f, 1.0f};
+const Vec4 kWarning{1.0f, 0.66f, 0.56f, 1.0f};
 
 // The largest rectangle of that aspect inside r, centred.
 Rect Fit(const Rect& r, float aspect) {
@@ -387,6 +389,16 @@ void BuildMenu() {
 
   // Help: any press closes it (the menu watches the pointer), the shade keeps the press off the
   // buttons under it.
+  // Said once, where the player looks first: the store keeps nothing of this run. English even in
+  // Chinese, as the play scene's lines are: the font has no Chinese letters.
+  if (const std::string notice = PlayScript::UnsavedNotice(); !notice.empty()) {
+    const float W = static_cast<float>(Screen::width);
+    const float h = std::min(0.07f * static_cast<float>(Screen::height), 0.16f * W);
+    Text& t = AddText(UiNode("UnsavedNotice", canvas, {0.04f * W, l.bandHeight, 0.92f * W, h}),
+                      h * 0.34f, TextAnchor::MiddleCenter, kWarning);
+    t.text = notice;
+  }
+
   ObjectHandle helpShade = Shade("HelpShade", canvas);
   ObjectHandle help = UiNode("HelpDialog", canvas, l.helpPage);
   AddImage(help, "Menu/help_en", true);
