@@ -254,6 +254,7 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     }
     const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
     l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
+    l.notice = {viewL, l.title.y - r, viewR - viewL, r};
     // Standard: Classic on the left, Modern on the right, in buttons of one size.
     const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
     const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
@@ -305,6 +306,7 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     l.help = Centred(m + r / 2.0f, cornerY, r, r);
     l.privacy = Centred(m + r / 2.0f, cornerY - r - g, r, r);
     l.reward = Centred(W - m - r / 2.0f, cornerY, r, r);
+    l.notice = {m + r + g, cornerY - r / 2.0f, W - 2.0f * (m + r + g), r};
     l.ret = Centred(m + r / 2.0f, bottom0 + m + r / 2.0f, r, r);
     const float top = l.title.y - m, bottom = Top(l.ret) + m;
     const float colW = (W - 2.0f * m - g) / 2.0f;
@@ -392,11 +394,12 @@ void BuildMenu() {
   // Said once, where the player looks first: the store keeps nothing of this run. English even in
   // Chinese, as the play scene's lines are: the font has no Chinese letters.
   if (const std::string notice = PlayScript::UnsavedNotice(); !notice.empty()) {
-    const float W = static_cast<float>(Screen::width);
-    const float h = std::min(0.07f * static_cast<float>(Screen::height), 0.16f * W);
-    Text& t = AddText(UiNode("UnsavedNotice", canvas, {0.04f * W, l.bandHeight, 0.92f * W, h}),
-                      h * 0.34f, TextAnchor::MiddleCenter, kWarning);
-    t.text = notice;
+    // Two lines; a long reason takes a smaller size (a letter is about half as wide as high).
+    const size_t longest = std::max(notice.find('\n'), notice.size() - notice.find('\n') - 1);
+    const float size =
+        std::min(l.notice.height * 0.3f, l.notice.width / (0.52f * static_cast<float>(longest)));
+    AddText(UiNode("UnsavedNotice", canvas, l.notice), size, TextAnchor::MiddleCenter, kWarning)
+        .text = notice;
   }
 
   ObjectHandle helpShade = Shade("HelpShade", canvas);

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -384,20 +386,30 @@ TEST_F(SettingsStoreTest, AfterSaveHookSeesEachFinishedWrite) {
   EXPECT_EQ(Log::CountErrors("could not write"), 1);
 }
 
+// A whole number from the environment (the long runs: CT_STORE_KILLS=300 CT_STORE_KEYS=100000),
+// or `fallback`.
+int FromEnv(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
 // A child process rewrites the store as fast as it can; the parent kills it at a random moment.
 // Every time, the file must read back whole: the key that never changes is there, and the counter
 // holds one of the values the child wrote.
 TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
+  const int rounds = FromEnv("CT_STORE_KILLS", 12), keys = FromEnv("CT_STORE_KEYS", 40);
   TempDir dir;
   {
-    SettingsStore s;
-    s.Open(dir.path());
-    s.SetInt("Counter", 0);
-    for (int i = 0; i < 40; ++i)
-      s.SetFloat("RecordTime0_" + std::to_string(i), 10.0f + static_cast<float>(i));
+    // Written at once: one Set per key would rewrite a large store as many times.
+    std::string text = R"({"Counter":{"int":0})";
+    for (int i = 0; i < keys; ++i)
+      text +=
+          ",\"RecordTime0_" + std::to_string(i) + "\":{\"float\":" + std::to_string(10 + i) + "}";
+    WriteFile(dir.path() / "settings.json", text + "}");
   }
+  const std::string last = "RecordTime0_" + std::to_string(keys - 1);
   int lastSeen = 0;
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -406,7 +418,8 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
       s.Open(dir.path());
       for (int v = s.GetInt("Counter") + 1;; ++v) s.SetInt("Counter", v);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * round));
+    // A large store takes a while to open and write once: the kill waits out about one write.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 7 * (round % 12) + keys / 150));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -415,66 +428,77 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesOldOrNewContents) {
     SettingsStore check;
     ASSERT_TRUE(check.Open(dir.path()));
     EXPECT_EQ(Log::CountErrors(), 0) << "round " << round;
-    EXPECT_EQ(check.values().size(), 41u);
-    EXPECT_FLOAT_EQ(check.GetFloat("RecordTime0_39"), 49.0f);
+    EXPECT_EQ(check.values().size(), static_cast<size_t>(keys) + 1);
+    EXPECT_FLOAT_EQ(check.GetFloat(last), static_cast<float>(9 + keys));
     int counter = check.GetInt("Counter");
     EXPECT_GE(counter, lastSeen);
     lastSeen = counter;
   }
   EXPECT_GT(lastSeen, 0) << "the children got to write";
+  std::printf("%d kills of a writer on a %d-key store; the counter reached %d\n", rounds, keys + 1,
+              lastSeen);
   // No temporary files are left behind once the store is opened again.
   for (const auto& e : fs::directory_iterator(dir.path()))
     EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
-// Two programs write different keys into one store at the same time (the game and `cubetiles
-// settings set`): every write either one was told is stored must be in the file at the end.
-TEST_F(SettingsStoreTest, TwoWritersKeepEachOthersKeys) {
-  // Three thousand writes, each flushed to disk twice: in memory (tmpfs) when there is one, or
-  // the test waits on the disk for a minute.
-  TempDir disk;
-  fs::path dir = disk.path();
-  if (fs::is_directory("/dev/shm")) dir = "/dev/shm" / disk.path().filename();
-  fs::create_directories(dir);
-  struct Remove {
-    fs::path p;
-    ~Remove() { fs::remove_all(p); }
-  } remove{dir};
-  constexpr int kKeys = 500;
-  const char* prefixes[] = {"A", "B"};
-  std::vector<pid_t> children;
-  for (const char* prefix : prefixes) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      Log::SetEcho(false);
-      SettingsStore s;
-      int stored = 0;
-      if (s.Open(dir)) {
-        for (int i = 0; i < kKeys; ++i) {
-          // Some deletes too: the other writer's copy must not bring a deleted key back.
-          SettingsStore::Value v;
-          v.i = i;
-          std::string key = prefix + std::to_string(i), gone = prefix + ("Gone" + key);
-          stored += s.Set(key, v) && (i % 20 != 0 || (s.Set(gone, v) && s.Delete(gone)));
+// Programs that write different keys into one store at the same time (the game and `cubetiles
+// settings set`, two and four of them): every write each was told is stored must be in the file at
+// the end.
+TEST_F(SettingsStoreTest, ConcurrentWritersKeepEachOthersKeys) {
+  for (int writers : {2, 4}) {
+    SCOPED_TRACE(std::to_string(writers) + " writers");
+    // Thousands of writes, each flushed to disk twice: in memory (tmpfs) when there is one, or
+    // the test waits on the disk for a minute.
+    TempDir disk;
+    fs::path dir = disk.path();
+    if (fs::is_directory("/dev/shm")) dir = "/dev/shm" / disk.path().filename();
+    fs::create_directories(dir);
+    struct Remove {
+      fs::path p;
+      ~Remove() { fs::remove_all(p); }
+    } remove{dir};
+    constexpr int kKeys = 500;
+    const std::vector<std::string> prefixes = {"A", "B", "C", "D"};
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+      const std::string& prefix = prefixes[static_cast<size_t>(w)];
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        Log::SetEcho(false);
+        SettingsStore s;
+        int stored = 0;
+        if (s.Open(dir)) {
+          for (int i = 0; i < kKeys; ++i) {
+            // Some deletes too: the other writer's copy must not bring a deleted key back.
+            SettingsStore::Value v;
+            v.i = i;
+            std::string key = prefix + std::to_string(i), gone = prefix + ("Gone" + key);
+            stored += s.Set(key, v) && (i % 20 != 0 || (s.Set(gone, v) && s.Delete(gone)));
+          }
         }
+        _exit(stored == kKeys ? 0 : 1);
       }
-      _exit(stored == kKeys ? 0 : 1);
+      children.push_back(pid);
     }
-    children.push_back(pid);
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    SettingsStore check;
+    ASSERT_TRUE(check.Open(dir));
+    int missing = 0;
+    for (int w = 0; w < writers; ++w)
+      for (int i = 0; i < kKeys; ++i)
+        missing += check.GetInt(prefixes[static_cast<size_t>(w)] + std::to_string(i)) != i;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(check.values().size(), static_cast<size_t>(writers) * kKeys)
+        << "a deleted key came back";
+    std::printf("%d writers x %d keys: %d missing, %zu keys in the store\n", writers, kKeys,
+                missing, check.values().size());
   }
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
-  }
-  SettingsStore check;
-  ASSERT_TRUE(check.Open(dir));
-  int missing = 0;
-  for (const char* prefix : prefixes)
-    for (int i = 0; i < kKeys; ++i) missing += check.GetInt(prefix + std::to_string(i)) != i;
-  EXPECT_EQ(missing, 0);
-  EXPECT_EQ(check.values().size(), 2u * kKeys) << "a deleted key came back";
 }
 
 // A temporary file belongs to a live writer while the store's lock is held: opening the store
