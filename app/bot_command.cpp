@@ -99,7 +99,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
         throw CLI::RuntimeError(2);
       }
       RegisterScenes(AssetsRoot());
-      OpenSettings(common);
+      OpenSettingsOrFail(common, "cubetiles bot");
       std::string events;
       PlaySceneBotOptions options;
       options.width = common.width;

@@ -56,7 +56,7 @@ void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, ui
   options.theme = o.theme;
   options.level = level;
   RegisterScenes(AssetsRoot());
-  OpenSettings(common);
+  OpenSettingsOrFail(common, "cubetiles bot");
   const LaunchBotResult r = PlayFromLaunch(options, seed);
   if (r.refused) {
     std::cerr << "cubetiles bot: " << r.error << "\n";

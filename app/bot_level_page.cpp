@@ -11,7 +11,7 @@ namespace ct::app {
 
 void RunLevelPageBot(const PlaySelection& level, uint64_t seed, const CommonOptions& common) {
   RegisterScenes(AssetsRoot());
-  OpenSettings(common);
+  OpenSettingsOrFail(common, "cubetiles bot");
   const LevelPageBotResult r = PlayFromLevelPage(level, seed);
   if (r.refused) {
     std::cerr << "cubetiles bot: " << r.error << "\n";

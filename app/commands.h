@@ -64,7 +64,10 @@ void RunFromLaunchBot(const FromLaunchOptions& options, const ct::PlaySelection&
 // `cubetiles bench render|frame`.
 void AddBenchCommand(CLI::App& app);
 
-// Opens the program's settings store in --data-dir or the default folder.
+// Opens the program's settings store in --data-dir or the default folder. The game runs on in
+// memory when it cannot (one warning line); a command that stores what it does refuses instead:
+// one line naming `command` and the reason, CLI::RuntimeError(2).
 void OpenSettings(const CommonOptions& common);
+void OpenSettingsOrFail(const CommonOptions& common, const char* command);
 
 }  // namespace ct::app

@@ -34,8 +34,18 @@ int main(int argc, char** argv) {
   bool headless = false, fullscreen = false;
   int frames = 0;
   std::string scene, inputFile, screenshot;
-  app.add_option("--data-dir", common.dataDir,
-                 "folder of the settings store (default: ~/.local/share/cubetiles)");
+  app.add_option_function<std::string>(
+      "--data-dir",
+      [&common](const std::string& dir) {
+        // An empty name would quietly mean the default store: the player's own records.
+        if (dir.empty()) {
+          std::cerr << "cubetiles: --data-dir \"\" names no folder; give a folder, or leave the "
+                       "option out for the default one\n";
+          throw CLI::RuntimeError(2);
+        }
+        common.dataDir = dir;
+      },
+      "folder of the settings store (default: ~/.local/share/cubetiles)");
   app.add_option_function<uint64_t>(
       "--seed",
       [&](uint64_t s) {

@@ -65,6 +65,11 @@ bool CanWriteFile(const std::string& path, std::string* why) {
   }
   const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   const fs::file_status st = fs::status(dir, ec);
+  // A folder that cannot be looked at (a loop of links, a name too long): the system says why.
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    *why = dir.string() + ": " + ec.message();
+    return false;
+  }
   if (!fs::exists(st)) {
     *why = "no folder " + dir.string();
     return false;

@@ -16,9 +16,18 @@ bool OpenStore(const CommonOptions& common) {
 }
 }  // namespace
 
-// The game runs on with defaults when the store cannot be used: the store has said why.
+// The game runs on with defaults when the store cannot be used: the store has said why, once,
+// as a warning.
 void OpenSettings(const CommonOptions& common) {
+  Settings::Store().WarnOnce(true);
   OpenStore(common);
+}
+
+void OpenSettingsOrFail(const CommonOptions& common, const char* command) {
+  if (OpenStore(common)) return;
+  // Said here: the bots keep the log to themselves.
+  std::cerr << command << ": " << Settings::Store().error() << "\n";
+  throw CLI::RuntimeError(2);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -28,9 +29,17 @@ std::string Reason(int err) {
 }
 }  // namespace
 
-bool SettingsStore::Fail(std::string message) {
+bool SettingsStore::Fail(std::string message, std::string why) {
   error_ = "settings: " + std::move(message);
-  Log::Error(error_);
+  const bool notKept = !why.empty();
+  if (notKept) unsaved_ = std::move(why);
+  if (!warnOnce_ || !notKept) {
+    Log::Error(error_);
+  } else if (!warned_) {
+    // The game runs on whatever happens: the player hears once that records are not kept.
+    warned_ = true;
+    Log::Warning("settings: records will not be kept: " + error_.substr(10));
+  }
   return false;
 }
 
@@ -83,7 +92,8 @@ std::string FormatFloat(float v) {
 fs::path DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "cubetiles";
   if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/cubetiles";
-  return fs::current_path() / ".cubetiles";
+  std::error_code ec;
+  return fs::current_path(ec) / ".cubetiles";
 }
 
 std::string SettingsStore::ToJson() const {
@@ -98,9 +108,11 @@ std::string SettingsStore::ToJson(const std::map<std::string, Value, std::less<>
     if (out.size() > 1) out += ',';
     out += nlohmann::json(k).dump();  // keys are valid UTF-8: Set and the parser see to that
     if (v.isFloat) {
-      // Through the shortest decimal text, so 83.4f is stored as 83.4, not 83.40000152587891.
-      out +=
-          R"(:{"float":)" + nlohmann::json(std::strtod(FormatFloat(v.f).c_str(), nullptr)).dump();
+      // The float's own shortest text, so 83.4f is stored as 83.4, not 83.40000152587891, and
+      // FLT_MAX as 3.4028235e+38, which reads back as FLT_MAX. A whole number keeps its ".0".
+      std::string f = FormatFloat(v.f);
+      if (f.find_first_of(".e") == std::string::npos) f += ".0";
+      out += R"(:{"float":)" + f;
     } else {
       out += R"(:{"int":)" + std::to_string(v.i);
     }
@@ -133,9 +145,11 @@ class StoreReader : public nlohmann::json_sax<nlohmann::json> {
     if (depth_ != 2) return false;
     if (field_ != Field::Float) return false;
     // A float the store cannot hold (it would read as infinity and save as 0) is damage, like an
-    // int out of range.
-    if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) return false;
-    float_ = x;
+    // int out of range. The text of FLT_MAX reads as a double a little above it and still rounds
+    // to it: only from half a step past FLT_MAX would a float be infinite.
+    constexpr double kPastFloat = 0x1.ffffffp127;
+    if (!std::isfinite(x) || std::fabs(x) >= kPastFloat) return false;
+    float_ = std::fabs(x) > static_cast<double>(FLT_MAX) ? std::copysign(FLT_MAX, x) : x;
     return true;
   }
   bool string(string_t&) override { return false; }
@@ -213,6 +227,9 @@ class StoreReader : public nlohmann::json_sax<nlohmann::json> {
 
 bool SettingsStore::FromJson(std::string_view text,
                              std::map<std::string, Value, std::less<>>* out) {
+  // The JSON reader takes a NUL for the end of the text, which would drop whatever follows it;
+  // no store holds one.
+  if (text.find('\0') != std::string_view::npos) return false;
   std::map<std::string, Value, std::less<>> vals;
   StoreReader reader(&vals);
   if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader) || !reader.Finished())
@@ -225,18 +242,25 @@ void SettingsStore::OpenInMemory() {
   values_.clear();
   changes_.clear();
   file_.clear();
+  unsaved_.clear();
+  warned_ = false;
 }
 
 bool SettingsStore::Open(const fs::path& dir) {
-  values_.clear();
-  changes_.clear();
-  file_.clear();
+  OpenInMemory();
   error_.clear();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) {
-    std::string why = ec ? ec.message() : fs::exists(dir) ? Reason(ENOTDIR) : Reason(ENOENT);
-    return Fail("cannot use folder " + dir.string() + ": " + why + "; settings will not be kept");
+  if (dir.empty()) return Fail("no folder given", "no folder given");
+  // Only the forms that report through an error code: a folder that cannot even be looked at (a
+  // loop of links, a name too long, a parent the player may not read) is one more folder the
+  // store cannot use.
+  std::error_code made, looked;
+  fs::create_directories(dir, made);
+  const fs::file_status st = fs::status(dir, looked);
+  if (!fs::is_directory(st)) {
+    std::string why = made     ? made.message()
+                      : looked ? looked.message()
+                               : Reason(fs::exists(st) ? ENOTDIR : ENOENT);
+    return Fail("cannot use folder " + dir.string() + ": " + why, why);
   }
   file_ = dir / "settings.json";
   // Temporary files of writes that never finished, unless a writer is busy (its file is live).
@@ -246,50 +270,91 @@ bool SettingsStore::Open(const fs::path& dir) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) RemoveStaleTemporaries(target);
     ::close(fd);
   }
-  if (Load(&values_)) return true;
+  if (Load(&values_)) {
+    // A folder that reads but takes no writes (mounted read-only, say) is told now, before the
+    // game's first record is lost.
+    std::string why = ProbeWrite();
+    if (!why.empty() && warnOnce_)
+      Fail("cannot write in " + file_.parent_path().string() + ": " + why, why);
+    unsaved_ = why;
+    return true;
+  }
   file_.clear();
   return false;
 }
 
+// Whether a write could make its temporary file beside the store: the system's reason if not.
+std::string SettingsStore::ProbeWrite() const {
+  fs::path probe = Target();
+  probe += "." + std::to_string(::getpid()) + ".tmp";
+  int err = Injected(Step::Write);
+  if (!err) {
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == EEXIST ? std::string() : Reason(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  return err ? Reason(err) : std::string();
+}
+
 // Reads the whole file into `out`; no file is an empty store. A file that was read whole and is
 // not a store is set aside for the player and the store starts empty; a file that cannot be read
-// may be perfectly good, so it is left alone (false).
+// may be perfectly good, so it is left alone (false). So is anything but a regular file (a device
+// never ends, a FIFO waits for a writer) and a file far past any real store.
 bool SettingsStore::Load(std::map<std::string, Value, std::less<>>* out) {
   out->clear();
+  const std::string leftAlone = "; it is left as it is";
   int err = Injected(Step::Read);
   int fd = -1;
   if (!err) {
-    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO opens at once instead of waiting for a writer, and is refused below.
+    fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) err = errno;
   }
   if (err == ENOENT) return true;
+  struct stat st {};
+  if (!err && ::fstat(fd, &st) != 0) err = errno;
+  if (!err && S_ISDIR(st.st_mode)) err = EISDIR;
+  std::string refused;
+  if (!err && !S_ISREG(st.st_mode))
+    refused = "not a regular file";
+  else if (!err && st.st_size > kMaxFileBytes)
+    refused = "larger than 16 MB";
   std::string text;
   char buf[1 << 16];
-  while (!err) {
+  while (!err && refused.empty()) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno != EINTR) err = errno;
     if (n == 0) break;
     if (n > 0) text.append(buf, static_cast<size_t>(n));
+    // A file that grows while it is read.
+    if (static_cast<long long>(text.size()) > kMaxFileBytes) refused = "larger than 16 MB";
   }
   if (fd >= 0) ::close(fd);
   if (err)
-    return Fail("cannot read " + file_.string() + ": " + Reason(err) + "; it is left as it is");
+    return Fail("cannot read " + file_.string() + ": " + Reason(err) + leftAlone, Reason(err));
+  if (!refused.empty()) return Fail(file_.string() + " is " + refused + leftAlone, refused);
   if (FromJson(text, out)) return true;
   out->clear();
 
+  // Behind a link, the damaged file is the one it names: that file is set aside, in its own
+  // folder, and the link stays for the next write to fill.
+  const fs::path damaged = Target();
   char stamp[32];
   std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-  fs::path dir = file_.parent_path();
-  fs::path aside = dir / ("settings.json.damaged-" + std::string(stamp));
+  const fs::path dir = damaged.parent_path();
+  const std::string base = damaged.filename().string() + ".damaged-" + stamp;
+  fs::path aside = dir / base;
   std::error_code ec;
-  for (int k = 1; fs::exists(aside, ec); ++k)
-    aside = dir / ("settings.json.damaged-" + std::string(stamp) + "-" + std::to_string(k));
+  for (int k = 1; fs::exists(aside, ec); ++k) aside = dir / (base + "-" + std::to_string(k));
   err = Injected(Step::Rename);
-  if (!err && ::rename(file_.c_str(), aside.c_str()) != 0) err = errno;
-  if (err) return Fail(file_.string() + " is damaged and could not be set aside: " + Reason(err));
+  if (!err && ::rename(damaged.c_str(), aside.c_str()) != 0) err = errno;
+  if (err)
+    return Fail(file_.string() + " is damaged and could not be set aside: " + Reason(err),
+                "the store is damaged and could not be set aside");
   Log::Error("settings: " + file_.string() + " is damaged; set aside as " +
-             aside.filename().string() + ", starting with defaults");
+             (damaged == file_ ? aside.filename() : aside).string() + ", starting with defaults");
   return true;
 }
 
@@ -374,11 +439,14 @@ fs::path SettingsStore::LockFile(const fs::path& target) {
 void SettingsStore::RemoveStaleTemporaries(const fs::path& target) {
   std::error_code ec;
   std::string prefix = target.filename().string() + ".";
-  for (const auto& e : fs::directory_iterator(target.parent_path(), ec)) {
-    std::string n = e.path().filename().string();
+  // Stepped by hand: a range-for's step throws when the folder cannot be read on.
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    std::error_code gone;
     if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() + 4 &&
         n.compare(n.size() - 4, 4, ".tmp") == 0)
-      fs::remove(e.path(), ec);
+      fs::remove(it->path(), gone);
   }
 }
 
@@ -416,10 +484,13 @@ class WriteLock {
 // this one read the file: under the lock, read it again and apply only this store's own changes,
 // so neither loses the other's keys.
 bool SettingsStore::Save() {
-  if (file_.empty()) return true;
+  // A store that could not be opened keeps changes in memory only: not stored.
+  if (file_.empty()) return unsaved_.empty();
   fs::path target = Target();
   WriteLock lock(LockFile(target));
-  if (lock.error()) return Fail("could not write " + file_.string() + ": " + Reason(lock.error()));
+  if (lock.error())
+    return Fail("could not write " + file_.string() + ": " + Reason(lock.error()),
+                Reason(lock.error()));
   // Any temporary file now is from a writer that died: the lock is ours.
   RemoveStaleTemporaries(target);
   std::map<std::string, Value, std::less<>> merged;
@@ -431,11 +502,19 @@ bool SettingsStore::Save() {
       merged.erase(k);
   }
   std::string text = ToJson(merged);
+  // Never a file the next Open would refuse.
+  if (static_cast<long long>(text.size()) > kMaxFileBytes)
+    return Fail("could not write " + file_.string() + ": the store would be larger than 16 MB",
+                "the store would be larger than 16 MB");
   fs::path tmp = target;
   tmp += "." + std::to_string(::getpid()) + ".tmp";
+  // The new file takes the mode of the one it replaces: a store kept private stays private.
+  struct stat old {};
+  const bool replaces = ::stat(target.c_str(), &old) == 0;
   int err = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) err = errno;
+  if (!err && replaces && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
   if (!err) err = Injected(Step::Write);
   for (size_t done = 0; !err && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -453,7 +532,7 @@ bool SettingsStore::Save() {
   if (err) {
     std::error_code ec;
     fs::remove(tmp, ec);
-    return Fail("could not write " + file_.string() + ": " + Reason(err));
+    return Fail("could not write " + file_.string() + ": " + Reason(err), Reason(err));
   }
   int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -462,6 +541,9 @@ bool SettingsStore::Save() {
   }
   values_ = std::move(merged);
   changes_.clear();
+  // Kept again: the next failure is news.
+  unsaved_.clear();
+  warned_ = false;
   if (afterSave_) afterSave_();
   return true;
 }

@@ -2,9 +2,10 @@
 // was never written (or holds the other kind) reads as 0. Every write replaces the file
 // atomically (temporary file, flush to disk, rename), so a crash or power loss leaves either the
 // old or the new contents. A file that was read whole and is not a store is set aside (renamed)
-// with one error line, and the store starts empty; a file that cannot be read is left alone and
-// the store works in memory only. Every failure is one error line that says why (the system's
-// reason). The game uses the program-wide store through Settings.
+// with one error line, and the store starts empty; a file that cannot be read (or is no regular
+// file, or is larger than kMaxFileBytes) is left alone and the store works in memory only. Every
+// failure is one error line that says why (the system's reason). The game uses the program-wide
+// store through Settings.
 #pragma once
 
 #include <filesystem>
@@ -24,9 +25,13 @@ class SettingsStore {
     float f = 0.0f;
   };
 
+  // A store file past this is no store a player could have made: it is refused unread.
+  static constexpr long long kMaxFileBytes = 16LL << 20;
+
   // Opens (or creates) the store file "settings.json" in `dir`, creating the folder. Returns
   // false when the folder or the file cannot be used (error() says why); the store then works
-  // in memory only and never touches the file.
+  // in memory only and never touches the file. A folder that reads but cannot be written is
+  // found here too (unsaved() says why).
   bool Open(const std::filesystem::path& dir);
   // A store with no file (tests, tools).
   void OpenInMemory();
@@ -44,6 +49,12 @@ class SettingsStore {
   bool Delete(std::string_view key);
   // The reason of the last failure, as logged.
   const std::string& error() const { return error_; }
+  // Why changes are not being kept (the system's reason, e.g. "Read-only file system"), or empty
+  // when they are: Open failed, the folder cannot be written, or the last write failed.
+  const std::string& unsaved() const { return unsaved_; }
+  // The game's way of hearing about failures: one warning line that records will not be kept,
+  // and no more until a write works again. Commands keep an error line per failure.
+  void WarnOnce(bool on) { warnOnce_ = on; }
   static bool IsValidKey(std::string_view key);
 
   // Tests: every later system call of one step fails with `err` (0 again: works normally). Root
@@ -64,7 +75,9 @@ class SettingsStore {
   static bool FromJson(std::string_view text, std::map<std::string, Value, std::less<>>* out);
 
  private:
-  bool Fail(std::string message);
+  // Logs `message`; a non-empty `why` also says the store is not keeping changes.
+  bool Fail(std::string message, std::string why = {});
+  std::string ProbeWrite() const;
   bool Load(std::map<std::string, Value, std::less<>>* out);
   std::filesystem::path Target() const;
   static std::filesystem::path LockFile(const std::filesystem::path& target);
@@ -76,6 +89,8 @@ class SettingsStore {
   std::filesystem::path file_;  // empty: in memory only
   std::function<void()> afterSave_;
   std::string error_;
+  std::string unsaved_;
+  bool warnOnce_ = false, warned_ = false;
   // This store's writes not yet in the file (a delete is nullopt).
   std::map<std::string, std::optional<Value>, std::less<>> changes_;
   int failures_[static_cast<int>(Step::kCount)] = {};

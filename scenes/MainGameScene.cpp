@@ -55,6 +55,7 @@ constexpr float kBottom[2] = {1080.0f, 300.0f};  // PlayMenu/play_bottom
 const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 const Vec4 kSoft{0.74f, 0.86f, 0.83f, 1.0f};
 const Vec4 kGold{0.97f, 0.78f, 0.33f, 1.0f};
+const Vec4 kWarning{1.0f, 0.66f, 0.56f, 1.0f};
 
 // A stretchable panel drawn as nine pieces of a bordered sprite, so its rounded corners keep
 // their shape at any size. The pieces are siblings under `parent`.
@@ -302,6 +303,9 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   CardPieces(fin, l, Chinese() ? "PlayMenu/final_zh" : "PlayMenu/final_en");
   AddText(UiNode("RecordText", fin, l.recordText), l.recordText.height * 0.66f,
           TextAnchor::MiddleCenter, kWhite);
+  // Two lines, sized for a reason of some 34 letters across the card.
+  AddText(UiNode("UnsavedLine", fin, l.unsavedLine), l.unsavedLine.height * 0.34f,
+          TextAnchor::MiddleCenter, kWarning);
   AddButton<PlayScript>("PbPlayAgain", fin, l.playAgain, "PlayMenu/pb_play_again", controller,
                         [](PlayScript& p) { p.OnButtonPlay(); });
   AddButton<PlayScript>("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
@@ -383,6 +387,11 @@ PlayLayout ComputePlayLayout(int width, int height) {
   l.recordText = line(kCardText[1], kCardText[3]);
   l.bestLine = line(kBestLine[0], kBestLine[1]);
   l.newBestLine = line(kNewBestLine[0], kNewBestLine[1]);
+  {
+    const float bottom = l.cardBack.y + 0.03f * l.cardBack.height;
+    l.unsavedLine = {l.cardBack.x + 0.06f * l.cardBack.width, bottom, 0.88f * l.cardBack.width,
+                     l.newBestLine.y + l.newBestLine.height - bottom};
+  }
   const float ey = l.cardBack.y - kEndGap * k - end / 2.0f;
   const float apart = std::max(160.0f * k, end / 2.0f + 8.0f);
   l.playAgain = Centred(cx - apart, ey, end, end);

@@ -26,6 +26,8 @@ struct PlayLayout {
   // The final panel: the card (its picture stretched below its own text to cardBack's height),
   // the time on it, a best-time line and a "New best!" line below that, and its two buttons.
   Rect cardBack, card, recordText, bestLine, newBestLine, playAgain, leave;
+  // Across the card's foot: why records cannot be saved (two lines), when they cannot.
+  Rect unsavedLine;
   float fieldOfView = 50.0f;  // of the board camera before the level's stack is fitted, degrees
 };
 

@@ -14,6 +14,7 @@
 #include "game/menu/ImageFadeoutScript.h"
 #include "game/menu/MenuAniProc.h"
 #include "game/menu/MenuScript.h"
+#include "game/play/PlayScript.h"
 #include "game/startup/BannerBand.h"
 #include "game/startup/StartScript.h"
 #include "scenes/scenes.h"
@@ -38,6 +39,7 @@ constexpr float kHelpAspect = 1000.0f / 1560.0f;
 constexpr float kRewardAspect = 900.0f / 620.0f;
 
 const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
+const Vec4 kWarning{1.0f, 0.66f, 0.56f, 1.0f};
 
 // The largest rectangle of that aspect inside r, centred.
 Rect Fit(const Rect& r, float aspect) {
@@ -244,6 +246,7 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     }
     const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
     l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
+    l.notice = {viewL, l.title.y - r, viewR - viewL, r};
     // Standard: Classic on the left, Modern on the right, in buttons of one size.
     const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
     const float rowsTop = (top + bottom) / 2.0f + ColumnHeight(5, five) / 2.0f;
@@ -295,6 +298,7 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     l.help = Centred(m + r / 2.0f, cornerY, r, r);
     l.privacy = Centred(m + r / 2.0f, cornerY - r - g, r, r);
     l.reward = Centred(W - m - r / 2.0f, cornerY, r, r);
+    l.notice = {m + r + g, cornerY - r / 2.0f, W - 2.0f * (m + r + g), r};
     l.ret = Centred(m + r / 2.0f, bottom0 + m + r / 2.0f, r, r);
     const float top = l.title.y - m, bottom = Top(l.ret) + m;
     const float colW = (W - 2.0f * m - g) / 2.0f;
@@ -379,6 +383,17 @@ void BuildMenu() {
 
   // Help: any press closes it (the menu watches the pointer), the shade keeps the press off the
   // buttons under it.
+  // Said once, where the player looks first: the store keeps nothing of this run. English even in
+  // Chinese, as the play scene's lines are: the font has no Chinese letters.
+  if (const std::string notice = PlayScript::UnsavedNotice(); !notice.empty()) {
+    // Two lines; a long reason takes a smaller size (a letter is about half as wide as high).
+    const size_t longest = std::max(notice.find('\n'), notice.size() - notice.find('\n') - 1);
+    const float size =
+        std::min(l.notice.height * 0.3f, l.notice.width / (0.52f * static_cast<float>(longest)));
+    AddText(UiNode("UnsavedNotice", canvas, l.notice), size, TextAnchor::MiddleCenter, kWarning)
+        .text = notice;
+  }
+
   ObjectHandle helpShade = Shade("HelpShade", canvas);
   ObjectHandle help = UiNode("HelpDialog", canvas, l.helpPage);
   AddImage(help, "Menu/help_en", true);

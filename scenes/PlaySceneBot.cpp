@@ -340,6 +340,7 @@ void ReadPlaySceneOutcome(const PlaySelection& level, const PlayScript& play, co
   const auto [timeKey, countKey] = play.RecordKeys(level.group, level.index);
   r.recordTime = Settings::GetFloat(timeKey);
   r.recordCount = Settings::GetInt(countKey);
+  r.stored = play.RecordStored;
 }
 
 PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
@@ -395,6 +396,7 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(BotResultJson(r.board));
   j["recordTime"] = std::round(static_cast<double>(r.recordTime) * 1000.0) / 1000.0;
   j["recordCount"] = r.recordCount;
+  j["stored"] = r.stored;
   return j.dump();
 }
 

@@ -52,6 +52,7 @@ struct PlaySceneBotResult {
   std::string hudTime;      // the HUD's time when the panel came up
   float recordTime = 0.0f;  // the level's stored record after the run
   int recordCount = 0;
+  bool stored = false;  // the clear's record reached the store's file (PlayScript::RecordStored)
 };
 
 // The running play scene (the current world's "PlayController" and "Scripts") as the bot sees it.
@@ -90,7 +91,8 @@ int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptio
 void ReadPlaySceneOutcome(const PlaySelection& level, const PlayScript& play, const MakeCube& cube,
                           PlaySceneBotResult& r);
 
-// The board bot's JSON line with the stored record added ("recordTime", "recordCount").
+// The board bot's JSON line with the stored record added ("recordTime", "recordCount") and
+// whether it reached the file ("stored").
 std::string PlaySceneBotJson(const PlaySceneBotResult& r);
 
 }  // namespace ct

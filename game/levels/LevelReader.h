@@ -20,9 +20,9 @@ enum class LevelGrammar { Classic, Modern };
 struct LevelToken {
   enum Kind { Cell, RowEnd, LayerEnd, End, Header };
   Kind kind;
-  char ch = 0;                  // a cell's character
-  size_t at = 0;                // index in the string (a modern row's end: its '-' or the size)
-  std::string_view header;      // a header piece, whole
+  char ch = 0;              // a cell's character
+  size_t at = 0;            // index in the string (a modern row's end: its '-' or the size)
+  std::string_view header;  // a header piece, whole
 };
 
 struct LevelWalk {

@@ -444,22 +444,29 @@ void PlayScript::ReadRecord(int ret, int rel) {
 void PlayScript::UnlockNextChallenge(int rel) {
   // After the last level this stores 100, which the map reads as every level open.
   if (Settings::GetInt(kChallengeProgressKey) < rel + 1)
-    Settings::SetInt(kChallengeProgressKey, rel + 1);
+    RecordStored &= Settings::Store().Set(kChallengeProgressKey, {false, rel + 1, 0.0f});
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
+  // A store that keeps nothing keeps no clear either, even one with nothing new to write.
+  RecordStored = Settings::Store().unsaved().empty();
   // A clear opens the next challenge level however quick it was; only the time needs 5 s.
   if (SelFamily == Selection::kFamilyChallenge) UnlockNextChallenge(rel);
   if (val < 5.0f) return;  // too quick to be a clear worth keeping
   auto [timeKey, countKey] = RecordKeys(ret, rel);
   const float old = Settings::GetFloat(timeKey);
   NewRecord = old < 2.0f || old > val;
-  if (NewRecord) Settings::SetFloat(timeKey, val);
+  if (NewRecord) RecordStored &= Settings::Store().Set(timeKey, {true, 0, val});
   if (!countKey.empty()) {
     const int count = Settings::GetInt(countKey);
-    if (count <= 999998) Settings::SetInt(countKey, count + 1);
+    if (count <= 999998) RecordStored &= Settings::Store().Set(countKey, {false, count + 1, 0.0f});
   }
   ReadRecord(ret, rel);
+}
+
+std::string PlayScript::UnsavedNotice() {
+  const std::string& why = Settings::Store().unsaved();
+  return why.empty() ? std::string() : "Records cannot be saved\n" + why;
 }
 
 // ---- HUD ----
@@ -572,8 +579,10 @@ void PlayScript::InitFinalDialog() {
   LevelGroupObject = FinalDialogObject = World::Get().Find("UiGroup/Canvas/FinalPanel");
   FinalMessagetext = FindText("UiGroup/Canvas/FinalPanel/RecordText");
   FinalBestText = FindText("UiGroup/Canvas/FinalPanel/BestLine");
+  FinalUnsavedText = FindText("UiGroup/Canvas/FinalPanel/UnsavedLine");
   SetTextOf(FinalMessagetext, "");
   SetTextOf(FinalBestText, "");
+  SetTextOf(FinalUnsavedText, "");
   if (GameObject* p = FinalDialogObject.get()) p->SetActive(false);
 }
 
@@ -582,6 +591,8 @@ void PlayScript::ShowFinalDialog() {
   SetTextOf(FinalMessagetext, FinalTimeFormatted);
   SetTextOf(FinalBestText, FinalBestLine());
   if (Text* t = FinalBestText.get()) t->color = NewRecord ? kNewBestColour : kBestColour;
+  // Said where the record would be: the best time above stands for this run only.
+  SetTextOf(FinalUnsavedText, UnsavedNotice());
 }
 
 std::string PlayScript::FinalBestLine() const {

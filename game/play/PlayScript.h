@@ -76,6 +76,7 @@ class PlayScript : public Component, public PlayRequests {
   float RecordTime = 0.0f;          // the level's best time in seconds (under 5: none yet)
   int RecordCount = 0;              // how often the level was cleared
   bool NewRecord = false;           // this clear set the best time
+  bool RecordStored = false;        // every write of this clear reached the store's file
   int SelLevel0 = 0, SelStyle = 0, SelThemes0 = 0, SelModernMode = 0, SelInnoVate = 0;
   int SelFamily = 0;  // Selection::SelFamily when the scene started: which page chose the level
   bool ChangedSetting = false;   // the sound flag differs from the store
@@ -124,7 +125,8 @@ class PlayScript : public Component, public PlayRequests {
   float RateWH = 0.0f;
   ObjectHandle LevelGroupObject, FinalDialogObject;
   ComponentRef<Text> FinalMessagetext;
-  ComponentRef<Text> FinalBestText;  // the best time under the clear's, and "New best!"
+  ComponentRef<Text> FinalBestText;     // the best time under the clear's, and "New best!"
+  ComponentRef<Text> FinalUnsavedText;  // why the clear could not be kept, when it could not
   Quat quatAng{0.0f, 0.0f, 0.0f, 0.0f};
 
   void Start() override;
@@ -158,6 +160,9 @@ class PlayScript : public Component, public PlayRequests {
   // Stores a clear of val seconds: the best time when it beats the stored one (NewRecord), and
   // one more clear. RecordTime and RecordCount then hold what is stored.
   void WriteRecord(int ret, int rel, float val);
+  // Two lines, "Records cannot be saved" and the system's reason, while the settings store keeps
+  // nothing; empty while it does. The menu and the final panel show it.
+  static std::string UnsavedNotice();
   // "mm:ss" of a time in seconds (minutes include the hours), as the HUD shows it.
   static std::string TimeText(float seconds);
   // The family of the level in play, from the selection copied at the start.

@@ -160,6 +160,116 @@ if mounted "$data/full" -t tmpfs -o size=64k tmpfs; then
   cleanup_mounts
 fi
 
+# A data folder that cannot even be looked at: commands refuse it with one line and status 2,
+# the game runs on defaults and warns once that records will not be kept.
+ln -s loop "$data/loop"
+long="$data/$(printf 'a%.0s' {1..300})"
+unchecked=(
+  "$data/loop/cubetiles|Too many levels of symbolic links"
+  "$long|File name too long"
+)
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p "$data/locked" && chmod 000 "$data/locked"
+  unchecked+=("$data/locked/cubetiles|Permission denied")
+else
+  echo "skip a parent folder that cannot be read: root reads every folder (the loop stands in)"
+fi
+game_warns() {  # game_warns NAME REASON -- command...: runs, and one warning line says why
+  local name=$1 reason=$2
+  shift 3
+  local err status
+  err=$(timeout 60 "$@" 2>&1 >/dev/null)
+  status=$?
+  if [ "$status" != 0 ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] ||
+    [[ "$err" != "warning: settings: records will not be kept: "*"$reason"* ]]; then
+    echo "FAIL $name: status $status (want 0), stderr:"
+    printf '  %s\n' "$err"
+    echo "  want one warning line with: $reason"
+    fails=$((fails + 1))
+  else
+    echo "ok   $name"
+    passes=$((passes + 1))
+  fi
+}
+for c in "${unchecked[@]}"; do
+  dir=${c%%|*} reason=${c#*|}
+  for cmd in "list" "get SelSound" "set SelSound 1 --int" "delete SelSound"; do
+    # shellcheck disable=SC2086
+    store_fails "$cmd in ${dir#"$data/"}" "$dir" "$reason" -- "$bin" settings $cmd --data-dir "$dir"
+  done
+  store_fails "bot in ${dir#"$data/"}" "$dir" "$reason" -- \
+    "$bin" bot --play-scene --modern --group 2 --index 0 --data-dir "$dir"
+  game_warns "the game in ${dir#"$data/"}" "$reason" -- "$bin" --headless --frames 30 --data-dir "$dir"
+done
+game_warns "the game with a home it cannot look into" "Too many levels of symbolic links" -- \
+  env HOME="$data/loop" XDG_DATA_HOME= "$bin" --headless --frames 30
+[ -d "$data/locked" ] && chmod 700 "$data/locked"
+
+# An empty folder name would be the default store: refused.
+for cmd in "settings list" "--headless --frames 1" "bot --play-scene --modern --group 2 --index 0"; do
+  # shellcheck disable=SC2086
+  store_fails "$cmd --data-dir \"\"" "$data/none" '--data-dir "" names no folder' -- "$bin" $cmd --data-dir ""
+done
+
+# The float range's ends are stored and read back as they are; the store stays whole.
+mkdir -p "$data/floats"
+check "set FLT_MAX" 0 '' -- "$bin" settings set big 3.4028235e38 --float --data-dir "$data/floats"
+check "set -FLT_MAX" 0 '' -- "$bin" settings set low -3.4028235e38 --float --data-dir "$data/floats"
+check "FLT_MAX reads back" 0 '{"big":{"float":3.4028235e+38},"low":{"float":-3.4028235e+38}}' -- \
+  "$bin" settings list --data-dir "$data/floats"
+check "FLT_MAX gets back" 0 '3.4028235e+38' -- "$bin" settings get big --data-dir "$data/floats"
+
+# Only a regular file is read: a link to an endless device, a FIFO and a file past the 16 MB cap
+# are refused at once and left as they are; the game runs on defaults.
+mkdir -p "$data/zero" "$data/fifo" "$data/huge"
+ln -s /dev/zero "$data/zero/settings.json"
+mkfifo "$data/fifo/settings.json"
+{ printf '{"SelSound":{"int":1}'; head -c 17000000 /dev/zero | tr '\0' ' '; printf '}'; } > "$data/huge/settings.json"
+huge_sum=$(md5sum < "$data/huge/settings.json")
+for c in "zero|not a regular file" "fifo|not a regular file" "huge|larger than 16 MB"; do
+  dir="$data/${c%%|*}" reason=${c#*|}
+  err=$(timeout 20 "$bin" settings list --data-dir "$dir" 2>&1 >/dev/null)
+  status=$?
+  if [ "$status" = 2 ] && [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [[ "$err" == *"$reason"* ]]; then
+    echo "ok   list refuses the ${c%%|*} store"; passes=$((passes + 1))
+  else
+    echo "FAIL list on the ${c%%|*} store: status $status (want 2): $err"; fails=$((fails + 1))
+  fi
+  game_warns "the game on the ${c%%|*} store" "$reason" -- "$bin" --headless --frames 30 --data-dir "$dir"
+done
+if [ -L "$data/zero/settings.json" ] && [ -p "$data/fifo/settings.json" ] &&
+  [ "$(md5sum < "$data/huge/settings.json")" = "$huge_sum" ] && ! ls "$data"/{zero,fifo,huge} | grep -q damaged; then
+  echo "ok   the refused stores are left as they were"; passes=$((passes + 1))
+else
+  echo "FAIL a refused store was changed or set aside"; fails=$((fails + 1))
+fi
+
+# A link to a damaged store: the file it names is set aside beside it, the link stays and the
+# next write goes through it. A write keeps the file's mode.
+mkdir -p "$data/dlink" "$data/dreal"
+printf 'not json' > "$data/dreal/records.json"
+ln -s ../dreal/records.json "$data/dlink/settings.json"
+check "list a linked damaged store" 0 '{}' -- "$bin" settings list --data-dir "$data/dlink"
+check "set through the kept link" 0 '' -- "$bin" settings set SelStyle 2 --int --data-dir "$data/dlink"
+if [ -L "$data/dlink/settings.json" ] && [ "$(cat "$data/dreal/records.json")" = '{"SelStyle":{"int":2}}' ] &&
+  [ "$(cat "$data"/dreal/records.json.damaged-*)" = 'not json' ]; then
+  echo "ok   the damaged file behind a link is set aside beside it"; passes=$((passes + 1))
+else
+  echo "FAIL the link to a damaged store: $(ls -l "$data/dlink" "$data/dreal")"; fails=$((fails + 1))
+fi
+seed_store "$data/private" && chmod 600 "$data/private/settings.json"
+check "set in a private store" 0 '' -- "$bin" settings set SelStyle 2 --int --data-dir "$data/private"
+if [ "$(stat -c %a "$data/private/settings.json")" = 600 ]; then
+  echo "ok   a write keeps the mode 600"; passes=$((passes + 1))
+else
+  echo "FAIL a write made the store $(stat -c %a "$data/private/settings.json")"; fails=$((fails + 1))
+fi
+mkdir -p "$data/nul"
+printf '{"SelSound":{"int":1}}\0,"Lost":{"int":2}}' > "$data/nul/settings.json"
+check "a store with a NUL is damaged" 0 '{}' -- "$bin" settings list --data-dir "$data/nul"
+ls "$data/nul" | grep -q '^settings.json.damaged-' && passes=$((passes + 1)) ||
+  { echo "FAIL a store with a NUL was not set aside"; fails=$((fails + 1)); }
+
 # Every resource the game names resolves: the art's list of named paths, every manifest entry
 # and the board's path all come back from the registry, and every file they name exists.
 assets_out=$("$bin" assets 2>/dev/null)
@@ -205,7 +315,7 @@ import json, sys
 r = json.loads(sys.stdin.read())
 stored = json.load(open(sys.argv[1] + "/settings.json"))
 ok = (r["cleared"] and r["family"] == "modern" and r["matches"] * 2 == r["tiles"]
-      and r["recordCount"] == 1 and stored["RecordCountM2_0"]["int"] == 1
+      and r["recordCount"] == 1 and stored["RecordCountM2_0"]["int"] == 1 and r["stored"] is True
       and abs(stored["RecordTimeM2_0"]["float"] - r["recordTime"]) < 0.001 and 5 < r["recordTime"] < r["seconds"])
 sys.exit(0 if ok else 1)
 ' "$bot_dir"; then
@@ -375,6 +485,32 @@ sys.exit(0 if ok else 1)
 else
   echo "FAIL bot level-page comes back to the page with the record: status $page_status, $page_out"
   fails=$((fails + 1))
+fi
+
+# A data folder that reads but cannot be written: the bots say "stored": false and the file keeps
+# what it had; the game warns once.
+seed_store "$data/ro-bot"
+ro_ok=0 ro_reason="Read-only file system"
+if mounted "$data/ro-bot" --bind -o ro "$data/ro-bot"; then
+  ro_ok=1
+elif [ "$(id -u)" != 0 ]; then
+  chmod 555 "$data/ro-bot" && ro_ok=1 ro_reason="Permission denied"
+fi
+if [ "$ro_ok" = 1 ]; then
+  for args in "--play-scene --modern --group 2 --index 0" "--level-page --group 1 --index 57"; do
+    # shellcheck disable=SC2086
+    out=$("$bin" bot $args --data-dir "$data/ro-bot" 2>/dev/null)
+    if printf '%s' "$out" | /usr/bin/python3 -c 'import json, sys; r = json.loads(sys.stdin.read()); sys.exit(0 if r["cleared"] and r["stored"] is False else 1)' &&
+      [ "$(cat "$data/ro-bot/settings.json")" = '{"SelSound":{"int":1}}' ]; then
+      echo "ok   bot ${args%% *} on a read-only folder says not stored"; passes=$((passes + 1))
+    else
+      echo "FAIL bot ${args%% *} on a read-only folder: $out"; fails=$((fails + 1))
+    fi
+  done
+  game_warns "the game on a read-only folder" "$ro_reason" -- \
+    "$bin" --headless --frames 30 --data-dir "$data/ro-bot"
+  cleanup_mounts
+  chmod 755 "$data/ro-bot"
 fi
 
 # A player's run prints nothing but what they can act on; --verbose adds the diagnostic lines.

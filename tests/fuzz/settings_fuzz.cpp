@@ -2,6 +2,8 @@
 // leave the map alone; an accepted store must hold what the text says (an int is that number,
 // not a wrapped one) and come back unchanged after it is written the way Save writes it (ToJson)
 // and read again: every key, every kind, every value bit for bit.
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (v.isFloat) {
       ct::SettingsStore::Value said;
       said.isFloat = true;
-      if (n.is_number()) said.f = static_cast<float>(n.get<double>());
+      if (n.is_number()) {
+        // The nearest float: FLT_MAX's own text reads as a double a little above FLT_MAX, where
+        // a plain conversion would be out of range.
+        const double d = n.get<double>();
+        said.f = d > FLT_MAX ? FLT_MAX : d < -FLT_MAX ? -FLT_MAX : static_cast<float>(d);
+      }
       same = n.is_number() && SameValue(v, said);
     } else if (n.is_number_unsigned())
       same = v.i >= 0 && n.get<uint64_t>() == static_cast<uint64_t>(v.i);
