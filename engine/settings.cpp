@@ -396,15 +396,22 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 bool SettingsStore::Set(std::string_view key, Value value) {
-  if (!IsValidKey(key)) return Fail("a key must be valid UTF-8; nothing stored");
-  if (value.isFloat) {
-    value.i = 0;
-    if (!std::isfinite(value.f)) value.f = 0.0f;
-  } else {
-    value.f = 0.0f;
+  return Set({{std::string(key), value}});
+}
+
+bool SettingsStore::Set(const std::vector<std::pair<std::string, Value>>& entries) {
+  for (const auto& e : entries)
+    if (!IsValidKey(e.first)) return Fail("a key must be valid UTF-8; nothing stored");
+  for (auto [key, value] : entries) {
+    if (value.isFloat) {
+      value.i = 0;
+      if (!std::isfinite(value.f)) value.f = 0.0f;
+    } else {
+      value.f = 0.0f;
+    }
+    values_[key] = value;
+    if (!file_.empty()) changes_[key] = value;
   }
-  values_[std::string(key)] = value;
-  if (!file_.empty()) changes_[std::string(key)] = value;
   return Save();
 }
 

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ct {
 
@@ -46,6 +48,9 @@ class SettingsStore {
   // The same, saying whether the change is stored (false: error() says why). A key that is not
   // valid UTF-8 is refused and changes nothing.
   bool Set(std::string_view key, Value value);
+  // Several keys in one write of the file: all of them reach it or none does, so values that
+  // belong together (a clear's time, count and the level it opens) cannot be left out of step.
+  bool Set(const std::vector<std::pair<std::string, Value>>& entries);
   bool Delete(std::string_view key);
   // The reason of the last failure, as logged.
   const std::string& error() const { return error_; }

@@ -441,27 +441,33 @@ void PlayScript::ReadRecord(int ret, int rel) {
   RecordCount = countKey.empty() ? 0 : std::max(Settings::GetInt(countKey), 0);
 }
 
-void PlayScript::UnlockNextChallenge(int rel) {
+void PlayScript::UnlockNextChallenge(int rel, ClearWrites& writes) {
   // After the last level this stores 100, which the map reads as every level open.
   if (Settings::GetInt(kChallengeProgressKey) < rel + 1)
-    RecordStored &= Settings::Store().Set(kChallengeProgressKey, {false, rel + 1, 0.0f});
+    writes.push_back({kChallengeProgressKey, {false, rel + 1, 0.0f}});
 }
 
 void PlayScript::WriteRecord(int ret, int rel, float val) {
   // A store that keeps nothing keeps no clear either, even one with nothing new to write.
   RecordStored = Settings::Store().unsaved().empty();
+  // Everything a clear changes goes in one write of the store, so that a crash keeps all of it or
+  // none: the level it opens, its time and its count.
+  ClearWrites writes;
   // A clear opens the next challenge level however quick it was; only the time needs 5 s.
-  if (SelFamily == Selection::kFamilyChallenge) UnlockNextChallenge(rel);
-  if (val < 5.0f) return;  // too quick to be a clear worth keeping
-  auto [timeKey, countKey] = RecordKeys(ret, rel);
-  const float old = Settings::GetFloat(timeKey);
-  NewRecord = old < 2.0f || old > val;
-  if (NewRecord) RecordStored &= Settings::Store().Set(timeKey, {true, 0, val});
-  if (!countKey.empty()) {
-    const int count = Settings::GetInt(countKey);
-    if (count <= 999998) RecordStored &= Settings::Store().Set(countKey, {false, count + 1, 0.0f});
+  if (SelFamily == Selection::kFamilyChallenge) UnlockNextChallenge(rel, writes);
+  const bool kept = val >= 5.0f;  // quicker is too quick to be a clear worth keeping
+  if (kept) {
+    auto [timeKey, countKey] = RecordKeys(ret, rel);
+    const float old = Settings::GetFloat(timeKey);
+    NewRecord = old < 2.0f || old > val;
+    if (NewRecord) writes.push_back({timeKey, {true, 0, val}});
+    if (!countKey.empty()) {
+      const int count = Settings::GetInt(countKey);
+      if (count <= 999998) writes.push_back({countKey, {false, count + 1, 0.0f}});
+    }
   }
-  ReadRecord(ret, rel);
+  if (!writes.empty()) RecordStored &= Settings::Store().Set(writes);
+  if (kept) ReadRecord(ret, rel);
 }
 
 std::string PlayScript::UnsavedNotice() {

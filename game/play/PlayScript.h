@@ -7,12 +7,15 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "game/board/PlayRequests.h"
 #include "game/levels/Families.h"
@@ -171,7 +174,8 @@ class PlayScript : public Component, public PlayRequests {
   // keeps no clear count: its count key is empty.
   std::pair<std::string, std::string> RecordKeys(int ret, int rel) const;
   // A cleared challenge level opens the next one: "RunMaxLevelB" rises to rel + 1, never falls.
-  void UnlockNextChallenge(int rel);
+  using ClearWrites = std::vector<std::pair<std::string, SettingsStore::Value>>;
+  void UnlockNextChallenge(int rel, ClearWrites& writes);
   // Whether the level came from one of the two page families.
   bool PageFamily() const;
 

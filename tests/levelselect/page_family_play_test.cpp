@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/frame.h"
@@ -122,6 +123,34 @@ TEST_F(PageFamilyPlay, AClearedChallengeLevelStoresItsTimeAndOpensTheNext) {
     EXPECT_FALSE(Settings::HasKey("RecordCountB_" + std::to_string(c.index)));
     EXPECT_FALSE(Settings::HasKey("RecordTime0_" + std::to_string(c.index)));
   }
+}
+
+// Everything one clear changes (the level it opens, its time, its count) goes to the store's file
+// in one write, so no crash can keep one without the others.
+TEST_F(PageFamilyPlay, AClearIsOneWriteOfTheStore) {
+  const struct {
+    const char* name;
+    int family;
+    std::vector<std::string> keys;  // all written by the clear
+  } cases[] = {
+      {"Challenge", kChallenge, {"RunMaxLevelB", "RecordTimeB_0"}},
+      {"RandomTile", kRandomTile, {"RecordTimeC0_0", "RecordCountC0_0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    ASSERT_TRUE(Settings::Store().Open(dir.path()));
+    int writes = 0;
+    Settings::Store().SetAfterSave([&writes] { ++writes; });
+    Clear(c.family, 0);
+    Settings::Store().SetAfterSave(nullptr);
+    EXPECT_EQ(writes, 1);
+    for (const std::string& key : c.keys) EXPECT_TRUE(Settings::HasKey(key)) << key;
+    // And it is in the file: a store opened afresh reads the same.
+    ASSERT_TRUE(Settings::Store().Open(dir.path()));
+    for (const std::string& key : c.keys) EXPECT_TRUE(Settings::HasKey(key)) << key;
+  }
+  Settings::Store().OpenInMemory();
 }
 
 TEST_F(PageFamilyPlay, AWorseClearKeepsTheBestTimeAndATimeUnderTwoSecondsCountsAsNone) {
