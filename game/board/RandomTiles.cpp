@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/levels/LevelReader.h"
+
 namespace ct {
 
 namespace {
@@ -13,17 +15,16 @@ using Layers = std::vector<std::vector<std::vector<size_t>>>;
 
 Layers ReadCells(std::string_view level) {
   Layers layers(1, std::vector<std::vector<size_t>>(1));
-  for (size_t i = 0; i < level.size(); ++i) {
-    char c = level[i];
-    if (c == 'z') break;
-    if (c == '-') {
+  ReadLevel(level, LevelGrammar::Classic, [&](const LevelToken& t) {
+    if (t.kind == LevelToken::RowEnd) {
       layers.back().emplace_back();
-    } else if (c == '/') {
+    } else if (t.kind == LevelToken::LayerEnd) {
       layers.emplace_back(1);
-    } else {
-      layers.back().back().push_back(i);
+    } else if (t.kind == LevelToken::Cell) {
+      layers.back().back().push_back(t.at);
     }
-  }
+    return true;
+  });
   return layers;
 }
 

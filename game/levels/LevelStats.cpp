@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/levels/LevelReader.h"
+
 namespace ct {
 
 LevelShape AnalyzeLevel(std::string_view level, bool modern) {
@@ -14,31 +16,35 @@ LevelShape AnalyzeLevel(std::string_view level, bool modern) {
     width = 0;
     inRow = false;
   };
-  for (size_t i = 0; i < level.size(); ++i) {
-    char c = level[i];
-    bool pieceStart = i == 0 || level[i - 1] == '-';
-    if (modern && pieceStart && c >= 'A' && c <= 'N') {
-      size_t end = level.find('-', i);
-      if (end == std::string_view::npos) end = level.size();
-      out.headers.push_back(level.substr(i, end - i));
-      i = end;  // skips the '-' that closes the header
-      continue;
+  // Read as text: the end mark ends the whole string, in either grammar.
+  ReadLevel(level, modern ? LevelGrammar::Modern : LevelGrammar::Classic, [&](const LevelToken& t) {
+    switch (t.kind) {
+      case LevelToken::Header:
+        out.headers.push_back(t.header);
+        break;
+      case LevelToken::End:
+        return false;
+      case LevelToken::RowEnd:
+        // A modern string's last row ends with the string, not with a '-'.
+        if (t.at < level.size() || inRow) endRow();
+        break;
+      case LevelToken::LayerEnd:
+        endRow();
+        out.rowsPerLayer.push_back(rows);
+        ++out.layers;
+        rows = 0;
+        break;
+      case LevelToken::Cell: {
+        ++width;
+        inRow = true;
+        const char c = t.ch;
+        const bool tile = c == '#' || (modern ? (c >= 'a' && c <= 'n') : c == '@');
+        out.tiles += tile;
+        break;
+      }
     }
-    if (c == 'z') break;
-    if (c == '-') {
-      endRow();
-    } else if (c == '/') {
-      endRow();
-      out.rowsPerLayer.push_back(rows);
-      ++out.layers;
-      rows = 0;
-    } else {
-      ++width;
-      inRow = true;
-      bool tile = c == '#' || (modern ? (c >= 'a' && c <= 'n') : c == '@');
-      out.tiles += tile;
-    }
-  }
+    return true;
+  });
   if (inRow) endRow();
   std::map<int, int> counts;
   for (int w : out.rowWidths) ++counts[w];

@@ -1,4 +1,5 @@
 #include "game/previews/QuickShowModernProc.h"
+#include "game/levels/LevelReader.h"
 
 #include <algorithm>
 
@@ -58,54 +59,54 @@ void QuickShowModernProc::Start() {
 
 void QuickShowModernProc::Parse(std::string_view level) {
   std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
-  int y = 1, r = 1, n = 0, W = 0, R = 0, F = 0;
+  int c = 1, y = 1, r = 1, n = 0, W = 0, R = 0, F = 0;
   bool fits = true;
-  size_t start = 0;
-  while (start <= level.size()) {
-    size_t end = level.find('-', start);
-    if (end == std::string_view::npos) end = level.size();
-    const std::string_view piece = level.substr(start, end - start);
-    start = end + 1;
-    if (!piece.empty() && piece[0] >= 'A' && piece[0] <= 'N') {
-      // A header too short to hold its numbers places nothing.
-      if (piece.size() >= 17) {
-        const size_t s = static_cast<size_t>(piece[0] - '@');
-        MjMastObjSecRot[s] = {static_cast<float>(Digits(piece, 2, 3)),
-                              static_cast<float>(Digits(piece, 5, 3)),
-                              static_cast<float>(Digits(piece, 8, 3))};
-        MjMastObjSecPos[s] = {MasterStepX * static_cast<float>(Digits(piece, 11, 2) - 50) * 0.25f,
-                              MasterStepY * static_cast<float>(Digits(piece, 13, 2) - 50) * 0.25f,
-                              MasterStepZ * static_cast<float>(Digits(piece, 15, 2) - 50) * 0.25f};
-      }
-      continue;
-    }
-    int c = 1;
-    const size_t walk = std::min<size_t>(piece.size(), 9002);
-    for (size_t k = 0; k < walk; ++k) {
-      const char ch = piece[k];
-      if (IsTile(ch)) {
-        if (c < kGrid && y < kGrid && r < kGrid)
-          Loc(c, y, r) = ch;
-        else
-          fits = false;
-        ++n;
-        ++c;
-      } else if (ch == '/') {
-        R = std::max(R, r);
-        ++y;
-        r = 1;
-        c = 1;
-      } else if (ch == 'z') {
-        F = y;
-        break;
-      } else {
-        ++c;
-      }
-    }
-    W = std::max(W, c - 1);
-    ++r;
-    if (end == level.size()) break;
-  }
+  ReadLevel(
+      level, LevelGrammar::Modern,
+      [&](const LevelToken& t) {
+        switch (t.kind) {
+          case LevelToken::Header: {
+            // A header too short to hold its numbers places nothing.
+            const std::string_view piece = t.header;
+            if (piece.size() < 17) break;
+            const size_t s = static_cast<size_t>(piece[0] - '@');
+            MjMastObjSecRot[s] = {static_cast<float>(Digits(piece, 2, 3)),
+                                  static_cast<float>(Digits(piece, 5, 3)),
+                                  static_cast<float>(Digits(piece, 8, 3))};
+            MjMastObjSecPos[s] = {
+                MasterStepX * static_cast<float>(Digits(piece, 11, 2) - 50) * 0.25f,
+                MasterStepY * static_cast<float>(Digits(piece, 13, 2) - 50) * 0.25f,
+                MasterStepZ * static_cast<float>(Digits(piece, 15, 2) - 50) * 0.25f};
+            break;
+          }
+          case LevelToken::Cell:
+            if (IsTile(t.ch)) {
+              if (c < kGrid && y < kGrid && r < kGrid)
+                Loc(c, y, r) = t.ch;
+              else
+                fits = false;
+              ++n;
+            }
+            ++c;
+            break;
+          case LevelToken::LayerEnd:
+            R = std::max(R, r);
+            ++y;
+            r = 1;
+            c = 1;
+            break;
+          case LevelToken::End:
+            F = y;
+            break;
+          case LevelToken::RowEnd:
+            W = std::max(W, c - 1);
+            ++r;
+            c = 1;
+            break;
+        }
+        return true;
+      },
+      LevelWalk{9002});
   if (!fits) {
     Log::Error(
         "QuickShowModernProc: a level does not fit the 20-cell grid; the preview stays empty");

@@ -1,4 +1,5 @@
 #include "game/previews/QuickShowProc.h"
+#include "game/levels/LevelReader.h"
 
 #include <algorithm>
 
@@ -47,30 +48,37 @@ void QuickShowProc::Parse(std::string_view level) {
   std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
   int a = 1, i = 1, j = 1, n = 0, m = 0, t = 0, L = 0;
   bool fits = true;
-  for (const char ch : level) {
-    if (ch == '#' || ch == '@') {
-      if (a < kGrid && i < kGrid && j < kGrid)
-        Loc(a, i, j) = ch;
-      else
-        fits = false;
-      ++t;
-      ++a;
-    } else if (ch == '-') {
-      n = std::max(n, a - 1);
-      ++j;
-      a = 1;
-    } else if (ch == '/') {
-      m = std::max(m, j);
-      ++i;
-      j = 1;
-      a = 1;
-    } else if (ch == 'z') {
-      L = i;
-      break;
-    } else {
-      ++a;
+  ReadLevel(level, LevelGrammar::Classic, [&](const LevelToken& tok) {
+    switch (tok.kind) {
+      case LevelToken::Cell:
+        if (tok.ch == '#' || tok.ch == '@') {
+          if (a < kGrid && i < kGrid && j < kGrid)
+            Loc(a, i, j) = tok.ch;
+          else
+            fits = false;
+          ++t;
+        }
+        ++a;
+        break;
+      case LevelToken::RowEnd:
+        n = std::max(n, a - 1);
+        ++j;
+        a = 1;
+        break;
+      case LevelToken::LayerEnd:
+        m = std::max(m, j);
+        ++i;
+        j = 1;
+        a = 1;
+        break;
+      case LevelToken::End:
+        L = i;
+        break;
+      case LevelToken::Header:
+        break;
     }
-  }
+    return true;
+  });
   if (!fits) {
     // Nothing in the tables comes near the grid's edge; a level that does is not drawn at all
     // rather than drawn in part.

@@ -1,5 +1,6 @@
 #include "game/previews/QuickShowRandomProc.h"
 #include "game/levels/Families.h"
+#include "game/levels/LevelReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,29 +35,35 @@ void QuickShowRandomProc::Start() {
 void QuickShowRandomProc::Parse(std::string_view level) {
   cells_.clear();
   width_ = rows_ = layers_ = 0;
-  // The classic grammar: '-' ends a row, '/' a layer, 'z' the level; any other character is a
-  // cell, '#' a tile and '@' a tile the deal may leave out.
+  // The classic grammar: '#' a tile and '@' a tile the deal may leave out.
   int a = 0, layer = 0, row = 0;
-  for (const char ch : level) {
-    if (ch == '#' || ch == '@') {
-      if (static_cast<int>(cells_.size()) < kMaxTiles) cells_.push_back({a, layer, row, ch == '@'});
-      width_ = std::max(width_, a + 1);
-      rows_ = std::max(rows_, row + 1);
-      layers_ = std::max(layers_, layer + 1);
-      ++a;
-    } else if (ch == '-') {
-      ++row;
-      a = 0;
-    } else if (ch == '/') {
-      ++layer;
-      row = 0;
-      a = 0;
-    } else if (ch == 'z') {
-      break;
-    } else {
-      ++a;
+  ReadLevel(level, LevelGrammar::Classic, [&](const LevelToken& t) {
+    switch (t.kind) {
+      case LevelToken::Cell:
+        if (t.ch == '#' || t.ch == '@') {
+          if (static_cast<int>(cells_.size()) < kMaxTiles)
+            cells_.push_back({a, layer, row, t.ch == '@'});
+          width_ = std::max(width_, a + 1);
+          rows_ = std::max(rows_, row + 1);
+          layers_ = std::max(layers_, layer + 1);
+        }
+        ++a;
+        break;
+      case LevelToken::RowEnd:
+        ++row;
+        a = 0;
+        break;
+      case LevelToken::LayerEnd:
+        ++layer;
+        row = 0;
+        a = 0;
+        break;
+      case LevelToken::End:
+      case LevelToken::Header:
+        break;
     }
-  }
+    return true;
+  });
   minX_ = width_;
   minRow_ = rows_;
   for (const Cell& c : cells_) {

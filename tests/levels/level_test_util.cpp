@@ -1,5 +1,7 @@
 #include "tests/levels/level_test_util.h"
 
+#include "game/levels/LevelReader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -28,26 +30,31 @@ bool IsPaged(std::string_view table) {
 std::set<Cell> TileCells(std::string_view s, bool modern, bool randomTiles) {
   std::set<Cell> cells;
   int x = 0, y = 0, z = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (modern && (i == 0 || s[i - 1] == '-') && c >= 'A' && c <= 'N') {
-      i = s.find('-', i);
-      continue;
+  ReadLevel(s, modern ? LevelGrammar::Modern : LevelGrammar::Classic, [&](const LevelToken& t) {
+    switch (t.kind) {
+      case LevelToken::End:
+        return false;
+      case LevelToken::RowEnd:
+        ++z;
+        x = 0;
+        break;
+      case LevelToken::LayerEnd:
+        ++y;
+        z = 0;
+        x = 0;
+        break;
+      case LevelToken::Cell: {
+        const char c = t.ch;
+        if (c == '#' || (modern && c >= 'a' && c <= 'n') || (randomTiles && !modern && c == '@'))
+          cells.insert({x, y, z});
+        ++x;
+        break;
+      }
+      case LevelToken::Header:
+        break;
     }
-    if (c == 'z') break;
-    if (c == '-') {
-      ++z;
-      x = 0;
-    } else if (c == '/') {
-      ++y;
-      z = 0;
-      x = 0;
-    } else {
-      if (c == '#' || (modern && c >= 'a' && c <= 'n') || (randomTiles && !modern && c == '@'))
-        cells.insert({x, y, z});
-      ++x;
-    }
-  }
+    return true;
+  });
   return cells;
 }
 
