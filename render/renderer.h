@@ -25,6 +25,9 @@ class Renderer {
   ~Renderer();
   // Needs a current GL context. Pictures, fonts and the font are read below assetsRoot.
   bool Init(const std::string& assetsRoot);
+  // After Init failed: whether it was for an asset that cannot be used (a damaged font), said
+  // with its name, rather than for the GL context.
+  bool assetRefused() const;
   // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
   void Render(int fbWidth, int fbHeight);
   // Meshes in one colour instead of their lit, textured look: the same frames with the

@@ -80,10 +80,10 @@ WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>(
 }
 WindowFrames::~WindowFrames() = default;
 
-bool WindowFrames::Init() {
-  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return false;
+int WindowFrames::Init() {
+  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return impl_->renderer.assetRefused() ? 2 : 1;
   impl_->renderer.SetFloorShader(impl_->run.floorShader);
-  return true;
+  return 0;
 }
 bool WindowFrames::done() const {
   return impl_->done;
