@@ -47,8 +47,10 @@ class Renderer {
 // non-empty override (the window's $CT_MSAA) wins.
 int ChooseSamples(std::string_view glRenderer, const char* override);
 
-// Writes RGBA pixels (rows from the top) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// Writes RGBA pixels (rows from the top) as a PNG file, through a symbolic link to the file it
+// names. False with the reason in *why when any write or the close fails.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* why);
 
 // The placeholder pictures that stand in for art not yet made: "generated:pips/F/N" draws N
 // pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc.

@@ -1,9 +1,7 @@
 #include "platform/shared/window_frames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,11 +58,8 @@ bool WindowFrames::Screenshot(Impl& m) {
     Log::Error("screenshot: cannot write " + path + ": the frame could not be read back");
     return false;
   }
-  errno = 0;
-  if (!render::WritePng(path, m.width, m.height, px)) {
-    const int err = errno;
-    Log::Error("screenshot: cannot write " + path + ": " +
-               (err ? std::strerror(err) : "the picture could not be encoded"));
+  if (std::string why; !render::WritePng(path, m.width, m.height, px, &why)) {
+    Log::Error("screenshot: cannot write " + path + ": " + why);
     return false;
   }
   Log::Info("screenshot: " + path);
