@@ -1,5 +1,7 @@
 #include "render/font_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -94,6 +96,9 @@ class Checker {
 
   // Advances: glyphs past the long metrics take the last advance and a side bearing each.
   bool Metrics() {
+    // The scale for a pixel height divides by the ascent less the descent.
+    if (static_cast<int16_t>(U16(At(hhea_, 4))) <= static_cast<int16_t>(U16(At(hhea_, 6))))
+      return Fail("its \"hhea\" table gives no height");
     const uint64_t longMetrics = U16(At(hhea_, 34));
     if (longMetrics == 0) return Fail("its \"hhea\" table gives no metrics");
     uint64_t need = 4 * longMetrics;
@@ -121,62 +126,130 @@ class Checker {
   }
 
   // Each glyph's outline, or its components, lies within its own bytes; components name glyphs
-  // that exist and nest no deeper than stb_truetype's recursion can stand.
+  // that exist, nest no deeper than stb_truetype's recursion can stand, and moved and scaled
+  // still fit the 16-bit coordinates it keeps them in.
   bool Glyphs() {
+    extents_.assign(glyphs_, -1.0);
+    double extent = 0.0;
     for (uint64_t g = 0; g < glyphs_; ++g)
-      if (!Glyph(g, 0)) return false;
+      if (!Glyph(g, 0, &extent)) return false;
     return true;
   }
-  bool Glyph(uint64_t g, int depth) {
+  // *extent: the largest magnitude of a coordinate the glyph's outline gives stb_truetype.
+  bool Glyph(uint64_t g, int depth, double* extent) {
+    if (extents_[g] >= 0.0) {
+      *extent = extents_[g];
+      return true;
+    }
     const std::string name = "glyph " + std::to_string(g);
     if (depth > 8) return Fail(name + " nests its components too deep");
+    *extent = 0.0;
     const uint64_t begin = Location(g), end = Location(g + 1);
-    if (begin == end) return true;  // no outline (a space)
+    if (begin == end) return Known(g, 0.0, extent);  // no outline (a space)
     const uint64_t size = end - begin;
     if (size < 10) return Fail(name + " is shorter than its header");
     const unsigned char* p = At(glyf_, begin);
+    // The box the glyph's bitmap is sized by: an inverted one gives a negative size.
+    if (static_cast<int16_t>(U16(p + 2)) > static_cast<int16_t>(U16(p + 6)) ||
+        static_cast<int16_t>(U16(p + 4)) > static_cast<int16_t>(U16(p + 8)))
+      return Fail(name + " has an inverted box");
     const int contours = static_cast<int16_t>(U16(p));
-    if (contours >= 0) return SimpleGlyph(name, p, size, static_cast<uint64_t>(contours));
+    if (contours >= 0) {
+      double e = 0.0;
+      return SimpleGlyph(name, p, size, static_cast<uint64_t>(contours), &e) && Known(g, e, extent);
+    }
     // Components: flags, glyph index, arguments, then an optional scale, until the last.
+    double most = 0.0;
     for (uint64_t at = 10;;) {
       if (at + 4 > size) return Fail(name + ": a component runs past the glyph");
       const uint32_t flags = U16(p + at), part = U16(p + at + 2);
       // Placed by matching points: stb_truetype stops at an assertion there.
       if (!(flags & 2)) return Fail(name + " places a component by points, which is not read");
-      at += 4 + ((flags & 1) ? 4 : 2);
+      const uint64_t args = at + 4;
+      at = args + ((flags & 1) ? 4 : 2);
+      const uint64_t scale = at;
       at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
       if (at > size) return Fail(name + ": a component runs past the glyph");
       if (part >= glyphs_) return Fail(name + " names a glyph it does not have");
-      if (!Glyph(part, depth + 1)) return false;
-      if (!(flags & 0x20)) return true;
+      double inner = 0.0;
+      if (!Glyph(part, depth + 1, &inner)) return false;
+      // As stb_truetype places it: (a c e / b d f), each row also scaled by its length.
+      double m[6] = {1, 0, 0, 1, 0, 0};
+      if (flags & 1) {
+        m[4] = static_cast<int16_t>(U16(p + args));
+        m[5] = static_cast<int16_t>(U16(p + args + 2));
+      } else {
+        m[4] = static_cast<int8_t>(p[args]);
+        m[5] = static_cast<int8_t>(p[args + 1]);
+      }
+      auto f2dot14 = [&](uint64_t i) { return static_cast<int16_t>(U16(p + scale + i)) / 16384.0; };
+      if (flags & 8) {
+        m[0] = m[3] = f2dot14(0);
+      } else if (flags & 0x40) {
+        m[0] = f2dot14(0);
+        m[3] = f2dot14(2);
+      } else if (flags & 0x80) {
+        m[0] = f2dot14(0);
+        m[1] = f2dot14(2);
+        m[2] = f2dot14(4);
+        m[3] = f2dot14(6);
+      }
+      const double rowX = std::sqrt(m[0] * m[0] + m[1] * m[1]);
+      const double rowY = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+      const double x = rowX * ((std::fabs(m[0]) + std::fabs(m[2])) * inner + std::fabs(m[4]));
+      const double y = rowY * ((std::fabs(m[1]) + std::fabs(m[3])) * inner + std::fabs(m[5]));
+      if (x > kMostCoordinate || y > kMostCoordinate)
+        return Fail(name + " moves or scales a component past the coordinates' range");
+      most = std::max({most, x, y});
+      if (!(flags & 0x20)) return Known(g, most, extent);
     }
   }
+  bool Known(uint64_t g, double e, double* extent) {
+    extents_[g] = *extent = e;
+    return true;
+  }
   bool SimpleGlyph(const std::string& name, const unsigned char* p, uint64_t size,
-                   uint64_t contours) {
+                   uint64_t contours, double* extent) {
     uint64_t at = 10 + 2 * contours;
     if (at + 2 > size) return Fail(name + ": its contours run past the glyph");
     for (uint64_t c = 1; c < contours; ++c)
       if (U16(p + 10 + 2 * c) <= U16(p + 8 + 2 * c))
         return Fail(name + ": its contours end out of order");
     const uint64_t points = contours == 0 ? 0 : U16(p + at - 2) + 1;
+    // A contour starting off the curve looks at its next point: the last contour needs two.
+    if (contours > 0 && points - (contours > 1 ? U16(p + at - 4) + 1 : 0) < 2)
+      return Fail(name + ": its last contour has a single point");
     at += 2 + U16(p + at);  // the instructions
-    // The flags, with their repeats, then the x and y coordinates they say the sizes of.
-    uint64_t xBytes = 0, yBytes = 0;
-    for (uint64_t n = 0; n < points;) {
+    // The flags, with their repeats, as many as there are points.
+    std::vector<uint8_t> flags;
+    flags.reserve(points);
+    while (flags.size() < points) {
       if (at >= size) return Fail(name + ": its points run past the glyph");
-      const uint32_t flag = p[at++];
+      const uint8_t flag = p[at++];
       uint64_t repeat = 1;
       if (flag & 8) {
         if (at >= size) return Fail(name + ": its points run past the glyph");
         repeat += p[at++];
       }
-      const uint64_t x = (flag & 2) ? 1 : (flag & 16) ? 0 : 2;
-      const uint64_t y = (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
-      xBytes += x * repeat;
-      yBytes += y * repeat;
-      n += repeat;
+      for (; repeat > 0 && flags.size() < points; --repeat) flags.push_back(flag);
     }
-    if (at + xBytes + yBytes > size) return Fail(name + ": its points run past the glyph");
+    // Then the x, then the y coordinates, as deltas; stb_truetype keeps each sum in 16 bits.
+    for (const uint8_t shortBit : {uint8_t{2}, uint8_t{4}}) {
+      const uint8_t sameBit = static_cast<uint8_t>(shortBit << 3);
+      int32_t v = 0;
+      for (const uint8_t flag : flags) {
+        if (flag & shortBit) {
+          if (at + 1 > size) return Fail(name + ": its points run past the glyph");
+          v += (flag & sameBit) ? p[at] : -static_cast<int32_t>(p[at]);
+          at += 1;
+        } else if (!(flag & sameBit)) {
+          if (at + 2 > size) return Fail(name + ": its points run past the glyph");
+          v += static_cast<int16_t>(U16(p + at));
+          at += 2;
+        }
+        *extent = std::max(*extent, std::fabs(static_cast<double>(static_cast<int16_t>(v))));
+      }
+    }
     return true;
   }
 
@@ -257,8 +330,12 @@ class Checker {
     return true;
   }
 
+  // What a 16-bit coordinate holds, with room for stb_truetype's float arithmetic.
+  static constexpr double kMostCoordinate = 32766.0;
+
   const std::vector<unsigned char>& d_;
   std::string* why_;
+  std::vector<double> extents_;  // per glyph, once known; -1 before
   Table cmap_, head_, hhea_, hmtx_, maxp_, loca_, glyf_;
   uint64_t glyphs_ = 0;
   bool wide_ = false;

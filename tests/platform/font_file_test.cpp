@@ -87,6 +87,12 @@ TEST(FontFile, DamageIsRefusedWithTheReason) {
       {"no hmtx", [](Bytes& d) { d[Record(d, "hmtx")] = 'x'; }, "no \"hmtx\" table"},
       {"a short head", [](Bytes& d) { Put(d, Record(d, "head") + 12, 4, 50); },
        "\"head\" table is too short"},
+      {"no height",
+       [](Bytes& d) {
+         Put(d, TableAt(d, "hhea") + 4, 2, 0);
+         Put(d, TableAt(d, "hhea") + 6, 2, 0);
+       },
+       "gives no height"},
       {"no metrics", [](Bytes& d) { Put(d, TableAt(d, "hhea") + 34, 2, 0); }, "gives no metrics"},
       {"more glyphs than metrics", [](Bytes& d) { Put(d, TableAt(d, "maxp") + 4, 2, 0xfff0); },
        "too short for its glyphs"},
