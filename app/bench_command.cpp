@@ -58,14 +58,22 @@ struct LevelChoice {
 
 void AddLevelOptions(CLI::App* c, const std::shared_ptr<LevelChoice>& l) {
   auto pick = [l](auto&&...) { l->given = true; };
+  // The scenes check the ranges; these only make sure of a number.
+  const CLI::Validator anyInt = WholeNumber(INT_MIN, INT_MAX);
   c->add_flag("--modern", l->level.modern, "with --scene MainGame: a Modern level")->each(pick);
   c->add_flag("--innovate", l->level.innovate, "with --scene MainGame: an Innovate level")
       ->each(pick);
-  c->add_option("--group", l->level.group, "with --scene MainGame: level group")->each(pick);
-  c->add_option("--index", l->level.index, "with --scene MainGame: level index (from 0)")
+  c->add_option("--group", l->level.group, "with --scene MainGame: level group")
+      ->check(anyInt)
       ->each(pick);
-  c->add_option("--style", l->level.style, "with --scene MainGame: tile theme 0..3")->each(pick);
+  c->add_option("--index", l->level.index, "with --scene MainGame: level index (from 0)")
+      ->check(anyInt)
+      ->each(pick);
+  c->add_option("--style", l->level.style, "with --scene MainGame: tile theme 0..3")
+      ->check(anyInt)
+      ->each(pick);
   c->add_option("--page", l->page, "with --scene Level or LevelModern: page (from 0)")
+      ->check(anyInt)
       ->each([l](auto&&...) { l->pageGiven = true; });
 }
 
@@ -278,9 +286,9 @@ void AddBenchCommand(CLI::App& app) {
   auto o = std::make_shared<BenchOptions>();
   auto common = [o](CLI::App* c) {
     c->add_option("--scene", o->scene, "scene to measure");
-    c->add_option("--frames", o->frames, "frames measured")->check(CLI::PositiveNumber);
+    c->add_option("--frames", o->frames, "frames measured")->check(WholeNumber(1, INT_MAX));
     c->add_option("--warmup", o->warmup, "frames run before measuring")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, INT_MAX));
     c->add_option("--width", o->width, "width in pixels")->check(ScreenSize());
     c->add_option("--height", o->height, "height in pixels")->check(ScreenSize());
   };

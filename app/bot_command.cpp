@@ -31,11 +31,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_flag("--challenge", o->challenge, "a challenge-map level (--index 0..99)");
   bot->add_flag("--random-tile", o->randomTile, "a random-tile level (--index 0..49)");
   bot->add_flag("--all", o->all, "every level of every family");
-  bot->add_option("--group", o->group, "level group")->check(CLI::Range(0, 4));
+  bot->add_option("--group", o->group, "level group")->check(WholeNumber(0, 4));
   bot->add_option("--index", o->index, "level index within the group")
-      ->check(CLI::NonNegativeNumber);
-  bot->add_option("--style", o->style, "tile theme 0..3")->check(CLI::Range(0, 3));
-  bot->add_option("--seed", o->seed, "seed of the random source");
+      ->check(WholeNumber(0, INT_MAX));
+  bot->add_option("--style", o->style, "tile theme 0..3")->check(WholeNumber(0, 3));
+  bot->add_option("--seed", o->seed, "seed of the random source")->check(SeedNumber());
   bot->add_flag("--play-scene", o->playScene,
                 "play in the real MainGame scene with pointer presses; the record is stored under "
                 "--data-dir");

@@ -28,7 +28,7 @@ std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot) {
                  "shows)")
       ->check(CLI::IsMember({"update", "form"}));
   bot.add_option("--theme", o->theme, "with --from-launch: the tile theme to choose in the menu")
-      ->check(CLI::Range(0, 3));
+      ->check(WholeNumber(0, 3));
   return o;
 }
 

@@ -3,8 +3,13 @@
 // A command that fails throws CLI::RuntimeError(2) after printing its message.
 #pragma once
 
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -20,6 +25,37 @@ struct CommonOptions {
   int width = 540, height = 960;
   bool sizeGiven = false;  // --width or --height was on the command line
 };
+
+// The check of every whole-number option: digits with an optional minus sign, from lo to hi. Put
+// before CLI11's own conversion, so a word, an overflow and a value out of range are all said
+// the same way, in plain numbers.
+inline CLI::Validator WholeNumber(long long lo, long long hi) {
+  const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+  return CLI::Validator(
+      [lo, hi, range](std::string& text) -> std::string {
+        long long v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (!text.empty() && r.ec == std::errc() && r.ptr == end && v >= lo && v <= hi) return {};
+        return "\"" + text + "\" is not a whole number from " + range;
+      },
+      range);
+}
+
+// A seed: any 64-bit unsigned whole number, and nothing else (CLI11 would wrap "-5" round and
+// cut an overflow to the largest value).
+inline CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        uint64_t v = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, v);
+        if (!text.empty() && r.ec == std::errc() && r.ptr == end) return {};
+        return "\"" + text + "\" is not a whole number from 0 to " +
+               std::to_string(std::numeric_limits<uint64_t>::max());
+      },
+      "0.." + std::to_string(std::numeric_limits<uint64_t>::max()));
+}
 
 // The check of every --width and --height: whole pixels from kMinScreenSize to kMaxScreenSize.
 inline CLI::Validator ScreenSize() {

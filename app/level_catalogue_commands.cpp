@@ -42,10 +42,15 @@ void AddLevelCatalogueCommands(CLI::App& level) {
   auto opt = std::make_shared<ShowOptions>();
   CLI::App* show = level.add_subcommand(
       "show", "Print one level string, by table and slot or by the selection the lookup reads");
+  // The tables say which numbers name a level; these only make sure of a number.
+  const CLI::Validator anyInt = WholeNumber(INT_MIN, INT_MAX);
   CLI::Option* table = show->add_option("--table", opt->table, "table name, e.g. LevelTable0");
-  CLI::Option* slot = show->add_option("--slot", opt->slot, "slot within the table, from 0");
-  CLI::Option* group = show->add_option("--group", opt->group, "level group, from 0");
-  CLI::Option* index = show->add_option("--index", opt->index, "level index within the group");
+  CLI::Option* slot =
+      show->add_option("--slot", opt->slot, "slot within the table, from 0")->check(anyInt);
+  CLI::Option* group =
+      show->add_option("--group", opt->group, "level group, from 0")->check(anyInt);
+  CLI::Option* index =
+      show->add_option("--index", opt->index, "level index within the group")->check(anyInt);
   CLI::Option* modern = show->add_flag("--modern", opt->modern, "the Modern family");
   CLI::Option* innovate = show->add_flag("--innovate", opt->innovate, "the Innovate family");
   CLI::Option* challenge =

@@ -1,6 +1,8 @@
 // cubetiles: one program for players, tests and benchmarks. Without a subcommand it plays the
 // game in a window (or headless with --headless); `level`, `settings`, `bot` and `bench` inspect,
 // play and measure; see README.md.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
   using namespace ct;
   CLI::App app{"cubetiles: a 3D tile-matching puzzle game"};
   app.fallthrough();
+  app.set_version_flag("--version", std::string("cubetiles ") + CT_VERSION,
+                       "print the program's version and exit");
   app::CommonOptions common;
   uint64_t seed = 0;
   bool seeded = false;
@@ -47,12 +51,13 @@ int main(int argc, char** argv) {
       },
       "folder of the settings store (default: ~/.local/share/cubetiles)");
   app.add_option_function<uint64_t>(
-      "--seed",
-      [&](uint64_t s) {
-        seed = s;
-        seeded = true;
-      },
-      "seed of the random source");
+         "--seed",
+         [&](uint64_t s) {
+           seed = s;
+           seeded = true;
+         },
+         "seed of the random source")
+      ->check(app::SeedNumber());
   app.add_flag("--headless", headless, "run without a window");
   // Taken before anything logs: the diagnostic lines (the ads' and consent's progress, the board's
   // start) are for developers, and a player sees only what they can act on.
@@ -60,7 +65,7 @@ int main(int argc, char** argv) {
       "--verbose", [] { Log::SetVerbose(true); },
       "also print the diagnostic lines (ads, consent, level start) on stderr");
   app.add_option("--frames", frames, "number of frames to run, then stop")
-      ->check(CLI::NonNegativeNumber);
+      ->check(app::WholeNumber(0, INT_MAX));
   app.add_option("--input", inputFile, "scripted input file (see README.md)");
   app.add_option("--scene", scene, "scene to open first");
   auto sized = [&common](auto&&...) { common.sizeGiven = true; };
@@ -79,12 +84,18 @@ int main(int argc, char** argv) {
   app.add_flag("--modern", level.modern, "with --scene MainGame: a Modern level")->each(pick);
   app.add_flag("--innovate", level.innovate, "with --scene MainGame: an Innovate level")
       ->each(pick);
-  app.add_option("--group", level.group, "with --scene MainGame: level group")->each(pick);
+  // The scenes check the ranges of a level and a page; these only make sure of a number.
+  const CLI::Validator anyInt = app::WholeNumber(INT_MIN, INT_MAX);
+  app.add_option("--group", level.group, "with --scene MainGame: level group")
+      ->check(anyInt)
+      ->each(pick);
   app.add_option("--index", level.index,
                  "with --scene MainGame: level index within the group (from 0)")
+      ->check(anyInt)
       ->each(pick);
   app.add_option("--style", level.style,
                  "with --scene MainGame: tile theme 0 mahjong, 1 fruit, 2 aquarium, 3 plant")
+      ->check(anyInt)
       ->each(pick);
   bool challenge = false, randomTile = false;
   app.add_flag("--challenge", challenge,
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
   app.add_option("--page", page,
                  "with --scene Level, LevelModern, LevelRand or LevelChallenge: the page to open "
                  "(from 0)")
+      ->check(anyInt)
       ->each([&pageGiven](auto&&...) { pageGiven = true; });
 
   // Before the bot's command runs (the parent's options are taken first), and instead of the
@@ -131,7 +143,14 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version print and end with 0, and a command that failed has said why with its
+    // own status. Anything else is a command line the program cannot take: one line that says
+    // why and status 2, whatever CLI11's own code for the kind of mistake.
+    if (e.get_exit_code() == 0 || e.get_name() == "RuntimeError") return app.exit(e);
+    std::string why = e.what();
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    std::cerr << "cubetiles: " << why << "\n";
+    return 2;
   }
   if (!app.get_subcommands().empty()) return 0;
   if (!screenshot.empty() && (headless || frames == 0)) {

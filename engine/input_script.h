@@ -44,9 +44,13 @@ class InputScript {
  public:
   // A longer line is refused: the reader never holds more than one line of its input.
   static constexpr size_t kMaxLineLength = 4096;
+  // A larger input is refused before its events are held: a bot's record of the largest level
+  // is some tens of kilobytes, and this many bytes of events take about a hundred megabytes.
+  static constexpr size_t kMaxBytes = size_t{16} << 20;
 
   // Each reads line by line and stops at the first bad line, returning false with "line N: ..."
-  // in *error (Load puts the path first). Events of the lines before it stay added.
+  // in *error (Load puts the path first), or at the byte past kMaxBytes. Events of the lines
+  // before it stay added. Load refuses a folder, and says why a file cannot be read.
   bool Parse(std::string_view text, std::string* error);
   bool Read(std::istream& in, std::string* error);
   bool Load(const std::string& path, std::string* error);
@@ -61,7 +65,8 @@ class InputScript {
   void SetScreen(ScriptScreen s) { screen_ = s; }
 
  private:
-  std::vector<InputEvent> events_;  // kept sorted by frame, stable
+  // Sorted by frame; events of one frame in the order they were added.
+  std::vector<InputEvent> events_;
   std::optional<ScriptScreen> screen_;
 };
 

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <stb/stb_image_write.h>
@@ -8,9 +10,38 @@
 
 namespace ct::render {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* why) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    *why = "the frame has no pixels";
+    return false;
+  }
+  // Encoded in memory first, so the file is written, and every error seen, here: stb's own
+  // writer checks neither its writes nor the close, and a full disk would pass for success.
+  std::vector<unsigned char> png;
+  auto append = [](void* to, void* data, int size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(to)->insert(
+        static_cast<std::vector<unsigned char>*>(to)->end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    *why = "the picture could not be encoded";
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) *why = err ? std::strerror(err) : "the file could not be written";
+  return ok;
 }
 
 namespace {

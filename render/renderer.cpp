@@ -1,6 +1,8 @@
 #include "render/renderer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -26,6 +28,8 @@
 // stb_image and stb_truetype are compiled in stb_impl.cpp.
 #include <stb/stb_image.h>
 #include <stb/stb_truetype.h>
+
+#include "render/font_file.h"
 
 namespace ct::render {
 
@@ -291,6 +295,7 @@ uint32_t g_lastSerial = 0;
 struct Renderer::Impl {
   uint32_t serial = ++g_lastSerial;
   std::string root;
+  bool fontRefused = false;
   GLuint meshProgram = 0, uiProgram = 0, floorProgram = 0;
   bool floor = false;  // meshes in one colour (SetFloorShader)
   GLint floorViewProj = -1;
@@ -512,41 +517,55 @@ struct Renderer::Impl {
     }
   }
 
-  void LoadFont() {
+  // False when the font found cannot be used (damaged, cut short): the texts would be wrong or
+  // the reader would run past the file, so the program stops and names the file.
+  bool LoadFont() {
     std::vector<std::string> candidates;
     // The bundled font first; the system's only where it is installed (native builds).
     for (const char* f : {"fonts/DejaVuSans-Bold.ttf", "fonts/game.ttf"})
       candidates.push_back(root + "/" + f);
     candidates.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     std::vector<unsigned char> ttf;
+    std::string path, why;
     for (const auto& c : candidates) {
-      std::ifstream in(c, std::ios::binary);
-      if (!in) continue;
-      ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!ttf.empty()) break;
+      // The first that is there is the font: a damaged one is not passed over for another.
+      std::FILE* f = std::fopen(c.c_str(), "rb");
+      if (!f) continue;
+      path = c;
+      unsigned char buf[1 << 14];
+      size_t n = 0;
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) ttf.insert(ttf.end(), buf, buf + n);
+      if (std::ferror(f)) why = std::string("cannot read it: ") + std::strerror(errno);
+      std::fclose(f);
+      break;
     }
-    if (ttf.empty()) {
+    if (path.empty()) {
       Log::Warning("render: no font found; texts are not drawn");
-      return;
+      return true;
     }
+    auto refuse = [&](const std::string& why) {
+      Log::Error("render: the font " + path + " cannot be used: " + why);
+      fontRefused = true;
+      return false;
+    };
+    if (!why.empty() || !CheckFontFile(ttf, &why)) return refuse(why);
     std::vector<unsigned char> alpha(Font::kAtlas * Font::kAtlas);
     if (stbtt_BakeFontBitmap(ttf.data(), 0, Font::kBakeSize, alpha.data(), Font::kAtlas,
-                             Font::kAtlas, 32, 96, font.chars) <= 0) {
-      Log::Error("render: the font does not fit its atlas");
-    }
+                             Font::kAtlas, 32, 96, font.chars) <= 0)
+      return refuse("its characters do not fit the atlas");
     stbtt_fontinfo info;
-    if (stbtt_InitFont(&info, ttf.data(), 0)) {
-      int a, d, g;
-      stbtt_GetFontVMetrics(&info, &a, &d, &g);
-      float s = stbtt_ScaleForPixelHeight(&info, Font::kBakeSize);
-      font.ascent = static_cast<float>(a) * s;
-      font.descent = static_cast<float>(d) * s;
-    }
+    if (!stbtt_InitFont(&info, ttf.data(), 0)) return refuse("the font reader refuses it");
+    int a, d, g;
+    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    float s = stbtt_ScaleForPixelHeight(&info, Font::kBakeSize);
+    font.ascent = static_cast<float>(a) * s;
+    font.descent = static_cast<float>(d) * s;
     std::vector<uint8_t> rgba(alpha.size() * 4);
     for (size_t i = 0; i < alpha.size(); ++i)
       rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
     font.tex = Upload(Font::kAtlas, Font::kAtlas, rgba.data(), false);
     font.ok = true;
+    return true;
   }
 
   // ---- 3D ----
@@ -1056,7 +1075,7 @@ bool Renderer::Init(const std::string& assetsRoot) {
                           reinterpret_cast<void*>((a - 1) * 16));
   }
   glBindVertexArray(0);
-  m.LoadFont();
+  if (!m.LoadFont()) return false;
   GLint samples = 0;
 #ifdef __EMSCRIPTEN__
   // A GL query waits for the browser's GPU process; the context's attributes say it at once.
@@ -1094,6 +1113,10 @@ int ChooseSamples(std::string_view glRenderer, const char* override) {
   for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "swiftshader"})
     if (glRenderer.find(soft) != std::string_view::npos) return 0;
   return 4;
+}
+
+bool Renderer::assetRefused() const {
+  return impl_->fontRefused;
 }
 
 const FrameStats& Renderer::stats() const {

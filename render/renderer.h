@@ -25,6 +25,9 @@ class Renderer {
   ~Renderer();
   // Needs a current GL context. Pictures, fonts and the font are read below assetsRoot.
   bool Init(const std::string& assetsRoot);
+  // After Init failed: whether it was for an asset that cannot be used (a damaged font), said
+  // with its name, rather than for the GL context.
+  bool assetRefused() const;
   // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
   void Render(int fbWidth, int fbHeight);
   // Meshes in one colour instead of their lit, textured look: the same frames with the
@@ -44,8 +47,10 @@ class Renderer {
 // non-empty override (the window's $CT_MSAA) wins.
 int ChooseSamples(std::string_view glRenderer, const char* override);
 
-// Writes RGBA pixels (rows from the top) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// Writes RGBA pixels (rows from the top) as a PNG file, through a symbolic link to the file it
+// names. False with the reason in *why when any write or the close fails.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* why);
 
 // The placeholder pictures that stand in for art not yet made: "generated:pips/F/N" draws N
 // pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc.

@@ -146,11 +146,11 @@ int RunWindow(const WindowRun& run) {
   }
   glfwSwapInterval(run.fixedStep ? 0 : 1);
   auto frames = std::make_unique<WindowFrames>(run);
-  if (!frames->Init()) {
+  if (const int status = frames->Init(); status != 0) {
     frames.reset();
     glfwDestroyWindow(win);
     glfwTerminate();
-    return 1;
+    return status;
   }
   audio::InstallDefault(run.assetsRoot);
 

@@ -1,9 +1,7 @@
 #include "platform/shared/window_frames.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,11 +58,8 @@ bool WindowFrames::Screenshot(Impl& m) {
     Log::Error("screenshot: cannot write " + path + ": the frame could not be read back");
     return false;
   }
-  errno = 0;
-  if (!render::WritePng(path, m.width, m.height, px)) {
-    const int err = errno;
-    Log::Error("screenshot: cannot write " + path + ": " +
-               (err ? std::strerror(err) : "the picture could not be encoded"));
+  if (std::string why; !render::WritePng(path, m.width, m.height, px, &why)) {
+    Log::Error("screenshot: cannot write " + path + ": " + why);
     return false;
   }
   Log::Info("screenshot: " + path);
@@ -80,10 +75,10 @@ WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>(
 }
 WindowFrames::~WindowFrames() = default;
 
-bool WindowFrames::Init() {
-  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return false;
+int WindowFrames::Init() {
+  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return impl_->renderer.assetRefused() ? 2 : 1;
   impl_->renderer.SetFloorShader(impl_->run.floorShader);
-  return true;
+  return 0;
 }
 bool WindowFrames::done() const {
   return impl_->done;

@@ -21,8 +21,9 @@ class WindowFrames {
   explicit WindowFrames(const WindowRun& run);
   ~WindowFrames();
 
-  // Loads the renderer's meshes, shaders and pictures. False when it cannot draw.
-  bool Init();
+  // Loads the renderer's meshes, shaders, pictures and font. 0 when it can draw, else the status
+  // the program ends with: 2 for an asset that cannot be used (the log names it), 1 otherwise.
+  int Init();
   // One frame. `poll` feeds the backend's events into Input and sets *width x *height to the
   // framebuffer size in pixels; then the frame step runs and the frame is drawn.
   void Frame(const std::function<void(int* width, int* height)>& poll);

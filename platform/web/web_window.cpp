@@ -296,7 +296,7 @@ int RunWindow(const WindowRun& given) {
   }
   emscripten_webgl_make_context_current(ctx);
   g_frames = new WindowFrames(run);
-  if (!g_frames->Init()) return 1;
+  if (const int status = g_frames->Init(); status != 0) return status;
   audio::InstallDefault(run.assetsRoot);
   g_events.reserve(64);
 

@@ -345,6 +345,70 @@ refuses() {  # refuses NAME REASON -- command...
   fi
 }
 
+# A command line the program cannot take: status 2 (never CLI11's own codes), nothing on stdout,
+# one line on stderr that says why, with ranges in plain numbers.
+usage_error() {  # usage_error NAME REASON -- command...
+  local name=$1 reason=$2
+  shift 3
+  local out err status
+  err=$("$@" 2>&1 >"$data/usage.out")
+  status=$?
+  out=$(cat "$data/usage.out")
+  if [ "$status" != 2 ] || [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" != 1 ] ||
+    [[ "$err" != *"$reason"* ]]; then
+    echo "FAIL $name: status $status (want 2), stdout: $out"
+    printf '  stderr: %s\n' "$err"
+    echo "  want one line that says: $reason"
+    fails=$((fails + 1))
+  else
+    echo "ok   $name"
+    passes=$((passes + 1))
+  fi
+}
+u64max=18446744073709551615
+while IFS='|' read -r reason args; do
+  # shellcheck disable=SC2086
+  usage_error "usage: $args" "$reason" -- "$bin" $args
+done <<CASES
+--frames: "-1" is not a whole number from 0 to 2147483647|--headless --frames -1
+--frames: "2147483648" is not a whole number from 0 to 2147483647|--headless --frames 2147483648
+--seed: "-5" is not a whole number from 0 to $u64max|--headless --frames 1 --seed -5
+--seed: "99999999999999999999" is not a whole number from 0 to $u64max|--headless --frames 1 --seed 99999999999999999999
+--seed: "1.5" is not a whole number|--headless --frames 1 --seed 1.5
+--seed: "-5" is not a whole number from 0 to $u64max|bot --group 0 --index 0 --seed -5
+--seed: "18446744073709551616" is not a whole number|bot --group 0 --index 0 --seed 18446744073709551616
+--group: "x" is not a whole number|--headless --frames 1 --group x
+--page: "99999999999" is not a whole number|--headless --frames 1 --scene LevelRand --page 99999999999
+--index: "-1" is not a whole number from 0 to 2147483647|bot --group 0 --index -1
+--group: "9" is not a whole number from 0 to 4|bot --group 9 --index 0
+--style: "4" is not a whole number from 0 to 3|bot --group 0 --index 0 --style 4
+--theme: "4" is not a whole number from 0 to 3|bot --from-launch --group 0 --index 0 --theme 4
+--frames: "0" is not a whole number from 1 to 2147483647|bench frame --frames 0
+--warmup: "-1" is not a whole number from 0 to 2147483647|bench frame --warmup -1
+--slot: "99999999999" is not a whole number|level show --table LevelTable0 --slot 99999999999
+The following argument was not expected: --bogus|--headless --frames 1 --bogus
+A subcommand is required|bench
+KEY is required|settings get
+--consent: 'maybe' is not one of required, not-required|--headless --frames 1 --consent maybe
+--answer: maybe not in {accept,decline,late,withdraw}|bot --from-launch --group 0 --index 0 --answer maybe
+CASES
+project_version=$(sed -nE 's/^project\(cubetiles VERSION ([0-9.]+).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+check "--version prints the project's version" 0 "cubetiles $project_version" -- "$bin" --version
+[ -n "$project_version" ] || { echo "FAIL no project version in CMakeLists.txt"; fails=$((fails + 1)); }
+
+# A scripted input that cannot be a script is refused with the reason, and never thrown.
+mkdir -p "$data/inputs"
+truncate -s $((16 * 1024 * 1024 + 1)) "$data/inputs/huge"
+printf '0 move 1 2\n1 wheel 1 2\n' >"$data/inputs/extra"
+while IFS='|' read -r name reason; do
+  usage_error "--input $name" "$reason" -- "$bin" --headless --frames 1 --input "$data/inputs/$name" --data-dir "$data/inputs"
+done <<CASES
+|cannot read $data/inputs/: it is a folder
+missing|cannot read $data/inputs/missing: No such file or directory
+huge|cannot read $data/inputs/huge: larger than 16777216 bytes (16 MiB)
+extra|$data/inputs/extra: line 2: "2" after a complete wheel line
+CASES
+
 # Window sizes, wherever a command takes them: 16 to 16384 pixels, said plainly.
 size_reason="a screen size is 16 to 16384 pixels, not"
 for value in 0 15 16385 99999 -1 12x 1e3; do

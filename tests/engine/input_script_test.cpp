@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input_script.h"
 
@@ -65,10 +68,13 @@ TEST(InputScriptTest, OutOfRangeAndNonFiniteNumbersAreRefusedWithTheirLine) {
       {"0 up 1 1 -3e9", "line 1: button must be 0, 1 or 2"},
       {"0 down 1 1 -1", "line 1: button must be 0, 1 or 2"},
       {"0 down 1 1 nan", "line 1: numbers must be finite"},
-      {"0 touch 3e9 began 1 1", "line 1: touch id must lie between"},
-      {"0 touch -3e9 began 1 1", "line 1: touch id must lie between"},
-      {"0 touch 2147483648 began 1 1", "line 1: touch id must lie between"},
-      {"0 touch inf began 1 1", "line 1: numbers must be finite"},
+      {"0 touch 3e9 began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch -3e9 began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch 2147483648 began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch -2147483649 began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch inf began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch 1.5 began 1 1", "line 1: touch id must be a whole number from"},
+      {"0 touch +-1 began 1 1", "line 1: touch id must be a whole number from"},
       {"0 move nan 1", "line 1: numbers must be finite"},
       {"0 move 1 -nan", "line 1: numbers must be finite"},
       {"0 down inf 1", "line 1: numbers must be finite"},
@@ -99,8 +105,8 @@ TEST(InputScriptTest, NumbersAtTheirLimitsAreRead) {
               "0 down 1 1 2\n"
               "0 up 1 1 0\n"
               "0 touch -2147483648 began 1 1\n"
-              "0 touch 2147483520 began 1 1\n"  // the largest float below 2^31
-              "0 wheel -3.4028235e38\r\n",      // and a Windows line end
+              "0 touch 2147483647 began 1 1\n"
+              "0 wheel -3.4028235e38\r\n",  // and a Windows line end
               &error))
       << error;
   const auto& ev = s.events();
@@ -108,7 +114,7 @@ TEST(InputScriptTest, NumbersAtTheirLimitsAreRead) {
   EXPECT_EQ(ev[0].button, 2);
   EXPECT_EQ(ev[1].button, 0);
   EXPECT_EQ(ev[2].button, INT_MIN);
-  EXPECT_EQ(ev[3].button, 2147483520);
+  EXPECT_EQ(ev[3].button, INT_MAX);
   EXPECT_EQ(ev[4].amount, -FLT_MAX);
   EXPECT_EQ(ev[5].frame, 2147483646);
   EXPECT_EQ(ev[5].type, InputEvent::Type::KeyDown);
@@ -118,6 +124,107 @@ TEST(InputScriptTest, NumbersAtTheirLimitsAreRead) {
   EXPECT_EQ(ev[7].frame, INT_MAX);
   EXPECT_EQ(ev[7].type, InputEvent::Type::KeyUp);
   EXPECT_EQ(s.LastFrame(), INT_MAX);
+}
+
+// Touch ids are whole numbers read as such: a float would make neighbours above 2^24 one id.
+TEST(InputScriptTest, TouchIdsAreReadExactly) {
+  const int ids[] = {0, -1, 7, 16777217, 16777219, -16777217, 2147483519, 2147483647, INT_MIN};
+  for (int id : ids) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("3 touch " + std::to_string(id) + " moved 1 2", &error)) << error;
+    ASSERT_EQ(s.events().size(), 1u);
+    EXPECT_EQ(s.events()[0].button, id);
+  }
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse("0 touch +12 ended 1 2", &error)) << error;
+  EXPECT_EQ(s.events()[0].button, 12);
+}
+
+// Whatever the kind of line, a word after its last one is refused, and said the same way.
+TEST(InputScriptTest, AWordAfterACompleteLineIsRefused) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"0 move 1 2 0", "line 1: \"0\" after a complete move line"},
+      {"0 down 1 2 1 x", "line 1: \"x\" after a complete down line"},
+      {"0 up 1 2 0 0", "line 1: \"0\" after a complete up line"},
+      {"0 wheel 1 2", "line 1: \"2\" after a complete wheel line"},
+      {"0 key H down now", "line 1: \"now\" after a complete key line"},
+      {"0 press H twice", "line 1: \"twice\" after a complete press line"},
+      {"0 touch 1 began 1 2 3", "line 1: \"3\" after a complete touch line"},
+      {"0 focus on off", "line 1: \"off\" after a complete focus line"},
+      {"screen 540 960 1", "line 1: \"1\" after a complete screen line"},
+      {"0 move 1 2\n1 wheel -1 # a comment is no word\n2 wheel 1 1", "line 3: \"1\" after"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
+  }
+}
+
+// Events come out in frame order, those of one frame in the order of their lines, however the
+// file is ordered, and a second read adds its events after those of the same frame already held.
+TEST(InputScriptTest, EventsAreOrderedByFrameStably) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(
+      s.Parse("5 move 1 0\n3 move 2 0\n5 move 3 0\n0 press H\n3 move 4 0\n1 move 5 0", &error))
+      << error;
+  ASSERT_TRUE(s.Parse("3 move 6 0\n1 move 7 0", &error)) << error;
+  std::vector<std::pair<int, float>> got;
+  for (const InputEvent& e : s.events()) got.emplace_back(e.frame, e.position.x);
+  const std::vector<std::pair<int, float>> want = {{0, 0}, {1, 0}, {1, 5}, {1, 7}, {3, 2},
+                                                   {3, 4}, {3, 6}, {5, 1}, {5, 3}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(s.events()[1].type, InputEvent::Type::KeyUp);
+}
+
+// A file written last frame first (as a script built backwards is) reads in time linear in its
+// lines. Inserting each event in place took 45 s for these under the sanitizers, sorting once
+// takes a fraction of a second; the limit leaves a wide margin for a busy machine.
+TEST(InputScriptTest, AFileInDescendingFrameOrderReadsQuickly) {
+  constexpr int kLines = 100000;
+  std::string text;
+  for (int f = kLines; f > 0; --f) text += std::to_string(f) + " move 1 2\n";
+  ASSERT_LT(text.size(), InputScript::kMaxBytes);
+  InputScript s;
+  std::string error;
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.Parse(text, &error)) << error;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(s.events().size(), static_cast<size_t>(kLines));
+  EXPECT_EQ(s.events().front().frame, 1);
+  EXPECT_EQ(s.events().back().frame, kLines);
+  EXPECT_LT(seconds, 5.0);
+}
+
+// Past kMaxBytes the reader stops, before it holds the events of the rest.
+TEST(InputScriptTest, AnInputLargerThanTheCapIsRefused) {
+  const std::string line = "0 wheel 1      \n";  // 16 bytes, a whole number of them to the cap
+  struct Case {
+    size_t total;
+    bool ok;
+  };
+  const Case cases[] = {{InputScript::kMaxBytes, true}, {InputScript::kMaxBytes + 1, false}};
+  for (const Case& c : cases) {
+    CountingSource source("", line, c.total);
+    std::istream in(&source);
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(s.Read(in, &error), c.ok) << c.total << ": " << error;
+    if (c.ok) continue;
+    EXPECT_NE(error.find("larger than " + std::to_string(InputScript::kMaxBytes) + " bytes"),
+              std::string::npos)
+        << error;
+    EXPECT_LE(s.events().size(), InputScript::kMaxBytes / line.size());
+  }
 }
 
 TEST(InputScriptTest, LinesUpToTheLimitAreReadAndLongerOnesRefused) {
@@ -184,7 +291,7 @@ TEST(InputScriptTest, TheScreenLineGivesTheRecordedSize) {
       {"screen 540.5 960", 0, 0, "line 1: screen needs a width"},
       {"screen -540 960", 0, 0, "line 1: screen needs a width"},
       {"screen 99999999999 960", 0, 0, "line 1: screen needs a width"},
-      {"screen 540 960 1", 0, 0, "line 1: screen takes a width and a height only"},
+      {"screen 540 960 1", 0, 0, "line 1: \"1\" after a complete screen line"},
       {"screen 540 960\nscreen 540 960", 0, 0, "line 2: the screen is given twice"},
   };
   for (const Case& c : cases) {
@@ -218,7 +325,43 @@ TEST(InputScriptTest, LoadNamesTheFileAndTheLongLine) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(s.Load(path.string(), &error));
-  EXPECT_EQ(error, "cannot read " + path.string());
+  EXPECT_EQ(error, "cannot read " + path.string() + ": No such file or directory");
+}
+
+// What cannot be a script is refused with the reason, never thrown: a folder, a file past the
+// cap (told by its size, before it is read).
+TEST(InputScriptTest, LoadRefusesAFolderAndAFileTooLarge) {
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("ct_input_script_dir_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  // An event, then blank lines up to the size.
+  auto write = [&dir](const char* name, size_t size) {
+    const auto path = dir / name;
+    std::string text = "0 move 1 2\n";
+    text.resize(size, '\n');
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  };
+  const auto big = write("big.txt", InputScript::kMaxBytes + 1);
+  const auto fits = write("fits.txt", InputScript::kMaxBytes);
+  struct Case {
+    std::filesystem::path path;
+    std::string says;  // empty: read
+  };
+  const Case cases[] = {
+      {dir, "cannot read " + dir.string() + ": it is a folder"},
+      {big, "cannot read " + big.string() + ": larger than " +
+                std::to_string(InputScript::kMaxBytes) + " bytes"},
+      {fits, ""},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(s.Load(c.path.string(), &error), c.says.empty()) << c.path << ": " << error;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.path << ": " << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

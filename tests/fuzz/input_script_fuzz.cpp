@@ -46,7 +46,7 @@ std::string Line(const InputEvent& e) {
   const std::string pos = Num(e.position.x) + " " + Num(e.position.y);
   switch (e.type) {
     case InputEvent::Type::Move:
-      return s + "move " + pos + " " + std::to_string(e.button) + "\n";
+      return s + "move " + pos + "\n";  // a move names no button
     case InputEvent::Type::Down:
       return s + "down " + pos + " " + std::to_string(e.button) + "\n";
     case InputEvent::Type::Up:

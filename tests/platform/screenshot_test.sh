@@ -41,6 +41,18 @@ if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /proc/cubetiles-sho
   cat "$out/unwritable.log"
   exit 1
 fi
+# A file that takes the open but not the bytes (a full disk; /dev/full takes none): the write or
+# the close fails, and the run ends with status 1 and the reason, not a screenshot said written.
+set +e
+xvfb-run -a -s "-screen 0 1024x1024x24" sh -c '"$@"; echo $? >"$0"' "$out/full.status" \
+  "$bin" --scene MainGame --frames 2 --data-dir "$out/data" --screenshot /dev/full > "$out/full.log" 2>&1
+set -e
+status=$(cat "$out/full.status" 2>/dev/null || echo none)
+if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /dev/full: No space left on device" "$out/full.log"; then
+  echo "a screenshot onto a full disk: status $status (want 1)"
+  cat "$out/full.log"
+  exit 1
+fi
 # Each camera draws only its own layers: the frame draws every object once, not once per camera.
 xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" bench render --scene MainGame --group 0 --index 71 \
   --frames 2 --warmup 30 > "$out/bench.json" 2> "$out/bench.log" || { cat "$out/bench.log"; exit 1; }
