@@ -51,8 +51,7 @@ TEST(LevelReader, SaysWhatEachCharacterIsInEitherGrammar) {
       {"#-#zqq", G::Classic, std::string_view::npos, "#|#!"},  // nothing after the end mark
       {"##-##", G::Classic, 3, "##|"},                         // nothing past the limit
       // Modern: a header is no row; every row piece ends with a row end, the last one too.
-      {"A1090000000505050-#a/b-z", G::Modern, std::string_view::npos,
-       "[A1090000000505050]#a/b|!|"},
+      {"A1090000000505050-#a/b-z", G::Modern, std::string_view::npos, "[A1090000000505050]#a/b|!|"},
       // The end mark ends its piece only: the next piece is read.
       {"#z#-##", G::Modern, std::string_view::npos, "#!|##|"},
       {"", G::Modern, std::string_view::npos, "|"},
