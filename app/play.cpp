@@ -10,6 +10,7 @@ WindowRun WindowRunOf(const PlayRun& p) {
   run.width = p.width;
   run.height = p.height;
   run.fullscreen = p.fullscreen;
+  run.headless = p.headless;
   run.frames = p.frames;
   run.fixedStep = p.frames > 0;  // scripted runs reproduce frame for frame
   run.input = p.input;

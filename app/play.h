@@ -1,6 +1,6 @@
-// Playing the game itself, the command line without a subcommand: in a window or headless.
-// One implementation per build, chosen by app/CMakeLists.txt: play_native.cpp (a GLFW window,
-// or the headless runner) and play_web.cpp (the page's canvas).
+// Playing the game itself, the command line without a subcommand: in a window or headless, both
+// through the runner's interface (platform/shared/window.h). One implementation per build,
+// chosen by app/CMakeLists.txt: play_native.cpp and play_web.cpp (the page's canvas).
 #pragma once
 
 #include <functional>

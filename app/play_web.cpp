@@ -1,6 +1,5 @@
 #include <emscripten/emscripten.h>
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,10 +12,6 @@
 namespace ct::app {
 
 int Play(const PlayRun& p) {
-  if (p.headless) {
-    std::cerr << "cubetiles: the web build has no headless runner\n";
-    return 2;
-  }
   // Returns at once: the browser runs the frames, and the engine lives as long as the page (the
   // web runner drops scripted input, which does not outlive this call).
   return RunWindow(WindowRunOf(p));

@@ -17,6 +17,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "platform/headless/headless.h"
 #include "platform/shared/window.h"
 #include "platform/shared/window_frames.h"
 
@@ -132,6 +133,7 @@ GLFWwindow* OpenChoosingSamples(const WindowRun& run) {
 }  // namespace
 
 int RunWindow(const WindowRun& run) {
+  if (run.headless) return RunHeadlessWindow(run);
   KeepBigBlocksOutOfTheHeap();
   glfwSetErrorCallback([](int, const char* text) { Log::Error(std::string("window: ") + text); });
   if (!glfwInit()) {

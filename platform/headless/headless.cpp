@@ -23,6 +23,21 @@ int RunHeadless(const HeadlessRun& run) {
   return frame;
 }
 
+int RunHeadlessWindow(const WindowRun& w) {
+  // The first scene lays itself out for the screen it is built on.
+  Screen::width = w.width;
+  Screen::height = w.height;
+  if (w.onReady) w.onReady();
+  HeadlessRun run;
+  run.frames = w.frames;
+  run.input = w.input;
+  run.width = w.width;
+  run.height = w.height;
+  if (w.afterFrame) run.afterFrame = [&w](int frame) { return w.afterFrame(frame, 0.0, {}); };
+  RunHeadless(run);
+  return 0;
+}
+
 void StepFrames(int frames, float frameTime) {
   for (int i = 0; i < frames; ++i) StepFrame(frameTime);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/input_script.h"
+#include "platform/shared/window.h"
 
 namespace ct {
 
@@ -21,6 +22,10 @@ struct HeadlessRun {
 
 // Runs the frames; stops early when the game asks to quit. Returns the number of frames run.
 int RunHeadless(const HeadlessRun& run);
+
+// The headless backend behind the runner's interface: the screen size set, onReady, then `frames`
+// fixed frames with the scripted input; afterFrame sees no drawing. Returns 0.
+int RunHeadlessWindow(const WindowRun& run);
 
 // Runs `frames` frames of `frameTime` with no input (tests).
 void StepFrames(int frames, float frameTime = 1.0f / 60.0f);

@@ -1,7 +1,9 @@
-// The window runner's interface, the same for both window backends: platform/glfw (a native
-// GLFW window with an OpenGL ES 3 context) and platform/web (the page's canvas with WebGL2). The
-// build links one of them. A runner owns the window, the GL context, the renderer and the sound,
-// feeds the player's input and calls the frame step (engine/frame.h) once per displayed frame.
+// The runner's interface, the same for every backend: platform/glfw (a native GLFW window with an
+// OpenGL ES 3 context), platform/web (the page's canvas with WebGL2) and platform/headless (no
+// window at all, for a run that only needs the game's logic). The build links the GLFW or the web
+// backend; the native one hands a headless run to platform/headless. A runner owns the window,
+// the GL context, the renderer and the sound, feeds the player's input and calls the frame step
+// (engine/frame.h) once per displayed frame.
 #pragma once
 
 #include <functional>
@@ -22,6 +24,9 @@ struct WindowRun {
   int width = 540;
   int height = 960;
   bool fullscreen = false;
+  // No window, no drawing, no sound: `frames` frames of a fixed 1/60 s with the scripted input.
+  // The web build has no such backend and refuses it.
+  bool headless = false;
   int frames = 0;  // 0: until the window closes; otherwise stop after N frames
   // Scripted and measured runs step a fixed 1/60 s so they reproduce; play uses real time.
   bool fixedStep = false;

@@ -264,6 +264,10 @@ bool Multisampled() {
 }  // namespace
 
 int RunWindow(const WindowRun& given) {
+  if (given.headless) {
+    Log::Error("the web build has no headless runner");
+    return 2;
+  }
   WindowRun run = given;
   run.input = nullptr;  // the caller's script does not outlive its return
   // First: the browser reads the settings folder back from its storage while the WebGL context
