@@ -52,95 +52,37 @@ bool Board::ParseClassic(std::string_view level) {
       walk);
   if (!marked) layers = 0;
   // Levels with few layers are lifted.
-  int y = layers <= 7 ? 3 : layers == 8 ? 2 : 1;
+  const int y = layers <= 7 ? 3 : layers == 8 ? 2 : 1;
 
-  int c = 1, r = 1, n = 0, widest = 0, deepest = 0;
-  bool ended = false;
   std::string error;
-  ReadLevel(
-      level, LevelGrammar::Classic,
-      [&](const LevelToken& t) {
-        switch (t.kind) {
-          case LevelToken::Cell:
-            if (t.ch == '#' || t.ch == '@') {
-              if (!StoreTile(c, y, r, t.ch, &error)) return false;
-              ++n;
-            }
-            ++c;
-            break;
-          case LevelToken::RowEnd:
-            widest = std::max(widest, c - 1);
-            ++r;
-            c = 1;
-            break;
-          case LevelToken::LayerEnd:
-            deepest = std::max(deepest, r);
-            ++y;
-            r = 1;
-            c = 1;
-            break;
-          case LevelToken::End:
-            ended = true;
-            break;
-          case LevelToken::Header:
-            break;
-        }
-        return true;
-      },
-      walk);
-  if (!ended) y = 0;
-  return FinishParse(n, widest + 1, y + 1, deepest + 1, std::move(error));
+  const LevelBox box = WalkLevelTiles(
+      level, LevelGrammar::Classic, walk, y,
+      [&](int x, int yy, int z, char ch) { return StoreTile(x, yy, z, ch, &error); },
+      [](std::string_view) { return true; });
+  return FinishParse(box.tiles, box.maxX, box.maxY, box.maxZ, std::move(error));
 }
 
 bool Board::ParseModern(std::string_view level) {
   ClearLevelBuffer();
-  int c = 1, y = 1, r = 1, n = 0, widest = 0, deepest = 0, finalLayer = 0;
   std::string error;
-  ReadLevel(
-      level, LevelGrammar::Modern,
-      [&](const LevelToken& t) {
-        switch (t.kind) {
-          case LevelToken::Header: {
-            const std::string_view piece = t.header;
-            if (piece.size() < static_cast<size_t>(kHeaderLength)) {
-              error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
-              return false;
-            }
-            auto sec = static_cast<size_t>(piece[0] - '@');
-            SectionHeader& h = headers_[sec];
-            h.faceType = piece[1] - '0';
-            h.rot = {str3int(piece.substr(2)), str3int(piece.substr(5)), str3int(piece.substr(8))};
-            h.offset = {str2int(piece.substr(11)), str2int(piece.substr(13)),
-                        str2int(piece.substr(15))};
-            headerRead_[sec] = true;
-            break;
-          }
-          case LevelToken::Cell:
-            if (IsTileChar(t.ch)) {
-              if (!StoreTile(c, y, r, t.ch, &error)) return false;
-              ++n;
-            }
-            ++c;
-            break;
-          case LevelToken::LayerEnd:
-            deepest = std::max(deepest, r);
-            ++y;
-            r = 1;
-            c = 1;
-            break;
-          case LevelToken::End:
-            finalLayer = y;
-            break;
-          case LevelToken::RowEnd:
-            widest = std::max(widest, c - 1);
-            ++r;
-            c = 1;
-            break;
+  const LevelBox box = WalkLevelTiles(
+      level, LevelGrammar::Modern, LevelWalk{static_cast<size_t>(kModernPieceLimit)}, 1,
+      [&](int x, int y, int z, char ch) { return StoreTile(x, y, z, ch, &error); },
+      [&](std::string_view piece) {
+        if (piece.size() < static_cast<size_t>(kHeaderLength)) {
+          error = "section header \"" + std::string(piece) + "\" is shorter than 17 characters";
+          return false;
         }
+        auto sec = static_cast<size_t>(piece[0] - '@');
+        SectionHeader& h = headers_[sec];
+        h.faceType = piece[1] - '0';
+        h.rot = {str3int(piece.substr(2)), str3int(piece.substr(5)), str3int(piece.substr(8))};
+        h.offset = {str2int(piece.substr(11)), str2int(piece.substr(13)),
+                    str2int(piece.substr(15))};
+        headerRead_[sec] = true;
         return true;
-      },
-      LevelWalk{static_cast<size_t>(kModernPieceLimit)});
-  return FinishParse(n, widest + 1, finalLayer + 1, deepest + 1, std::move(error));
+      });
+  return FinishParse(box.tiles, box.maxX, box.maxY, box.maxZ, std::move(error));
 }
 
 bool Board::FinishParse(int tiles, int maxX, int maxY, int maxZ, std::string error) {

@@ -74,4 +74,63 @@ bool ReadLevel(std::string_view level, LevelGrammar grammar, F&& f, LevelWalk wa
   }
 }
 
+// A level's tiles placed on cells from (1, firstLayer, 1) up, and the box they span: column, layer
+// and row counted from 1 as the board and the previews count them.
+struct LevelBox {
+  int tiles = 0;
+  int maxX = 1;  // the widest row (as its row ends count it) + 1
+  int maxY = 1;  // the layer of the end mark + 1; 1 without an end mark
+  int maxZ = 1;  // the most rows a layer ends with + 1
+};
+
+// Calls onTile(x, y, z, ch) for every tile character ('#', and '@' in the classic grammar or
+// 'a'..'n' in the modern one) and onHeader(piece) for every modern section header; either returns
+// false to stop the walk. The box counts what was read up to there.
+template <class OnTile, class OnHeader>
+LevelBox WalkLevelTiles(std::string_view level, LevelGrammar grammar, LevelWalk walk,
+                        int firstLayer, OnTile&& onTile, OnHeader&& onHeader) {
+  LevelBox box;
+  const bool modern = grammar == LevelGrammar::Modern;
+  int c = 1, y = firstLayer, r = 1, widest = 0, deepest = 0, endLayer = 0;
+  bool ended = false;
+  ReadLevel(
+      level, grammar,
+      [&](const LevelToken& t) {
+        switch (t.kind) {
+          case LevelToken::Header:
+            return onHeader(t.header);
+          case LevelToken::Cell: {
+            const bool tile = t.ch == '#' || (modern ? t.ch >= 'a' && t.ch <= 'n' : t.ch == '@');
+            if (tile) {
+              if (!onTile(c, y, r, t.ch)) return false;
+              ++box.tiles;
+            }
+            ++c;
+            return true;
+          }
+          case LevelToken::RowEnd:
+            widest = widest > c - 1 ? widest : c - 1;
+            ++r;
+            c = 1;
+            return true;
+          case LevelToken::LayerEnd:
+            deepest = deepest > r ? deepest : r;
+            ++y;
+            r = 1;
+            c = 1;
+            return true;
+          case LevelToken::End:
+            ended = true;
+            endLayer = y;
+            return true;
+        }
+        return true;
+      },
+      walk);
+  box.maxX = widest + 1;
+  box.maxY = (ended ? endLayer : 0) + 1;
+  box.maxZ = deepest + 1;
+  return box;
+}
+
 }  // namespace ct

@@ -59,54 +59,28 @@ void QuickShowModernProc::Start() {
 
 void QuickShowModernProc::Parse(std::string_view level) {
   std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
-  int c = 1, y = 1, r = 1, n = 0, W = 0, R = 0, F = 0;
   bool fits = true;
-  ReadLevel(
-      level, LevelGrammar::Modern,
-      [&](const LevelToken& t) {
-        switch (t.kind) {
-          case LevelToken::Header: {
-            // A header too short to hold its numbers places nothing.
-            const std::string_view piece = t.header;
-            if (piece.size() < 17) break;
-            const size_t s = static_cast<size_t>(piece[0] - '@');
-            MjMastObjSecRot[s] = {static_cast<float>(Digits(piece, 2, 3)),
-                                  static_cast<float>(Digits(piece, 5, 3)),
-                                  static_cast<float>(Digits(piece, 8, 3))};
-            MjMastObjSecPos[s] = {
-                MasterStepX * static_cast<float>(Digits(piece, 11, 2) - 50) * 0.25f,
-                MasterStepY * static_cast<float>(Digits(piece, 13, 2) - 50) * 0.25f,
-                MasterStepZ * static_cast<float>(Digits(piece, 15, 2) - 50) * 0.25f};
-            break;
-          }
-          case LevelToken::Cell:
-            if (IsTile(t.ch)) {
-              if (c < kGrid && y < kGrid && r < kGrid)
-                Loc(c, y, r) = t.ch;
-              else
-                fits = false;
-              ++n;
-            }
-            ++c;
-            break;
-          case LevelToken::LayerEnd:
-            R = std::max(R, r);
-            ++y;
-            r = 1;
-            c = 1;
-            break;
-          case LevelToken::End:
-            F = y;
-            break;
-          case LevelToken::RowEnd:
-            W = std::max(W, c - 1);
-            ++r;
-            c = 1;
-            break;
-        }
+  const LevelBox box = WalkLevelTiles(
+      level, LevelGrammar::Modern, LevelWalk{9002}, 1,
+      [&](int x, int y, int z, char ch) {
+        if (x < kGrid && y < kGrid && z < kGrid)
+          Loc(x, y, z) = ch;
+        else
+          fits = false;
         return true;
       },
-      LevelWalk{9002});
+      [&](std::string_view piece) {
+        // A header too short to hold its numbers places nothing.
+        if (piece.size() < 17) return true;
+        const size_t s = static_cast<size_t>(piece[0] - '@');
+        MjMastObjSecRot[s] = {static_cast<float>(Digits(piece, 2, 3)),
+                              static_cast<float>(Digits(piece, 5, 3)),
+                              static_cast<float>(Digits(piece, 8, 3))};
+        MjMastObjSecPos[s] = {MasterStepX * static_cast<float>(Digits(piece, 11, 2) - 50) * 0.25f,
+                              MasterStepY * static_cast<float>(Digits(piece, 13, 2) - 50) * 0.25f,
+                              MasterStepZ * static_cast<float>(Digits(piece, 15, 2) - 50) * 0.25f};
+        return true;
+      });
   if (!fits) {
     Log::Error(
         "QuickShowModernProc: a level does not fit the 20-cell grid; the preview stays empty");
@@ -115,10 +89,10 @@ void QuickShowModernProc::Parse(std::string_view level) {
     DefMaxX = DefMaxY = DefMaxZ = 1;
     return;
   }
-  CardDefAmount = n;
-  DefMaxX = W + 1;
-  DefMaxY = F + 1;
-  DefMaxZ = R + 1;
+  CardDefAmount = box.tiles;
+  DefMaxX = box.maxX;
+  DefMaxY = box.maxY;
+  DefMaxZ = box.maxZ;
   for (int x = 0; x < kGrid; ++x)
     for (int yy = 0; yy < kGrid; ++yy)
       for (int z = 0; z < kGrid; ++z)

@@ -46,39 +46,17 @@ void QuickShowProc::Start() {
 
 void QuickShowProc::Parse(std::string_view level) {
   std::fill(childCubeObjLoc.begin(), childCubeObjLoc.end(), 0);
-  int a = 1, i = 1, j = 1, n = 0, m = 0, t = 0, L = 0;
   bool fits = true;
-  ReadLevel(level, LevelGrammar::Classic, [&](const LevelToken& tok) {
-    switch (tok.kind) {
-      case LevelToken::Cell:
-        if (tok.ch == '#' || tok.ch == '@') {
-          if (a < kGrid && i < kGrid && j < kGrid)
-            Loc(a, i, j) = tok.ch;
-          else
-            fits = false;
-          ++t;
-        }
-        ++a;
-        break;
-      case LevelToken::RowEnd:
-        n = std::max(n, a - 1);
-        ++j;
-        a = 1;
-        break;
-      case LevelToken::LayerEnd:
-        m = std::max(m, j);
-        ++i;
-        j = 1;
-        a = 1;
-        break;
-      case LevelToken::End:
-        L = i;
-        break;
-      case LevelToken::Header:
-        break;
-    }
-    return true;
-  });
+  const LevelBox box = WalkLevelTiles(
+      level, LevelGrammar::Classic, {}, 1,
+      [&](int x, int y, int z, char ch) {
+        if (x < kGrid && y < kGrid && z < kGrid)
+          Loc(x, y, z) = ch;
+        else
+          fits = false;
+        return true;
+      },
+      [](std::string_view) { return true; });
   if (!fits) {
     // Nothing in the tables comes near the grid's edge; a level that does is not drawn at all
     // rather than drawn in part.
@@ -88,10 +66,10 @@ void QuickShowProc::Parse(std::string_view level) {
     DefMaxX = DefMaxY = DefMaxZ = 1;
     return;
   }
-  CardDefAmount = t;
-  DefMaxY = L + 1;
-  DefMaxZ = m + 1;
-  DefMaxX = n + 1;
+  CardDefAmount = box.tiles;
+  DefMaxY = box.maxY;
+  DefMaxZ = box.maxZ;
+  DefMaxX = box.maxX;
   // Cells outside the live box are not the level's.
   for (int x = 0; x < kGrid; ++x)
     for (int y = 0; y < kGrid; ++y)
