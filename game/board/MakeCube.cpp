@@ -9,8 +9,8 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
+#include "game/board/PlayRequests.h"
 #include "game/menu/Selection.h"
-#include "game/play/PlayRequests.h"
 
 namespace ct {
 

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
 #include "game/board/MinifyDestroyObj.h"
-#include "game/play/PlayRequests.h"
+#include "game/board/PlayRequests.h"
 
 namespace ct {
 

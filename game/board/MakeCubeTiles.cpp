@@ -8,7 +8,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
-#include "game/play/PlayRequests.h"
+#include "game/board/PlayRequests.h"
 
 namespace ct {
 

@@ -17,8 +17,8 @@
 #include "engine/physics.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
+#include "game/board/PlayRequests.h"
 #include "game/levels/Families.h"
-#include "game/play/PlayRequests.h"
 
 namespace ct {
 

@@ -11,7 +11,7 @@
 #include "engine/graphics.h"
 #include "engine/mesh_renderer.h"
 #include "game/board/BoardMessages.h"
-#include "game/play/PlayRequests.h"
+#include "game/board/PlayRequests.h"
 #include "tests/board/board_fixture.h"
 
 namespace ct {

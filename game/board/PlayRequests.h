@@ -1,9 +1,9 @@
 // What the board and the play controller ask of each other: the sound request the board raises
 // and the controller serves (PlayAudioIndex, one of the AudioId values), the hint and reshuffle
 // allowances the controller sets and the board spends, and the free-tiles setting the controller
-// keeps and the tiles follow. A leaf of the play scene's folder that the board, which raises and
-// spends them, sees without seeing the controller above it; PlayScript inherits it, so both
-// sides spell the fields PlayScript::PlayAudioIndex and so on.
+// keeps and the tiles follow. It sits with the board, which raises and spends them, so the board
+// never sees the controller above it; PlayScript inherits it, so both sides spell the fields
+// PlayScript::PlayAudioIndex and so on.
 #pragma once
 
 namespace ct {

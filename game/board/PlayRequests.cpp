@@ -1,4 +1,4 @@
-#include "game/play/PlayRequests.h"
+#include "game/board/PlayRequests.h"
 
 #include "engine/class_fields.h"
 
