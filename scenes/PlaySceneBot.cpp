@@ -299,6 +299,10 @@ PlaySceneView LookAtPlayScene() {
     if (!seen[i]) seen[i] = sight.PointOn(*free[i].tile);
     return *seen[i];
   };
+  for (size_t i = 0; i < free.size() && !v.twin; ++i)
+    if (free[i].selected)
+      for (size_t j = 0; j < free.size() && !v.twin; ++j)
+        if (j != i && free[i].type == free[j].type) v.twin = visible(j);
   // With a tile selected, its twins first and the selected tile first in the pair, so that a
   // press on the second point clears the pair.
   for (int pass = 0; pass < 2; ++pass)

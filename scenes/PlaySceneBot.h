@@ -65,6 +65,9 @@ struct PlaySceneView {
   // Screen pixels (bottom-left origin) whose rays meet each tile of a free pair first, as the bot
   // would press them; empty when no free pair shows both tiles.
   std::optional<std::array<Vec2, 2>> pair;
+  // With a tile selected: where a press meets a free twin of it first (the press that clears the
+  // pair), even when the selected tile itself is hidden from the camera.
+  std::optional<Vec2> twin;
 };
 PlaySceneView LookAtPlayScene();
 

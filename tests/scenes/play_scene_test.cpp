@@ -226,12 +226,19 @@ TEST_F(OpenScene, TapsOnTheTwinsTheBotFindsClearThePair) {
   EXPECT_EQ(MakeCube::SeledCount, 0);
   UntilPressesCount();
 
+  EXPECT_FALSE(v.twin) << "nothing is selected yet";
   Tap(first);
   EXPECT_EQ(MakeCube::SeledCount, 1);
-  EXPECT_EQ(LookAtPlayScene().selected, 1);
+  const PlaySceneView selected = LookAtPlayScene();
+  EXPECT_EQ(selected.selected, 1);
   EXPECT_EQ(World::Get().Find("Scripts")->GetComponent<MakeCube>()->SeledName0, a);
+  // The point the view gives for the selected tile's twin is a press on another tile, which the
+  // tap below shows to be a twin by clearing the pair.
+  ASSERT_TRUE(selected.twin);
+  EXPECT_FALSE(HitAt(*selected.twin).empty());
+  EXPECT_NE(HitAt(*selected.twin), a);
   UntilPressesCount();
-  Tap(second);
+  Tap(*selected.twin);
   for (int i = 0; i < 300 && MakeCube::CardAmount == 66; ++i) Frame();
   EXPECT_EQ(MakeCube::CardAmount, 64);
   EXPECT_EQ(MakeCube::SeledCount, 0);

@@ -123,13 +123,23 @@ try {
   await page.touchscreen.touchStart(a[0], a[1]);
   await nextFrame();
   await page.touchscreen.touchEnd();
-  // Where the twin shows now: the selection's marker may hide the point seen before the tap.
-  const chosen = await until('the first twin is selected', (v) => v.selected === 1 && v.takesPresses && v.pair, 15000);
-  const b = await toPage(chosen.pair[1]);
-  await page.mouse.move(b[0], b[1]);
-  await page.mouse.down();
-  await nextFrame();
-  await page.mouse.up();
+  // Then the selected tile's twin, by mouse, where it shows now: the selection's marker may hide
+  // the point seen before the tap. When no twin of the tile the touch took shows from here, a
+  // tile of a pair that does show is taken instead, as a player would, and its twin next.
+  await until('the touch selects a tile', (v) => v.selected === 1 && v.takesPresses, 15000);
+  const cleared = (v) => v.tilesLeft !== start.tilesLeft && v.selected === 0;
+  for (let taps = 0; taps < 6; ++taps) {
+    const v = await until('the board takes a tap with a pair in view', (w) => cleared(w) ||
+      (w.takesPresses && ((w.selected === 1 && w.twin) || w.pair)), 15000);
+    if (cleared(v)) break;
+    const b = await toPage(v.selected === 1 && v.twin ? v.twin : v.pair[0]);
+    await page.mouse.move(b[0], b[1]);
+    await page.mouse.down();
+    await nextFrame();
+    await page.mouse.up();
+    await until('the tap is taken', (w) => cleared(w) || w.selected !== v.selected || !w.takesPresses, 5000)
+      .catch(() => {});
+  }
   const after = await until('the pair is cleared', (v) => v.tilesLeft !== start.tilesLeft && v.selected === 0, 15000);
   console.log('after the taps:', JSON.stringify(after));
   if (after.tilesLeft !== start.tilesLeft - 2) throw new Error(`tiles went from ${start.tilesLeft} to ${after.tilesLeft}, not down by 2`);
