@@ -233,7 +233,6 @@ int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
         if (i >= kMaxTiles) return i;
         c.Type = faces[static_cast<size_t>(i)];
         c.Idx = i;
-        c.Dist = 0.0f;
         builtAt_[static_cast<size_t>(i)] = {x, y, z};
         ++i;
       }

@@ -74,7 +74,8 @@ class Board {
   // The source must outlive the board.
   explicit Board(RandomSource& random) : random_(random) {}
 
-  CellGrid& Cells() { return grid_; }
+  // The grid, to read: only the board's own rules write it (tests set up positions through
+  // BoardTestAccess).
   const CellGrid& Cells() const { return grid_; }
 
   // ---- Level strings ----
@@ -165,6 +166,7 @@ class Board {
   static uint64_t HashInt(uint64_t h, int v);
 
  private:
+  friend struct BoardTestAccess;
   void ClearLevelBuffer();
   // Writes a tile character into the level buffer, or says why it does not fit.
   bool StoreTile(int x, int y, int z, char ch, std::string* error);

@@ -1,30 +1,19 @@
 // One cell of the board's grid, and the grid itself (30 x 30 x 30 cells indexed [x, y, z]).
-// Owned by the Board core (MakeCube reads it through Cells); the level parser fills Loc, the
-// building step and the rules the rest.
+// Owned and written by the Board core alone (MakeCube and the drawing read it through a const
+// view); the level parser fills Loc, the building step and the rules the rest.
 #pragma once
 
 #include <cassert>
 #include <memory>
 
-#include "engine/math.h"
-#include "engine/object.h"
-
 namespace ct {
 
 struct CCells {
-  int Loc = 0;           // level character: 0 nothing, '#' 35, '@' 64, 'a'..'n' 97..110
-  ObjectHandle Cobj;     // not used by the board
-  Vec3 OrgPos{0.0f};     // the tile's target position, local to its section
-  Vec3 NewPos{0.0f};     // not used
-  float Dist = 0.0f;     // distance left in the current settle move
-  int Type = 0;          // face code (> 0 live tile), 0 never held one, -1 matched
-  int Idx = 0;           // index in the tile table, -1 no tile
-  int Sid = 0;           // not used
-  int EnChk = 0;         // 1: the tile here is free
-  int TempB = 0;         // 1: already part of a counted pair
-  float time = 0.0f;     // not used
-  int Active = 0;        // not used
-  float RotTime = 0.0f;  // not used
+  int Loc = 0;    // level character: 0 nothing, '#' 35, '@' 64, 'a'..'n' 97..110
+  int Type = 0;   // face code (> 0 live tile), 0 never held one, -1 matched
+  int Idx = 0;    // index in the tile table, -1 no tile
+  int EnChk = 0;  // 1: the tile here is free
+  int TempB = 0;  // 1: already part of a counted pair
 };
 
 class CellGrid {

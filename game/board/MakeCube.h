@@ -223,7 +223,7 @@ class MakeCube : public Component {
   const Board& board() const { return board_; }
 
   // ---- Instance fields ----
-  CellGrid* Cells = nullptr;  // the core's grid, once the storage exists
+  const CellGrid* Cells = nullptr;  // the core's grid (read-only), once the storage exists
   Quat quatAng = QuatIdentity();
   std::array<ObjectHandle, kMaxTiles> childCubeObj{};
   std::array<int, kMaxTiles> childCubeSid{};
@@ -280,6 +280,7 @@ class MakeCube : public Component {
   std::vector<std::string> TabMahjongMats, TabPlantMats, TabFruitMats, TabAquariumMats;
 
  private:
+  friend struct BoardTestAccess;
   void FirstScan();
   void DestroyHintMarkers();
   void HideMasks();
@@ -296,6 +297,13 @@ class MakeCube : public Component {
   bool StillSettled(const GameObject& tile, const CCells& c, int cell, Vec3 target,
                     ObjectHandle section) const;
   std::array<SettledTile, kMaxTiles> settled_{};
+  // Each tile's settle move, by tile index: where it set out from (its place once settled) and
+  // the distance the move covers.
+  struct SettleMove {
+    Vec3 from{0.0f};
+    float dist = 0.0f;
+  };
+  std::array<SettleMove, kMaxTiles> moves_{};
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   // Publishes a parse of the core: the tile count and the box to the class-wide fields, the

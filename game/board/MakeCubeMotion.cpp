@@ -149,13 +149,14 @@ void MakeCube::ResetMastRotate() {
 
 // The whole column settles: the core moved every tile over the gap.
 void MakeCube::ShiftDownStartup(int x0, int /*y0*/, int z0) {
-  CellGrid& g = *Cells;
+  const CellGrid& g = *Cells;
   for (int y = 0; y < DefMaxY; ++y) {
-    CCells& c = g(x0, y, z0);
+    const CCells& c = g(x0, y, z0);
     if (c.Idx < 0) continue;
     if (GameObject* t = childCubeObj[static_cast<size_t>(c.Idx)].get()) {
-      c.OrgPos = t->transform().localPosition();
-      c.Dist = glm::distance(c.OrgPos, CellPosition(x0, y, z0));
+      SettleMove& m = moves_[static_cast<size_t>(c.Idx)];
+      m.from = t->transform().localPosition();
+      m.dist = glm::distance(m.from, CellPosition(x0, y, z0));
       RenameTile(c.Idx, x0, y, z0);
     }
   }
@@ -174,7 +175,8 @@ bool MakeCube::StillSettled(const GameObject& tile, const CCells& c, int cell, V
   if (s.cell != cell || !(s.tile == tile.handle())) return false;
   const Transform& t = tile.transform();
   if (!(t.parent() == section) || !Same(t.localPosition(), target) ||
-      !Same(t.localRotation(), SettledLocalRotation()) || !Same(c.OrgPos, target))
+      !Same(t.localRotation(), SettledLocalRotation()) ||
+      !Same(moves_[static_cast<size_t>(c.Idx)].from, target))
     return false;
   const bool flightDone =
       SelModernMode != 0 || c.Idx >= kFlightSlots || PathRunFlag[static_cast<size_t>(c.Idx)];
@@ -189,11 +191,11 @@ void MakeCube::MoveRandom() {
   }
   if (MoveTime <= 0.0f || !Cells || !tilesBuilt_) return;
   MoveTime -= dt;
-  CellGrid& g = *Cells;
+  const CellGrid& g = *Cells;
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x) {
-        CCells& c = g(x, y, z);
+        const CCells& c = g(x, y, z);
         if (c.Idx < 0) continue;
         GameObject* tile = childCubeObj[static_cast<size_t>(c.Idx)].get();
         if (!tile) continue;
@@ -204,7 +206,8 @@ void MakeCube::MoveRandom() {
         quatAng = SettleRotation();
         const int cell = (x * CellGrid::kSize + y) * CellGrid::kSize + z;
         if (StillSettled(*tile, c, cell, target, section)) continue;
-        const float step = c.Dist * MoveSpeed * dt;
+        SettleMove& move = moves_[static_cast<size_t>(c.Idx)];
+        const float step = move.dist * MoveSpeed * dt;
         if (t.parent() != section) t.SetParent(section, true);
         t.SetLocalPosition(MoveTowards(t.localPosition(), target, step));
         t.SetLocalRotation(quatAng);
@@ -212,7 +215,7 @@ void MakeCube::MoveRandom() {
         if (MoveTime <= 0.0f || glm::dot(d, d) < 1e-10f) {
           InitPathObject(tile->handle(), c.Idx, childCubeSid[static_cast<size_t>(c.Idx)]);
           t.SetLocalPosition(target);
-          c.OrgPos = target;
+          move.from = target;
           if (!NamedFor(*tile, c.Idx, x, y, z)) RenameTile(c.Idx, x, y, z);
           settled_[static_cast<size_t>(c.Idx)] = {tile->handle(), cell};
         }

@@ -69,7 +69,7 @@ void MakeCube::SeledObject(int tile) {
 }
 
 void MakeCube::TapCell(int x, int y, int z) {
-  CellGrid& g = *Cells;
+  const CellGrid& g = *Cells;
   const int idx = g(x, y, z).Idx;
   const ObjectHandle hit = childCubeObj[static_cast<size_t>(idx)];
   GameObject* tile = hit.get();
@@ -199,7 +199,7 @@ void MakeCube::RandomStartup(bool showFaces) {
 
 void MakeCube::ShowAllFaces() {
   if (!Cells || !tilesBuilt_) return;
-  CellGrid& g = *Cells;
+  const CellGrid& g = *Cells;
   for (int z = 0; z < DefMaxZ; ++z)
     for (int y = 0; y < DefMaxY; ++y)
       for (int x = 0; x < DefMaxX; ++x)

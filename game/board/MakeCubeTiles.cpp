@@ -77,10 +77,10 @@ void MakeCube::CreateCube(int /*val*/) {
   const Prefab* prefab = Resources::Load<Prefab>("MjCube/MjCubeBoxBase");
   if (!prefab) Log::Error("MjCube/MjCubeBoxBase is missing: tiles are built without a look");
   const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
-  CellGrid& g = *Cells;
+  const CellGrid& g = *Cells;
   for (int i = 0; i < placed; ++i) {
     const auto [x, y, z] = board_.BuiltCell(i);
-    CCells& c = g(x, y, z);
+    const CCells& c = g(x, y, z);
     const int section = SectionOf(c.Loc);
     const Vec3 p = CellPosition(x, y, z);
     const int face = TabDefBuf[static_cast<size_t>(i)];
@@ -93,7 +93,7 @@ void MakeCube::CreateCube(int /*val*/) {
     tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
     tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
     tile->transform().SetLocalPosition(p);
-    c.OrgPos = p;
+    moves_[static_cast<size_t>(i)] = {p, 0.0f};
     childCubeSid[static_cast<size_t>(i)] = section;
     ChangeCubeMaterial(tile, face);
   }

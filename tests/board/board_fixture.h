@@ -14,6 +14,7 @@
 #include "game/bots/BoardTestbed.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/PlayScript.h"
+#include "tests/board/board_access.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct::test {
@@ -53,7 +54,7 @@ class BoardTest : public EngineTest {
   }
   void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 
-  CCells& Cell(int x, int y, int z) { return (*cube_->Cells)(x, y, z); }
+  CCells& Cell(int x, int y, int z) { return BoardTestAccess::Grid(*cube_)(x, y, z); }
   GameObject* Tile(int x, int y, int z) {
     int idx = Cell(x, y, z).Idx;
     return idx >= 0 ? cube_->childCubeObj[static_cast<size_t>(idx)].get() : nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/random.h"
 #include "game/board/Board.h"
+#include "tests/board/board_access.h"
 
 namespace ct {
 namespace {
@@ -64,7 +65,7 @@ class BoardRules : public ::testing::Test {
     ForTiles([&](CCells& c) { ++out[c.Type]; });
     return out;
   }
-  CCells& Cell(int x, int y, int z) { return board_->Cells()(x, y, z); }
+  CCells& Cell(int x, int y, int z) { return BoardTestAccess::Grid(*board_)(x, y, z); }
   void Remove(int x, int y, int z) {
     Cell(x, y, z).Idx = -1;
     Cell(x, y, z).Type = -1;

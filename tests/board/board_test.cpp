@@ -284,7 +284,7 @@ TEST_F(BoardTest, StartSequenceTimelineAndFlights) {
       GameObject* tile = Tile(x, 3, z);
       ASSERT_NE(tile, nullptr);
       EXPECT_EQ(tile->transform().localPosition(), cube.CellPosition(x, 3, z));
-      EXPECT_EQ(Cell(x, 3, z).OrgPos, cube.CellPosition(x, 3, z));
+      EXPECT_EQ(BoardTestAccess::SettleFrom(cube, Cell(x, 3, z).Idx), cube.CellPosition(x, 3, z));
     }
   EXPECT_FALSE(World::Get().Find("Path00"));
   EXPECT_FALSE(World::Get().Find("Path065"));
@@ -365,7 +365,7 @@ TEST_F(BoardPlay, InnovateDropsColumnsAndKeepsGaps) {
             cube_->CellPosition(1, 3, 1));
   EXPECT_EQ(cube_->childCubeObj[static_cast<size_t>(top3)]->transform().localPosition(),
             cube_->CellPosition(3, 4, 1));
-  EXPECT_EQ(Cell(1, 5, 1).OrgPos, cube_->CellPosition(1, 5, 1));
+  EXPECT_EQ(BoardTestAccess::SettleFrom(*cube_, Cell(1, 5, 1).Idx), cube_->CellPosition(1, 5, 1));
 }
 
 TEST_F(BoardPlay, InnovateMatchInOneColumnDropsByTwo) {
