@@ -6,13 +6,9 @@
 #include <cstdio>
 
 #include "engine/class_fields.h"
-#include "engine/input.h"
 #include "engine/log.h"
-#include "engine/scene.h"
 #include "engine/settings.h"
-#include "engine/time.h"
 #include "engine/world.h"
-#include "game/SceneNames.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/Selection.h"
@@ -55,16 +51,26 @@ void LevelChallengeScript::Drop(ObjectHandle& o) {
   o = ObjectHandle{};
 }
 
+LevelChallengeScript::LevelChallengeScript()
+    : PageMachine(classWide.RunStep, {.perPage = DefMaxX * DefMaxY}) {}
+
 void LevelChallengeScript::Start() {
   DefMaxLevelB = Selection::DefMaxLevelB;
-  SelPage = Selection::SelPageB;
   SelPageMax = (DefMaxLevelB + 19) / 20;
   BallID = {};
   RecordTime.fill(0.0f);
   FrameWidth = FrameHeight = 1.1f;
-  StartRunFlag = false;
+  BeginAt(Selection::SelPageB);
+}
+
+void LevelChallengeScript::Prepare() {
   ReadRecord();
-  RunStep = RunStepBuild;
+  ShowNameAndArrow();
+}
+
+void LevelChallengeScript::ShowPage(int page) {
+  InitValBall(page);
+  InitPutBall();
 }
 
 void LevelChallengeScript::ReadRecord() {
@@ -158,17 +164,14 @@ void LevelChallengeScript::ShowNameAndArrow() {
   MenuHomeObj = PutWorldPicture("Level/pblv_menu", {0.0f, yb, kPlaneZ}, 1.0f, 1.0f);
 }
 
-int LevelChallengeScript::GetTouchObjXY(float tx, float ty) {
+PageMachine::Hit LevelChallengeScript::GetTouchObjXY(float tx, float ty) const {
   for (int r = 0; r < DefMaxY; ++r)
     for (int c = 0; c < DefMaxX; ++c) {
       if (BallID[static_cast<size_t>(c)][static_cast<size_t>(r)] <= 0) continue;
       const float x = ColumnX(c), y = RowY(r);
       if (y - FrameHeight / 2.0f <= ty && ty <= y + FrameHeight / 2.0f &&
-          x - FrameWidth / 2.0f <= tx && tx <= x + FrameWidth / 2.0f) {
-        SelFrameIdxX = c;
-        SelFrameIdxY = r;
-        return kHitFrame;
-      }
+          x - FrameWidth / 2.0f <= tx && tx <= x + FrameWidth / 2.0f)
+        return SlotHit(SlotOf(c, r));
     }
   auto near = [&](const ObjectHandle& o, float halfW) {
     const GameObject* g = o.get();
@@ -176,80 +179,31 @@ int LevelChallengeScript::GetTouchObjXY(float tx, float ty) {
     const Vec3 p = g->transform().position();
     return std::abs(ty - p.y) < FrameHeight / 2.0f && std::abs(tx - p.x) < halfW;
   };
-  if (near(MenuLeftObj, FrameWidth)) return kHitLeft;
-  if (near(MenuRightObj, FrameWidth)) return kHitRight;
-  if (near(MenuHomeObj, FrameWidth / 2.0f)) return kHitHome;
-  SelFrameIdxX = SelFrameIdxY = -1;
-  return 0;
+  if (near(MenuLeftObj, FrameWidth)) return {HitKind::kLeft};
+  if (near(MenuRightObj, FrameWidth)) return {HitKind::kRight};
+  if (near(MenuHomeObj, FrameWidth / 2.0f)) return {HitKind::kHome};
+  return {};
 }
 
-void LevelChallengeScript::HandleHit(int result) {
-  switch (result) {
-    case kHitFrame: {
-      const int a =
-          BallID[static_cast<size_t>(SelFrameIdxX)][static_cast<size_t>(SelFrameIdxY)] - 1;
-      if (a >= DefMaxLevelB) {
-        Log::Info("sel Out Range!");
-      } else if (a > RunMaxLevel) {
-        Log::Info("sel locked!");
-      } else {
-        Selection::SelLevelB = a;
-        Selection::SelThemes = 0;
-        Selection::SelFamily = Selection::kFamilyChallenge;
-        SceneManager::LoadScene(Scenes::MainGame);
-      }
-      break;
-    }
-    case kHitLeft:
-      SelPage = SelPage > 0 ? SelPage - 1 : SelPageMax - 1;
-      Selection::SelPageB = SelPage;
-      RunStep = RunStepBuild;
-      break;
-    case kHitRight:
-      SelPage = SelPage < SelPageMax - 1 ? SelPage + 1 : 0;
-      Selection::SelPageB = SelPage;
-      RunStep = RunStepBuild;
-      break;
-    case kHitHome:
-      RunStep = RunStepHome;
-      break;
-    default:
-      break;
-  }
+PageMachine::Hit LevelChallengeScript::HitAt(Vec2 screen) const {
+  const auto at = PagePoint(screen);
+  return at ? GetTouchObjXY(at->x, at->y) : Hit{};
 }
 
-void LevelChallengeScript::TouchOneProc(Vec2 p) {
-  if (const auto at = PagePoint(p)) HandleHit(GetTouchObjXY(at->x, at->y));
+bool LevelChallengeScript::Playable(int level) const {
+  if (level <= RunMaxLevel) return true;
+  Log::Info("sel locked!");
+  return false;
 }
 
-void LevelChallengeScript::Update() {
-  if (StepCount >= 0.0f) StepCount -= Time::deltaTime;
-  switch (RunStep) {
-    case RunStepBuild:
-      ShowNameAndArrow();
-      InitValBall(SelPage);
-      InitPutBall();
-      StepCount = 0.1f;
-      RunStep = RunStepAwaitTouches;
-      break;
-    case RunStepAwaitTouches:
-      if (StepCount > 0.0f) break;
-      StartRunFlag = true;
-      StepCount = -1.0f;
-      RunStep = RunStepIdle;
-      break;
-    case RunStepHome:
-      SceneManager::LoadScene(Scenes::Menu);
-      RunStep = RunStepLeaving;
-      break;
-    default:
-      break;
-  }
-  if (StartRunFlag) ForEachPageTouch([this](Vec2 p) { TouchOneProc(p); });
+void LevelChallengeScript::Choose(int level, bool /*random*/) {
+  Selection::SelLevelB = level;
+  Selection::SelThemes = 0;
+  Selection::SelFamily = Selection::kFamilyChallenge;
 }
 
-void LevelChallengeScript::OnGUI() {
-  if (Input::GetKeyDown(KeyCode::Escape)) RunStep = RunStepHome;
+void LevelChallengeScript::PageTurned() {
+  Selection::SelPageB = SelPage;
 }
 
 }  // namespace ct

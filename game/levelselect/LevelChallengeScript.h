@@ -1,4 +1,5 @@
-// LevelChallengeScript, the controller of the "LevelChallenge" scene: the challenge map. The 100
+// LevelChallengeScript, the controller of the "LevelChallenge" scene: the challenge map, on the
+// page machine. The 100
 // challenge levels stand as numbered frames, 20 to a page (4 columns x 5 rows), in the world in
 // front of the page's orthographic main camera. Levels unlock one after another: a frame past
 // the stored progress shows a padlock, an open one its number raised and its best time. Arrows
@@ -9,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "game/levelselect/PageMachine.h"
 
 namespace ct {
 
@@ -19,24 +20,13 @@ struct LevelChallengeScriptClassWide {
   std::array<float, 501> RecordTime{};  // best time of each challenge level, seconds (0: none)
 };
 
-class LevelChallengeScript : public Component {
+class LevelChallengeScript : public PageMachine {
  public:
+  LevelChallengeScript();
   static LevelChallengeScriptClassWide classWide;  // defined with its reset in the .cpp
   static void ResetClassFields() { classWide = LevelChallengeScriptClassWide{}; }
   static inline int& RunStep = classWide.RunStep;
   static inline std::array<float, 501>& RecordTime = classWide.RecordTime;
-
-  // States of RunStep.
-  static constexpr int RunStepBuild = 1000;
-  static constexpr int RunStepAwaitTouches = 1001;
-  static constexpr int RunStepIdle = 1002;
-  static constexpr int RunStepHome = 9900;
-  static constexpr int RunStepLeaving = 9999;
-  // Hit-test results.
-  static constexpr int kHitFrame = 1;
-  static constexpr int kHitLeft = 2;
-  static constexpr int kHitRight = 3;
-  static constexpr int kHitHome = 4;
 
   static constexpr int DefMaxX = 4;
   static constexpr int DefMaxY = 5;
@@ -46,16 +36,12 @@ class LevelChallengeScript : public Component {
 
   float FrameWidth = 1.1f, FrameHeight = 1.1f;
   int DefMaxLevelB = 100;
-  int SelPage = 0;
   int SelPageMax = 5;
   int RunMaxLevel = 0;
   std::array<std::array<int, DefMaxY + 2>, DefMaxX + 2> BallID{};  // [column][row]: level number
   Grid<ObjectHandle> childFrameObj{}, childNum0Obj{}, childNum1Obj{}, childNum2Obj{};
   std::array<Grid<ObjectHandle>, kTimeLayers> childTimeObj{};  // [k]: k-th time character / padlock
-  int SelFrameIdxX = 0, SelFrameIdxY = 0;
   ObjectHandle MenuNameObj, MenuLeftObj, MenuRightObj, MenuHomeObj;
-  float StepCount = 0.0f;
-  bool StartRunFlag = false;
 
   static constexpr float kPlaneZ = -2.9f;
   static constexpr float kTitleZ = -2.7f;
@@ -64,8 +50,6 @@ class LevelChallengeScript : public Component {
   static constexpr float kRaise = 0.12f;  // an open frame's number stands this much higher
 
   void Start() override;
-  void Update() override;
-  void OnGUI() override;
 
   float ColumnX(int c) const;
   float RowY(int r) const;
@@ -77,12 +61,21 @@ class LevelChallengeScript : public Component {
   void ShowAUseTime(int c, int r, int n, bool show);
   void ShowALock(int c, int r, bool show);
   void ShowNameAndArrow();
-  // The hit-test result of world point (tx, ty); a frame's cell goes to SelFrameIdxX/Y (-1, -1
-  // after a miss).
-  int GetTouchObjXY(float tx, float ty);
-  // A touch at screen point p (pixels, bottom-left origin), converted by the main camera.
-  void TouchOneProc(Vec2 p);
-  void HandleHit(int result);
+  // The frame's slot on the page: 0 the top left, row by row.
+  static int SlotOf(int c, int r) { return (DefMaxY - 1 - r) * DefMaxX + c; }
+  // What world point (tx, ty) hits: a frame, a bar object or nothing.
+  Hit GetTouchObjXY(float tx, float ty) const;
+  // The press at screen point p, converted by the main camera at depth 0.
+  Hit HitAt(Vec2 screen) const override;
+  int LevelCount() const override { return DefMaxLevelB; }
+
+ protected:
+  int PageCount() const override { return SelPageMax; }
+  void Prepare() override;
+  void ShowPage(int page) override;
+  bool Playable(int level) const override;
+  void Choose(int level, bool random) override;
+  void PageTurned() override;
 
  private:
   static void Drop(ObjectHandle& o);

@@ -5,8 +5,6 @@
 
 #include "engine/settings.h"
 #include "game/menu/Selection.h"
-#include "game/play/FreeLookCam.h"
-#include "game/play/ProtectCameraFromWallClip.h"
 #include "game/startup/AdRequests.h"
 
 namespace ct {
@@ -18,8 +16,14 @@ constexpr int kRecordsRead = 210;
 
 LevelModernScript::LevelModernScript()
     : LevelPage(LevelModernScriptShared::RunStep, LevelModernScriptCounts::MaxLevel,
-                {/*tapCheckRayTime*/ -1.0f, /*randomBusyTime*/ 2.3f, /*randomCheckRayTime*/ -1.0f,
-                 /*homeBusyTime*/ 0.3f}) {}
+                {.perPage = 4,
+                 .turnBusyTime = 0.3f,
+                 .levelBusyTime = 5.0f,
+                 .tapCheckRayTime = -1.0f,
+                 .randomBusyTime = 2.3f,
+                 .randomCheckRayTime = -1.0f,
+                 .homeBusyTime = 0.3f,
+                 .turnPreviews = true}) {}
 
 void LevelModernScript::Awake() {
   for (int g = 0; g < 3; ++g) Selection::SelLevel[g] = 0;
@@ -43,14 +47,6 @@ void LevelModernScript::Start() {
   SelThemes = Selection::SelThemes;
   AdRequests::BannerViewReloadFlag = true;
   StartPage();
-  const int levels = LevelsInGroup();
-  Selection::SelPageMax = (levels - 1) / 4 + 1;
-  SelPage = std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0));
-  StepCount = 0.1f;
-  BusyTime = 0.5f;
-  RunStep = RunStepReadRecords;
-  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
-  FreeLookCam::RotYVal = -10.0f;
 }
 
 }  // namespace ct

@@ -1,24 +1,15 @@
 #include "game/levelselect/LevelPage.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
-#include "engine/input.h"
-#include "engine/random.h"
-#include "engine/scene.h"
-#include "engine/time.h"
 #include "engine/world.h"
-#include "game/SceneNames.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "game/previews/PreviewMessages.h"
 
 namespace ct {
-
-namespace {
-void CountDown(float& t, float dt) {
-  if (t >= 0.0f) t -= dt;
-}
-}  // namespace
 
 int LevelPage::LevelsInGroup() const {
   return SelThemes >= 0 && SelThemes < static_cast<int>(maxLevel_.size())
@@ -28,6 +19,10 @@ int LevelPage::LevelsInGroup() const {
 
 ObjectHandle LevelPage::SlotObject(int s) const {
   return LCamManager[static_cast<size_t>(s)].object();
+}
+
+int LevelPage::PageCount() const {
+  return Selection::SelPageMax;
 }
 
 void LevelPage::StartPage() {
@@ -47,36 +42,12 @@ void LevelPage::StartPage() {
       LCamPosHeight = cam->rect.height * H;
     }
   }
-}
-
-void LevelPage::Update() {
-  FreeLookCam::RotXVal = 1.0f;  // the previews keep turning
-  const float dt = Time::deltaTime;
-  CountDown(CheckRayTime, dt);
-  CountDown(BusyTime, dt);
-  CountDown(StepCount, dt);
-  switch (runStep_) {
-    case RunStepReadRecords:
-      ReadRecord(SelThemes);
-      StepCount = 0.1f;
-      runStep_ = RunStepAwaitBuild;
-      break;
-    case RunStepAwaitBuild:
-      if (StepCount > 0.0f) break;
-      CreatePage(SelPage);
-      StepCount = -1.0f;
-      runStep_ = RunStepIdle;
-      break;
-    case RunStepPageLeft:
-    case RunStepPageRight:
-      ClearPage();
-      CreatePage(SelPage);
-      runStep_ += 1;
-      break;
-    default:
-      break;
-  }
-  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::Menu);
+  Selection::SelPageMax = (LevelsInGroup() - 1) / 4 + 1;
+  // A page past the group's end (a stale selection) opens the last page instead.
+  BeginAt(std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0)));
+  BusyTime = 0.5f;
+  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
+  FreeLookCam::RotYVal = -10.0f;
 }
 
 int LevelPage::SlotAt(Vec2 p) const {
@@ -89,21 +60,12 @@ int LevelPage::SlotAt(Vec2 p) const {
   return -1;
 }
 
-void LevelPage::OnGUI() {
-  if (BusyTime > 0.0f) return;
-  if (CheckRayTime > 0.0f || !Input::GetMouseButtonDown(0)) return;
-  const int s = SlotAt(Input::mousePosition());
-  if (s < 0) return;
-  const int level = s + 4 * SelPage;
-  if (level >= LevelsInGroup()) return;  // an empty slot of the last page
+void LevelPage::Choose(int level, bool random) {
   Selection::SelLevel[SelThemes] = level;
-  Selection::SelPage = SelPage;
-  if (rules_.tapCheckRayTime >= 0.0f) CheckRayTime = rules_.tapCheckRayTime;
-  BusyTime = 5.0f;
-  SceneManager::LoadScene(Scenes::MainGame);
+  if (!random) Selection::SelPage = SelPage;
 }
 
-void LevelPage::CreatePage(int page) {
+void LevelPage::ShowPage(int page) {
   for (int s = 0; s < LCamPosMax; ++s) {
     const int level = page * 4 + s;
     if (GameObject* o = SlotObject(s).get())
@@ -114,50 +76,6 @@ void LevelPage::CreatePage(int page) {
 void LevelPage::ClearPage() {
   for (int s = 0; s < LCamPosMax; ++s)
     if (GameObject* o = SlotObject(s).get()) o->SendMessage(PreviewMessages::RemoveCube, s);
-}
-
-void LevelPage::OnButtonHome() {
-  if (BusyTime > 0.0f) return;
-  BusyTime = rules_.homeBusyTime;
-  SceneManager::LoadScene(Scenes::Menu);
-}
-
-void LevelPage::OnButtonReshuffle() {
-  if (BusyTime > 0.0f) return;
-  const int n = LevelsInGroup();
-  if (n <= 0) return;
-  Selection::SelLevel[SelThemes] = Random::Range(0, n);
-  if (rules_.randomCheckRayTime >= 0.0f) CheckRayTime = rules_.randomCheckRayTime;
-  BusyTime = rules_.randomBusyTime;
-  SceneManager::LoadScene(Scenes::MainGame);
-}
-
-void LevelPage::OnButtonLeft() {
-  if (BusyTime > 0.0f) return;
-  SelPage = SelPage > 0 ? SelPage - 1 : Selection::SelPageMax - 1;
-  runStep_ = RunStepPageLeft;
-  BusyTime = 0.3f;
-}
-
-void LevelPage::OnButtonRight() {
-  if (BusyTime > 0.0f) return;
-  SelPage = SelPage < Selection::SelPageMax - 1 ? SelPage + 1 : 0;
-  runStep_ = RunStepPageRight;
-  BusyTime = 0.3f;
-}
-
-void LevelPage::OnButtonLeftFast() {
-  if (BusyTime > 0.0f) return;
-  SelPage = SelPage < 6 ? 0 : SelPage - 5;
-  runStep_ = RunStepPageLeft;
-  BusyTime = 0.3f;
-}
-
-void LevelPage::OnButtonRightFast() {
-  if (BusyTime > 0.0f) return;
-  SelPage = SelPage < Selection::SelPageMax - 6 ? SelPage + 5 : Selection::SelPageMax - 1;
-  runStep_ = RunStepPageRight;
-  BusyTime = 0.3f;
 }
 
 }  // namespace ct

@@ -5,21 +5,18 @@
 #include <cmath>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/random.h"
-#include "engine/scene.h"
 #include "engine/settings.h"
-#include "engine/time.h"
 #include "engine/world.h"
-#include "game/SceneNames.h"
 #include "game/levelselect/PageTouches.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/Selection.h"
-#include "game/play/FreeLookCam.h"
 #include "game/previews/QuickShowRandomProc.h"
 #include "game/startup/AdRequests.h"
 
 namespace ct {
+
+LevelRandScript::LevelRandScript()
+    : PageMachine(LevelRandScriptShared::RunStep, {.perPage = 9, .turnPreviews = true}) {}
 
 int LevelRandScript::LevelCount() const {
   // MaxLevel has group 0 only; reading it at another group would run past its end.
@@ -27,6 +24,10 @@ int LevelRandScript::LevelCount() const {
                        ? static_cast<size_t>(SelThemes)
                        : 0;
   return MaxLevel[g];
+}
+
+int LevelRandScript::PageCount() const {
+  return Selection::SelPageMaxC;
 }
 
 void LevelRandScript::Awake() {
@@ -44,8 +45,7 @@ void LevelRandScript::Start() {
     LCamManager[static_cast<size_t>(s)] = w.Find("L" + std::to_string(s + 1) + " Camera");
   ReadRecord(0);
   Selection::SelPageMaxC = (MaxLevel[0] - 1) / 9 + 1;
-  StepCount = 0.1f;
-  RunStep = RunStepReadRecords;
+  BeginAt(SelPage);
 }
 
 void LevelRandScript::ReadRecord(int g) {
@@ -55,6 +55,11 @@ void LevelRandScript::ReadRecord(int g) {
     RecordTime[k] = std::max(Settings::GetFloat(keys.time), 0.0f);
     RecordCount[k] = std::max(Settings::GetInt(keys.count), 0);
   }
+}
+
+void LevelRandScript::Prepare() {
+  ReadRecord(0);
+  MakeBarObjects();
 }
 
 void LevelRandScript::MakeBarObjects() {
@@ -68,7 +73,7 @@ void LevelRandScript::MakeBarObjects() {
   MenuRandomObj = PutWorldPicture("Level/pblv_random", kRandomAt, 1.0f, 1.0f);
 }
 
-void LevelRandScript::CreatePage(int page) {
+void LevelRandScript::ShowPage(int page) {
   for (int s = 0; s < LCamPosMax; ++s) {
     const int level = page * 9 + s;
     if (GameObject* o = LCamManager[static_cast<size_t>(s)].get())
@@ -82,10 +87,10 @@ void LevelRandScript::ClearPage() {
       o->SendMessage(RandomPreviewMessages::RemoveCube, s);
 }
 
-int LevelRandScript::HitTest(float tx, float ty) const {
+PageMachine::Hit LevelRandScript::HitTest(float tx, float ty) const {
   for (int s = 0; s < LCamPosMax; ++s) {
     const Vec2 c = LCamPos[static_cast<size_t>(s)];
-    if (std::abs(tx - c.x) <= LCamWidth2 && std::abs(ty - c.y) <= LCamHeight2) return s + 1;
+    if (std::abs(tx - c.x) <= LCamWidth2 && std::abs(ty - c.y) <= LCamHeight2) return SlotHit(s);
   }
   auto inside = [&](const ObjectHandle& o, float halfW) {
     const GameObject* g = o.get();
@@ -93,83 +98,26 @@ int LevelRandScript::HitTest(float tx, float ty) const {
     const Vec3 p = g->transform().position();
     return std::abs(tx - p.x) < halfW && std::abs(ty - p.y) < FrameHeight / 2.0f;
   };
-  if (inside(MenuLeftObj, FrameWidth / 2.0f)) return kHitLeft;
-  if (inside(MenuRightObj, FrameWidth / 2.0f)) return kHitRight;
-  if (inside(MenuHomeObj, FrameWidth / 4.0f)) return kHitHome;
-  if (inside(MenuRandomObj, FrameWidth / 4.0f)) return kHitRandom;
-  return 0;
+  if (inside(MenuLeftObj, FrameWidth / 2.0f)) return {HitKind::kLeft};
+  if (inside(MenuRightObj, FrameWidth / 2.0f)) return {HitKind::kRight};
+  if (inside(MenuHomeObj, FrameWidth / 4.0f)) return {HitKind::kHome};
+  if (inside(MenuRandomObj, FrameWidth / 4.0f)) return {HitKind::kRandom};
+  return {};
 }
 
-void LevelRandScript::HandleHit(int result) {
-  if (result >= 1 && result <= 9) {
-    const int level = (result - 1) + 9 * SelPage;
-    if (level >= LevelCount()) return;  // an empty slot of the last page
-    Selection::SelLevelC = level;
-    Selection::SelFamily = Selection::kFamilyRandomTile;
-    AdRequests::InterstitialShowFlag = true;
-    SceneManager::LoadScene(Scenes::MainGame);
-    return;
-  }
-  switch (result) {
-    case kHitLeft:
-      SelPage = SelPage > 0 ? SelPage - 1 : Selection::SelPageMaxC - 1;
-      Selection::SelPageC = SelPage;
-      RunStep = RunStepPageLeft;
-      break;
-    case kHitRight:
-      SelPage = SelPage < Selection::SelPageMaxC - 1 ? SelPage + 1 : 0;
-      Selection::SelPageC = SelPage;
-      RunStep = RunStepPageRight;
-      break;
-    case kHitHome:
-      RunStep = RunStepHome;
-      break;
-    case kHitRandom:
-      Selection::SelLevelC = Random::Range(0, LevelCount());
-      Selection::SelFamily = Selection::kFamilyRandomTile;
-      AdRequests::InterstitialShowFlag = true;
-      SceneManager::LoadScene(Scenes::MainGame);
-      break;
-    default:
-      break;
-  }
+PageMachine::Hit LevelRandScript::HitAt(Vec2 screen) const {
+  const auto at = PagePoint(screen);
+  return at ? HitTest(at->x, at->y) : Hit{};
 }
 
-void LevelRandScript::TouchOneProc(Vec2 p) {
-  if (const auto at = PagePoint(p)) HandleHit(HitTest(at->x, at->y));
+void LevelRandScript::Choose(int level, bool /*random*/) {
+  Selection::SelLevelC = level;
+  Selection::SelFamily = Selection::kFamilyRandomTile;
+  AdRequests::InterstitialShowFlag = true;
 }
 
-void LevelRandScript::Update() {
-  FreeLookCam::RotXVal = 1.0f;  // the previews keep turning
-  if (StepCount >= 0.0f) StepCount -= Time::deltaTime;
-  switch (RunStep) {
-    case RunStepReadRecords:
-      ReadRecord(0);
-      MakeBarObjects();
-      StepCount = 0.1f;
-      RunStep = RunStepAwaitBuild;
-      break;
-    case RunStepAwaitBuild:
-      if (StepCount > 0.0f) break;
-      CreatePage(SelPage);
-      StepCount = -1.0f;
-      RunStep = RunStepIdle;
-      break;
-    case RunStepPageLeft:
-    case RunStepPageRight:
-      ClearPage();
-      CreatePage(SelPage);
-      RunStep += 1;
-      break;
-    case RunStepHome:
-      SceneManager::LoadScene(Scenes::Menu);
-      RunStep = RunStepLeaving;
-      break;
-    default:
-      break;
-  }
-  if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::Menu);
-  ForEachPageTouch([this](Vec2 p) { TouchOneProc(p); });
+void LevelRandScript::PageTurned() {
+  Selection::SelPageC = SelPage;
 }
 
 }  // namespace ct

@@ -1,34 +1,22 @@
-// LevelRandScript, the controller of the "LevelRand" scene: the random-tile level-select page.
-// It shows the 50 random-tile levels nine at a time in the previews of its slot objects, pages
-// through them with world-space arrows, and starts "MainGame" on the level whose slot is touched
-// (or on a random one). Touches (and mouse clicks) are hit-tested in world units through the
-// page's orthographic main camera. Its class-wide records are in game/previews/PageRecordsRand.h,
-// where the previews read them.
+// LevelRandScript, the controller of the "LevelRand" scene: the random-tile level-select page, on
+// the page machine. It shows the 50 random-tile levels nine at a time in the previews of its slot
+// objects, pages through them with world-space arrows, and starts "MainGame" on the level whose
+// slot is touched (or on a random one). Presses are hit-tested in world units through the page's
+// orthographic main camera. Its class-wide records are in game/previews/PageRecordsRand.h, where
+// the previews read them.
 #pragma once
 
 #include <array>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "game/levelselect/PageMachine.h"
 #include "game/previews/PageRecordsRand.h"
 
 namespace ct {
 
-class LevelRandScript : public Component, public LevelRandScriptShared {
+class LevelRandScript : public PageMachine, public LevelRandScriptShared {
  public:
-  // States of RunStep.
-  static constexpr int RunStepReadRecords = 1000;
-  static constexpr int RunStepAwaitBuild = 1001;
-  static constexpr int RunStepIdle = 1002;
-  static constexpr int RunStepPageLeft = 4000;
-  static constexpr int RunStepPageRight = 5000;
-  static constexpr int RunStepHome = 9900;
-  static constexpr int RunStepLeaving = 9999;
-  // Hit-test results besides the slots' 1..9.
-  static constexpr int kHitLeft = 10002;
-  static constexpr int kHitRight = 10003;
-  static constexpr int kHitHome = 10004;
-  static constexpr int kHitRandom = 10005;
+  LevelRandScript();
 
   int LCamPosMax = 9;
   std::array<Vec2, 9> LCamPos = {{{-2.0f, 2.0f},
@@ -43,9 +31,6 @@ class LevelRandScript : public Component, public LevelRandScriptShared {
   float LCamWidth2 = 0.85f, LCamHeight2 = 1.0f;
   std::array<ObjectHandle, 10> LCamManager{};
   float FrameWidth = 1.5f, FrameHeight = 0.75f;
-  int SelPage = 0;
-  int SelThemes = 0;
-  float StepCount = 0.0f;
   ObjectHandle MenuNameObj, MenuLeftObj, MenuRightObj, MenuHomeObj, MenuRandomObj;
 
   // Where the bar objects stand.
@@ -57,19 +42,22 @@ class LevelRandScript : public Component, public LevelRandScriptShared {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
   // Levels of the group shown. Only group 0 has a count; any other group is served as group 0.
-  int LevelCount() const;
+  int LevelCount() const override;
   void ReadRecord(int g);
-  void CreatePage(int page);
-  void ClearPage();
-  // The hit-test result of world point (tx, ty): 1..9 a slot, kHit* a bar object, 0 nothing.
-  int HitTest(float tx, float ty) const;
-  // A touch at screen point p (pixels, bottom-left origin): converted by the main camera at
-  // depth 0, hit-tested and acted on.
-  void TouchOneProc(Vec2 p);
-  void HandleHit(int result);
+  // What world point (tx, ty) hits: a slot, a bar object or nothing.
+  Hit HitTest(float tx, float ty) const;
+  // The press at screen point p, converted by the main camera at depth 0.
+  Hit HitAt(Vec2 screen) const override;
+
+ protected:
+  int PageCount() const override;
+  void Prepare() override;
+  void ShowPage(int page) override;
+  void ClearPage() override;
+  void Choose(int level, bool random) override;
+  void PageTurned() override;
 
  private:
   void MakeBarObjects();

@@ -5,16 +5,20 @@
 
 #include "engine/settings.h"
 #include "game/menu/Selection.h"
-#include "game/play/FreeLookCam.h"
-#include "game/play/ProtectCameraFromWallClip.h"
 #include "game/startup/AdRequests.h"
 
 namespace ct {
 
 LevelScript::LevelScript()
     : LevelPage(LevelScriptShared::RunStep, LevelScriptCounts::MaxLevel,
-                {/*tapCheckRayTime*/ 5.0f, /*randomBusyTime*/ 5.0f, /*randomCheckRayTime*/ 5.0f,
-                 /*homeBusyTime*/ 0.5f}) {}
+                {.perPage = 4,
+                 .turnBusyTime = 0.3f,
+                 .levelBusyTime = 5.0f,
+                 .tapCheckRayTime = 5.0f,
+                 .randomBusyTime = 5.0f,
+                 .randomCheckRayTime = 5.0f,
+                 .homeBusyTime = 0.5f,
+                 .turnPreviews = true}) {}
 
 void LevelScript::Awake() {
   for (int g = 0; g < 3; ++g) Selection::SelLevel[g] = 0;
@@ -41,15 +45,6 @@ void LevelScript::Start() {
   AdRequests::InterstitialReloadFlag = true;
   StartPage();
   ReadRecord(Selection::SelThemes);
-  const int levels = LevelsInGroup();
-  Selection::SelPageMax = (levels - 1) / 4 + 1;
-  // A page past the group's end (a stale selection) opens the last page instead.
-  SelPage = std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0));
-  StepCount = 0.1f;
-  BusyTime = 0.5f;
-  RunStep = RunStepReadRecords;
-  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
-  FreeLookCam::RotYVal = -10.0f;
 }
 
 }  // namespace ct

@@ -1,4 +1,4 @@
-// How the random-tile page and the challenge map read their taps: every touch that began in this
+// How the level-select pages read their presses: every touch that began in this
 // frame is handled, each at the position of the first touch; a frame with no new touch but a
 // primary pointer press handles the press as one touch, so the pages work with a mouse. (On the
 // web a finger also presses the primary pointer: the touch alone counts then.)

@@ -134,26 +134,30 @@ TEST_F(WorldPagesTest, RandPageStartsOnItsPageWithItsPageCountAndAdFlag) {
 TEST_F(WorldPagesTest, RandHitTestKeepsSlotBoundsAndBarRectanglesStrict) {
   LevelRandScript* p = OpenRand();
   ASSERT_NE(p, nullptr);
+  using Hit = PageMachine::Hit;
+  using enum PageMachine::HitKind;
+  const Hit None{};
+  auto Slot = [](int s) { return PageMachine::SlotHit(s); };
   struct Case {
     float x, y;
-    int hit;
+    Hit hit;
   };
   const Case cases[] = {
-      {-2.0f, 2.0f, 1},         {0.0f, 2.0f, 2},          {2.0f, -2.7f, 9},
-      {-2.0f, 3.0f, 1},         {-2.0f, 1.0f, 1},         {-2.0f, 3.001f, 0},
-      {-2.0f, 0.999f, 0},       {-1.1501f, 2.0f, 1},      {-1.149f, 2.0f, 0},
-      {-1.0f, 2.0f, 0},         {-0.8499f, 2.0f, 2},      {0.85f, 2.0f, 2},
-      {-0.85f, 2.0f, 2},        {0.8501f, 2.0f, 0},       {2.8499f, -3.6999f, 9},
-      {-2.0f, -4.7f, 10002},    {-1.2501f, -4.7f, 10002}, {-1.25f, -4.7f, 0},
-      {-2.75f, -4.7f, 0},       {-2.7499f, -4.7f, 10002}, {2.0f, -4.7f, 10003},
-      {1.25f, -4.7f, 0},        {1.2501f, -4.7f, 10003},  {0.5f, -4.7f, 10004},
-      {0.125f, -4.7f, 0},       {0.1251f, -4.7f, 10004},  {0.875f, -4.7f, 0},
-      {0.8749f, -4.7f, 10004},  {-0.5f, -4.7f, 10005},    {-0.125f, -4.7f, 0},
-      {-0.1251f, -4.7f, 10005}, {-0.875f, -4.7f, 0},      {0.0f, -4.7f, 0},
-      {-2.0f, -4.3f, 0},        {-2.0f, -4.33f, 10002},   {0.5f, -5.08f, 0},
+      {-2.0f, 2.0f, Slot(0)},     {0.0f, 2.0f, Slot(1)},     {2.0f, -2.7f, Slot(8)},
+      {-2.0f, 3.0f, Slot(0)},     {-2.0f, 1.0f, Slot(0)},    {-2.0f, 3.001f, None},
+      {-2.0f, 0.999f, None},      {-1.1501f, 2.0f, Slot(0)}, {-1.149f, 2.0f, None},
+      {-1.0f, 2.0f, None},        {-0.8499f, 2.0f, Slot(1)}, {0.85f, 2.0f, Slot(1)},
+      {-0.85f, 2.0f, Slot(1)},    {0.8501f, 2.0f, None},     {2.8499f, -3.6999f, Slot(8)},
+      {-2.0f, -4.7f, kLeft},      {-1.2501f, -4.7f, kLeft},  {-1.25f, -4.7f, None},
+      {-2.75f, -4.7f, None},      {-2.7499f, -4.7f, kLeft},  {2.0f, -4.7f, kRight},
+      {1.25f, -4.7f, None},       {1.2501f, -4.7f, kRight},  {0.5f, -4.7f, kHome},
+      {0.125f, -4.7f, None},      {0.1251f, -4.7f, kHome},   {0.875f, -4.7f, None},
+      {0.8749f, -4.7f, kHome},    {-0.5f, -4.7f, kRandom},   {-0.125f, -4.7f, None},
+      {-0.1251f, -4.7f, kRandom}, {-0.875f, -4.7f, None},    {0.0f, -4.7f, None},
+      {-2.0f, -4.3f, None},       {-2.0f, -4.33f, kLeft},    {0.5f, -5.08f, None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(p->HitTest(c.x, c.y), c.hit) << "at (" << c.x << ", " << c.y << ")";
+    EXPECT_TRUE(p->HitTest(c.x, c.y) == c.hit) << "at (" << c.x << ", " << c.y << ")";
 }
 
 TEST_F(WorldPagesTest, RandTapOnASlotPlaysItsLevelAndEmptySlotsDoNothing) {
@@ -259,7 +263,7 @@ TEST_F(WorldPagesTest, RandRandomObjectCanChooseEveryLevel) {
   p = OpenRand();
   ASSERT_NE(p, nullptr);
   for (int i = 0; i < 1000; ++i) {
-    p->HandleHit(LevelRandScript::kHitRandom);
+    p->Act({PageMachine::HitKind::kRandom});
     seen.insert(MenuScript::SelLevelC);
   }
   EXPECT_EQ(seen.size(), 50u);
@@ -506,36 +510,37 @@ TEST_F(WorldPagesTest, ChallengeHitTestGivesSharedEdgesToTheLowerAndLeftFrame) {
   LevelChallengeScript* m = OpenChallenge();
   ASSERT_NE(m, nullptr);
   const float h = m->FrameHeight / 2.0f, w = m->FrameWidth / 2.0f, yb = m->BarY();
+  using enum PageMachine::HitKind;
+  const PageMachine::Hit None{};
+  auto AtFrame = [](int c, int r) {
+    return PageMachine::SlotHit(LevelChallengeScript::SlotOf(c, r));
+  };
   struct Case {
     float x, y;
-    int hit, c, r;
+    PageMachine::Hit hit;
   };
   const Case cases[] = {
-      {m->ColumnX(0), m->RowY(0) + h, 1, 0, 0},      // edge of rows 0 and 1
-      {m->ColumnX(2), m->RowY(3) + h, 1, 2, 3},      // edge of rows 3 and 4
-      {m->ColumnX(0) + w, m->RowY(2), 1, 0, 2},      // edge of columns 0 and 1
-      {m->ColumnX(2) + w, m->RowY(4), 1, 2, 4},      // edge of columns 2 and 3
-      {m->ColumnX(1) + w, m->RowY(1) + h, 1, 1, 1},  // corner of four frames
-      {m->ColumnX(3) + w, m->RowY(4) + h, 1, 3, 4},  // outer corner, bounds included
-      {m->ColumnX(3) + w + 0.01f, m->RowY(4), 0, -1, -1},
-      {m->ColumnX(0), m->RowY(4) + h + 0.01f, 0, -1, -1},
-      {-1.4f, yb, 2, -1, -1},
-      {-2.49f, yb, 2, -1, -1},  // the arrows reach a full frame width each side
-      {-2.51f, yb, 0, -1, -1},
-      {-0.4f, yb, 2, -1, -1},  // left of home, still the left arrow's
-      {0.0f, yb, 4, -1, -1},
-      {0.4f, yb, 3, -1, -1},
-      {2.49f, yb, 3, -1, -1},
-      {0.0f, yb - h - 0.01f, 0, -1, -1},
+      {m->ColumnX(0), m->RowY(0) + h, AtFrame(0, 0)},      // edge of rows 0 and 1
+      {m->ColumnX(2), m->RowY(3) + h, AtFrame(2, 3)},      // edge of rows 3 and 4
+      {m->ColumnX(0) + w, m->RowY(2), AtFrame(0, 2)},      // edge of columns 0 and 1
+      {m->ColumnX(2) + w, m->RowY(4), AtFrame(2, 4)},      // edge of columns 2 and 3
+      {m->ColumnX(1) + w, m->RowY(1) + h, AtFrame(1, 1)},  // corner of four frames
+      {m->ColumnX(3) + w, m->RowY(4) + h, AtFrame(3, 4)},  // outer corner, bounds included
+      {m->ColumnX(3) + w + 0.01f, m->RowY(4), None},
+      {m->ColumnX(0), m->RowY(4) + h + 0.01f, None},
+      {-1.4f, yb, kLeft},
+      {-2.49f, yb, kLeft},  // the arrows reach a full frame width each side
+      {-2.51f, yb, None},
+      {-0.4f, yb, kLeft},  // left of home, still the left arrow's
+      {0.0f, yb, kHome},
+      {0.4f, yb, kRight},
+      {2.49f, yb, kRight},
+      {0.0f, yb - h - 0.01f, None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")");
-    m->SelFrameIdxX = m->SelFrameIdxY = 9;
-    EXPECT_EQ(m->GetTouchObjXY(c.x, c.y), c.hit);
-    if (c.hit == 1 || c.hit == 0) {
-      EXPECT_EQ(m->SelFrameIdxX, c.c);
-      EXPECT_EQ(m->SelFrameIdxY, c.r);
-    }
+    const PageMachine::Hit hit = m->GetTouchObjXY(c.x, c.y);
+    EXPECT_TRUE(hit == c.hit) << "kind " << static_cast<int>(hit.kind) << " slot " << hit.slot;
   }
 }
 
