@@ -7,11 +7,11 @@
 
 #include "app/commands.h"
 #include "app/paths.h"
+#include "bots/PlaySceneBot.h"
 #include "engine/log.h"
 #include "game/bots/BoardBot.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {

@@ -1,11 +1,11 @@
 // `cubetiles bot --from-launch`: the game launched at its first scene and played through the
-// consent form and the menus to a level and back to its page (see scenes/LaunchBot.h).
+// consent form and the menus to a level and back to its page (see bots/LaunchBot.h).
 // bot_command.cpp adds the options and hands the parsed ones over.
 #include <iostream>
 
 #include "app/commands.h"
 #include "app/paths.h"
-#include "scenes/LaunchBot.h"
+#include "bots/LaunchBot.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {

@@ -1,10 +1,10 @@
 // `cubetiles bot --level-page`: a level played from its level-select page and back (see
-// scenes/LevelPageBot.h). bot_command.cpp hands the parsed options over.
+// bots/LevelPageBot.h). bot_command.cpp hands the parsed options over.
 #include <iostream>
 
 #include "app/commands.h"
 #include "app/paths.h"
-#include "scenes/LevelPageBot.h"
+#include "bots/LevelPageBot.h"
 #include "scenes/scenes.h"
 
 namespace ct::app {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/play.h"
+#include "bots/LaunchBot.h"
+#include "bots/PlaySceneBot.h"
 #include "engine/scene.h"
 #include "platform/shared/window.h"
-#include "scenes/LaunchBot.h"
-#include "scenes/PlaySceneBot.h"
 
 namespace ct::app {
 

@@ -19,9 +19,9 @@
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
+#include "game/play/PlayViewStart.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "game/startup/BannerBand.h"
-#include "scenes/PlayViewStart.h"
 
 namespace ct {
 

@@ -59,11 +59,11 @@ class PageMachine : public Component {
  protected:
   // How the pages differ in their timing.
   struct Rules {
-    int perPage = 4;                 // levels a page shows
-    float turnBusyTime = 0.0f;       // after an arrow
-    float levelBusyTime = 0.0f;      // after a tap on a level
-    float tapCheckRayTime = -1.0f;   // likewise; < 0: left as it is
-    float randomBusyTime = 0.0f;     // after the random-level button
+    int perPage = 4;                // levels a page shows
+    float turnBusyTime = 0.0f;      // after an arrow
+    float levelBusyTime = 0.0f;     // after a tap on a level
+    float tapCheckRayTime = -1.0f;  // likewise; < 0: left as it is
+    float randomBusyTime = 0.0f;    // after the random-level button
     float randomCheckRayTime = -1.0f;
     float homeBusyTime = 0.0f;
     bool turnPreviews = false;  // the slots show turning previews

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/LevelPageBot.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/input.h"
@@ -22,7 +23,6 @@
 #include "game/previews/QuickShowModernProc.h"
 #include "game/previews/QuickShowProc.h"
 #include "game/startup/StartScript.h"
-#include "scenes/LevelPageBot.h"
 #include "scenes/LevelScene.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"

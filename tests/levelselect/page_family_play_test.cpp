@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/input.h"
@@ -20,7 +21,6 @@
 #include "game/menu/MenuScript.h"
 #include "game/play/PlayScript.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

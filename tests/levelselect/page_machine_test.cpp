@@ -22,7 +22,9 @@ struct PageCase {
   const char* scene;
   bool modern;  // for the Classic and Modern pages' selection
 };
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.scene; }
+void PrintTo(const PageCase& c, std::ostream* os) {
+  *os << c.scene;
+}
 
 class PageMachineTest : public test::EngineTest, public ::testing::WithParamInterface<PageCase> {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/LevelPageBot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
@@ -26,7 +27,6 @@
 #include "game/menu/MenuScript.h"
 #include "game/previews/QuickShowRandomProc.h"
 #include "game/startup/StartScript.h"
-#include "scenes/LevelPageBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bots/LaunchBot.h"
 #include "engine/scene.h"
-#include "scenes/LaunchBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
@@ -21,10 +22,9 @@
 #include "game/board/MakeCube.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
+#include "game/play/PlayViewStart.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
-#include "scenes/PlayViewStart.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

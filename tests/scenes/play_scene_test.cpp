@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
@@ -28,7 +29,6 @@
 #include "game/play/PlayScript.h"
 #include "game/play/ProtectCameraFromWallClip.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/engine.h"
 #include "engine/input_script.h"
 #include "engine/random.h"
@@ -20,7 +21,6 @@
 #include "game/play/PlayScript.h"
 #include "platform/headless/headless.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 

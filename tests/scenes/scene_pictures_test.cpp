@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/frame.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -17,7 +18,6 @@
 #include "game/menu/MenuScript.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/assets.h"
 #include "scenes/scenes.h"
 #include "tests/scenes/scene_files_check.h"

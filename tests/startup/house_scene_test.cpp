@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/graphics.h"
@@ -18,7 +19,6 @@
 #include "game/startup/HouseAds.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
-#include "scenes/PlaySceneBot.h"
 #include "scenes/scenes.h"
 #include "tests/startup/house_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/PlayViewStart.h"
+#include "game/play/PlayViewStart.h"
 
 #include <algorithm>
 #include <cmath>

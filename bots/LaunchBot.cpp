@@ -1,4 +1,4 @@
-#include "scenes/LaunchBot.h"
+#include "bots/LaunchBot.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 // The launch bot: starts the game at its first scene as a player launches it, answers the consent
 // form, goes through the main menu's theme, family and group buttons to the level page, plays a
-// level from there (the level-page bot's steps, scenes/LevelPageBot.h) and closes the
+// level from there (the level-page bot's steps, bots/LevelPageBot.h) and closes the
 // interstitial that shows on the way back. Every press goes through the pointer, at the centre of
 // the button's rectangle. Used by `cubetiles bot --from-launch` and the launch tests.
 #pragma once
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bots/LevelPageBot.h"
 #include "game/startup/HouseConfig.h"
 #include "game/startup/StartScript.h"
-#include "scenes/LevelPageBot.h"
 
 namespace ct {
 

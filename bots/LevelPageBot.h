@@ -2,14 +2,14 @@
 // the pointer, clears the level in the real "MainGame" scene with pointer presses and camera
 // drags, leaves through the final panel's button and reads the page it came back to. Used by
 // `cubetiles bot --level-page`, the level page tests and, step by step, the launch bot
-// (scenes/LaunchBot.h), which reaches the page through the menus instead.
+// (bots/LaunchBot.h), which reaches the page through the menus instead.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "bots/PlaySceneBot.h"
 #include "engine/math.h"
-#include "scenes/PlaySceneBot.h"
 
 namespace ct {
 

@@ -1,4 +1,4 @@
-#include "scenes/LevelPageBot.h"
+#include "bots/LevelPageBot.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "scenes/PlaySceneBot.h"
+#include "bots/PlaySceneBot.h"
 
 #include <algorithm>
 #include <array>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/LaunchBot.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/time.h"
@@ -19,7 +20,6 @@
 #include "engine/world.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/StartScript.h"
-#include "scenes/LaunchBot.h"
 #include "scenes/scenes.h"
 #include "tests/support/engine_fixture.h"
 
