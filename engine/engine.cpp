@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -20,10 +22,13 @@ namespace ct {
 
 namespace {
 bool g_quit = false;
+bool g_quitNotified = false;
 bool g_focused = true;
+volatile std::sig_atomic_t g_signalled = 0;
 }  // namespace
 
 void Engine::Frame(float dt) {
+  if (g_signalled) g_quit = true;
   if (dt < 0.0f) dt = 0.0f;
   Time::unscaledDeltaTime = dt;
   Time::deltaTime = dt * Time::timeScale;
@@ -46,7 +51,17 @@ void Engine::Frame(float dt) {
   w.EndOfFrame();
   // The new scene starts in the frame that loads it, so it is never drawn unstarted.
   if (SceneManager::ApplyPendingLoad()) w.RunStarts();
-  if (g_quit) w.NotifyQuit();
+  if (g_quit) Application::End();
+}
+
+void Application::End() {
+  if (g_quitNotified) return;
+  g_quitNotified = true;
+  World::Get().NotifyQuit();
+}
+
+void Application::QuitFromSignal() {
+  g_signalled = 1;
 }
 
 void Engine::Reset() {
@@ -64,6 +79,8 @@ void Engine::Reset() {
   RenderSettings::ambientLight = RenderSettings::kDefaultAmbient;
   Device::today = nullptr;
   g_quit = false;
+  g_quitNotified = false;
+  g_signalled = 0;
   g_focused = true;
   // Last: the objects' OnDestroy above may still have written class-wide fields.
   ClassFields::ResetAll();
@@ -77,6 +94,8 @@ bool Application::quitRequested() {
 }
 void Application::ClearQuit() {
   g_quit = false;
+  g_quitNotified = false;
+  g_signalled = 0;
 }
 bool Application::isFocused() {
   return g_focused;

@@ -29,6 +29,11 @@ class Application {
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();
+  // The program ends (the window closed, the last frame run, a quit asked for): every component
+  // hears OnApplicationQuit, once however many ways it ends.
+  static void End();
+  // From a signal handler (SIGTERM): the next frame quits. Safe in a handler.
+  static void QuitFromSignal();
   // Backend side: focus changes (window focus, browser tab hidden or shown).
   static void SetFocus(bool hasFocus);
   static bool isFocused();

@@ -8,7 +8,7 @@ namespace ct {
 
 namespace {
 constexpr int kButtons = 3;
-constexpr int kKeys = static_cast<int>(KeyCode::S) + 1;
+constexpr int kKeys = static_cast<int>(KeyCode::LeftControl) + 1;
 
 struct State {
   Vec2 mouse{0.0f};
@@ -162,7 +162,12 @@ KeyCode KeyFromName(std::string_view n) {
                                                            {"DownArrow", KeyCode::DownArrow},
                                                            {"H", KeyCode::H},
                                                            {"R", KeyCode::R},
-                                                           {"S", KeyCode::S}};
+                                                           {"S", KeyCode::S},
+                                                           {"P", KeyCode::P},
+                                                           {"Z", KeyCode::Z},
+                                                           {"Y", KeyCode::Y},
+                                                           {"Shift", KeyCode::LeftShift},
+                                                           {"Control", KeyCode::LeftControl}};
   for (const auto& [name, key] : kNames)
     if (n == name) return key;
   return KeyCode::None;

@@ -26,7 +26,12 @@ enum class KeyCode {
   DownArrow,
   H,
   R,
-  S
+  S,
+  P,
+  Z,
+  Y,
+  LeftShift,   // either Shift key
+  LeftControl  // either Control key (and the Command key in a browser on a Mac)
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

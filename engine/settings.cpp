@@ -1,5 +1,7 @@
 #include "engine/settings.h"
 
+#include "engine/textfile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -239,6 +241,7 @@ bool SettingsStore::FromJson(std::string_view text,
 }
 
 void SettingsStore::OpenInMemory() {
+  besides_.clear();
   values_.clear();
   changes_.clear();
   file_.clear();
@@ -490,6 +493,86 @@ class WriteLock {
 // Another program (a second copy of the game, `cubetiles settings set`) may have written since
 // this one read the file: under the lock, read it again and apply only this store's own changes,
 // so neither loses the other's keys.
+namespace {
+// Replaces target with text: a temporary file beside it, flushed to disk, renamed over it, then
+// the folder entry flushed; the new file takes the mode of the one it replaces. Returns 0 or the
+// errno of the step that failed (the temporary file is gone then). injected*: a test's failure.
+int ReplaceFile(const fs::path& target, std::string_view text, int injectedWrite,
+                int injectedRename) {
+  fs::path tmp = target;
+  tmp += "." + std::to_string(::getpid()) + ".tmp";
+  struct stat old {};
+  const bool replaces = ::stat(target.c_str(), &old) == 0;
+  int err = 0;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) err = errno;
+  if (!err && replaces && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  if (!err) err = injectedWrite;
+  for (size_t done = 0; !err && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      err = n < 0 ? errno : ENOSPC;
+    else
+      done += static_cast<size_t>(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+  if (!err) err = injectedRename;
+  if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return err;
+  }
+  int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return 0;
+}
+}  // namespace
+
+fs::path SettingsStore::BesidePath(std::string_view name) const {
+  return file_.empty() ? fs::path() : Target().parent_path() / std::string(name);
+}
+
+std::string SettingsStore::WriteBeside(std::string_view name,
+                                       const std::optional<std::string>& text) {
+  if (file_.empty()) {
+    if (text)
+      besides_[std::string(name)] = *text;
+    else
+      besides_.erase(std::string(name));
+    return {};
+  }
+  const fs::path target = BesidePath(name);
+  WriteLock lock(LockFile(Target()));
+  if (lock.error()) return Reason(lock.error());
+  RemoveStaleTemporaries(target);
+  if (!text) {
+    std::error_code ec;
+    fs::remove(target, ec);
+    if (!ec && afterBeside_) afterBeside_();
+    return ec ? ec.message() : std::string();
+  }
+  if (const int err = ReplaceFile(target, *text, Injected(Step::Write), Injected(Step::Rename)))
+    return Reason(err);
+  if (afterBeside_) afterBeside_();
+  return {};
+}
+
+std::optional<std::string> SettingsStore::ReadBeside(std::string_view name,
+                                                     std::string* error) const {
+  if (error) error->clear();
+  if (file_.empty()) {
+    const auto it = besides_.find(std::string(name));
+    return it == besides_.end() ? std::nullopt : std::optional<std::string>(it->second);
+  }
+  return ReadFileText(BesidePath(name), error, kMaxFileBytes);
+}
+
 bool SettingsStore::Save() {
   // A store that could not be opened keeps changes in memory only: not stored.
   if (file_.empty()) return unsaved_.empty();
@@ -513,39 +596,8 @@ bool SettingsStore::Save() {
   if (static_cast<long long>(text.size()) > kMaxFileBytes)
     return Fail("could not write " + file_.string() + ": the store would be larger than 16 MB",
                 "the store would be larger than 16 MB");
-  fs::path tmp = target;
-  tmp += "." + std::to_string(::getpid()) + ".tmp";
-  // The new file takes the mode of the one it replaces: a store kept private stays private.
-  struct stat old {};
-  const bool replaces = ::stat(target.c_str(), &old) == 0;
-  int err = 0;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) err = errno;
-  if (!err && replaces && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-  if (!err) err = Injected(Step::Write);
-  for (size_t done = 0; !err && done < text.size();) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      err = n < 0 ? errno : ENOSPC;
-    else
-      done += static_cast<size_t>(n);
-  }
-  // Flush the data before the rename makes it the store, then the folder entry itself.
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
-  if (!err) err = Injected(Step::Rename);
-  if (!err && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
+  if (const int err = ReplaceFile(target, text, Injected(Step::Write), Injected(Step::Rename)))
     return Fail("could not write " + file_.string() + ": " + Reason(err), Reason(err));
-  }
-  int dfd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
   values_ = std::move(merged);
   changes_.clear();
   // Kept again: the next failure is news.

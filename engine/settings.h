@@ -70,9 +70,19 @@ class SettingsStore {
   const std::filesystem::path& file() const { return file_; }
   // Writes the file now; false (with an error line) when it could not be written.
   bool Save();
+  // Another file of the player's, beside the store's (name: a plain file name), written the way
+  // the store writes its own: under the store's lock, a temporary file flushed and renamed over
+  // it, so a crash leaves the old or the new contents. nullopt removes it. Returns "" or the
+  // reason it failed. A store in memory keeps it in memory (a new Open forgets it). BesidePath is
+  // where it lives (empty in memory); ReadBeside reads it (nothing, *error empty: there is none).
+  std::string WriteBeside(std::string_view name, const std::optional<std::string>& text);
+  std::optional<std::string> ReadBeside(std::string_view name, std::string* error) const;
+  std::filesystem::path BesidePath(std::string_view name) const;
   // Called after each write of the file: the web runner copies the folder to the browser's
   // storage then.
   void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
+  // The same after each WriteBeside.
+  void SetAfterWriteBeside(std::function<void()> hook) { afterBeside_ = std::move(hook); }
 
   // The stored form: {"SelSound":{"int":1},"RecordTime0_12":{"float":83.4}}.
   std::string ToJson() const;
@@ -91,8 +101,9 @@ class SettingsStore {
   int Injected(Step step) const { return failures_[static_cast<int>(step)]; }
 
   std::map<std::string, Value, std::less<>> values_;
-  std::filesystem::path file_;  // empty: in memory only
-  std::function<void()> afterSave_;
+  std::map<std::string, std::string> besides_;  // WriteBeside's files of a store in memory
+  std::filesystem::path file_;                  // empty: in memory only
+  std::function<void()> afterSave_, afterBeside_;
   std::string error_;
   std::string unsaved_;
   bool warnOnce_ = false, warned_ = false;

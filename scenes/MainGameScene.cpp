@@ -42,7 +42,10 @@ constexpr float kBonusMark = 76.0f;           // PlayMenu/bonus_mark
 constexpr float kEndButton = 190.0f;          // PlayMenu/pb_play_again, pb_leave
 constexpr float kEndGap = 36.0f;              // between the card and its buttons
 constexpr float kMinPress = 44.0f;            // screen pixels: the smallest button
-constexpr float kCard[2] = {900.0f, 560.0f};  // PlayMenu/final_en|zh
+constexpr float kSmallButton = 120.0f;        // PlayMenu/pb_undo, pb_redo, pb_pause
+constexpr float kPill[2] = {560.0f, 150.0f};  // PlayMenu/pb_same_deal_en ...
+constexpr float kPausedSign[2] = {640.0f, 200.0f};
+constexpr float kCard[2] = {900.0f, 560.0f};                      // PlayMenu/final_en|zh
 constexpr float kCardText[4] = {250.0f, 360.0f, 400.0f, 120.0f};  // its text_rect
 // The card is stretched by kCardExtra below its text_rect: rows kCardCut[0]..kCardCut[1] of the
 // picture (plain card colour) fill the added height, and the two lines sit there (from its top).
@@ -310,7 +313,36 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
                         [](PlayScript& p) { p.OnButtonPlay(); });
   AddButton<PlayScript>("PbLeave", fin, l.leave, "PlayMenu/pb_leave", controller,
                         [](PlayScript& p) { p.OnButtonExit(); });
+  AddButton<PlayScript>("PbSameDeal", fin, l.sameDeal, "PlayMenu/pb_same_deal", controller,
+                        [](PlayScript& p) { p.OnButtonSameDeal(); });
   AddHudFigures(l, panel, fin, controller);
+
+  // The row under the HUD bar.
+  AddButton<PlayScript>("PbLeaveHud", panel, l.leaveHud, "PlayMenu/pb_leave_small", controller,
+                        [](PlayScript& p) { p.OnButtonExit(); });
+  AddButton<PlayScript>("PbUndo", panel, l.undo, "PlayMenu/pb_undo_off", controller,
+                        [](PlayScript& p) { p.OnButtonUndo(); });
+  AddButton<PlayScript>("PbRedo", panel, l.redo, "PlayMenu/pb_redo_off", controller,
+                        [](PlayScript& p) { p.OnButtonRedo(); });
+  AddButton<PlayScript>("PbPause", panel, l.pause, "PlayMenu/pb_pause", controller,
+                        [](PlayScript& p) { p.OnButtonPause(); });
+
+  // The pause veil: the board dimmed under the sign and the in-level menu; a tap anywhere else,
+  // or a key, goes on.
+  const char* lang = Chinese() ? "zh" : "en";
+  ObjectHandle menu = UiNode("PauseVeil", canvas, {0.0f, 0.0f, W, H});
+  menu->AddComponent<Image>().color = {0.02f, 0.05f, 0.07f, 0.72f};
+  AddImage(UiNode("Sign", menu, l.pausedSign), std::string("PlayMenu/paused_") + lang, false);
+  const std::string sameDeal = std::string("PlayMenu/pb_same_deal_") + lang;
+  const std::string newDeal = std::string("PlayMenu/pb_new_deal_") + lang;
+  const std::string goOn = std::string("PlayMenu/pb_go_on_") + lang;
+  AddButton<PlayScript>("PbMenuSameDeal", menu, l.menuSameDeal, sameDeal.c_str(), controller,
+                        [](PlayScript& p) { p.OnButtonSameDeal(); });
+  AddButton<PlayScript>("PbMenuNewDeal", menu, l.menuNewDeal, newDeal.c_str(), controller,
+                        [](PlayScript& p) { p.OnButtonPlay(); });
+  AddButton<PlayScript>("PbMenuGoOn", menu, l.menuGoOn, goOn.c_str(), controller,
+                        [](PlayScript& p) { p.OnButtonGoOn(); });
+  menu->SetActive(false);
 }
 
 }  // namespace
@@ -327,7 +359,16 @@ PlayLayout ComputePlayLayout(int width, int height) {
   // Tall phones keep the top clear for the camera notch.
   const float notch = aspect < 0.51f ? 2.0f * static_cast<float>((height * 44) / 2436) : 0.0f;
 
-  const float hudW = std::min(W - 72.0f * u, 1000.0f * u), hudH = 200.0f * u;
+  const float hudH = 200.0f * u;
+  // The small controls: the way out, undo, redo and pause. On a phone two stand on each side of
+  // the HUD bar, one over the other; on a wide screen they line its row.
+  const bool wide = aspect >= 1.25f;
+  const float smallS =
+      wide ? std::max(kSmallButton * u, kMinPress)
+           : std::max(kMinPress, std::min(kSmallButton * u, (hudH - margin) / 2.0f));
+  const float smallStep = smallS + 0.4f * margin;
+  const float sides = wide ? 0.0f : 2.0f * (smallS + 0.5f * margin);
+  const float hudW = std::min(W - 2.0f * margin - sides, 1000.0f * u);
   l.hud = {(W - hudW) / 2.0f, H - notch - 40.0f * u - hudH, hudW, hudH};
   const float pad = 52.0f * u, colW = hudW / 2.0f - pad;
   const float row1 = l.hud.y + hudH * 0.69f, row2 = l.hud.y + hudH * 0.31f;
@@ -337,11 +378,32 @@ PlayLayout ComputePlayLayout(int width, int height) {
   l.bestText = {l.hud.x + hudW / 2.0f, row2 - 35.0f * u, colW, 70.0f * u};
   l.badge = {(kBadge[0] - kAidButton / 2.0f) * u, (kAidButton / 2.0f - kBadge[1]) * u};
 
+  float bandTop = l.hud.y;  // lowered when the small controls reach below the bar
+  if (wide) {
+    const float y = l.hud.y + l.hud.height / 2.0f;
+    l.leaveHud = Centred(l.hud.x - margin - smallS / 2.0f, y, smallS, smallS);
+    const float x1 = l.hud.x + l.hud.width + margin + smallS / 2.0f;
+    l.undo = Centred(x1, y, smallS, smallS);
+    l.redo = Centred(x1 + smallStep, y, smallS, smallS);
+    l.pause = Centred(x1 + 2.0f * smallStep, y, smallS, smallS);
+  } else {
+    const float lx = l.hud.x - 0.5f * margin - smallS / 2.0f;
+    const float rx = l.hud.x + l.hud.width + 0.5f * margin + smallS / 2.0f;
+    const float y1 = l.hud.y + l.hud.height - smallS / 2.0f;
+    const float y2 = y1 - smallS - 0.25f * margin;
+    l.leaveHud = Centred(lx, y1, smallS, smallS);
+    l.undo = Centred(lx, y2, smallS, smallS);
+    l.pause = Centred(rx, y1, smallS, smallS);
+    l.redo = Centred(rx, y2, smallS, smallS);
+    // On a small phone they reach below the bar: the band starts half a margin under them.
+    bandTop = std::min(bandTop, l.undo.y + 0.5f * margin);
+  }
+
   // No smaller than a fingertip, however small the screen.
   const float aid = std::max(kAidButton * u, kMinPress),
               small = std::max(kSoundButton * u, kMinPress);
   // Wide enough that two columns of aids leave the HUD bar and a square band between them.
-  l.sideColumns = aspect >= 1.25f;
+  l.sideColumns = wide;
   if (l.sideColumns) {
     // Hint and reshuffle on the left, the free-tiles toggle and the sound on the right, about
     // the middle of the height, where the thumbs rest on a tablet held sideways.
@@ -353,7 +415,7 @@ PlayLayout ComputePlayLayout(int width, int height) {
     l.sound = Centred(right, mid - step, small, small);
     l.bottom = {0.0f, 0.0f, W, 0.0f};
     const float x0 = left + aid / 2.0f + margin;
-    l.band = {x0, margin, W - 2.0f * x0, l.hud.y - 2.0f * margin};
+    l.band = {x0, margin, W - 2.0f * x0, bandTop - 2.0f * margin};
   } else {
     // Four in a row over the bottom strip, their centres up to 270 art pixels apart.
     const float by = 340.0f * u;
@@ -364,7 +426,7 @@ PlayLayout ComputePlayLayout(int width, int height) {
     l.sound = Centred(W / 2.0f + 1.5f * gap, by, small, small);
     l.bottom = {0.0f, 0.0f, W, kBottom[1] * std::max(u, W / kBottom[0] * 0.5f)};
     const float y0 = by + aid / 2.0f + margin;
-    l.band = {margin, y0, W - 2.0f * margin, l.hud.y - margin - y0};
+    l.band = {margin, y0, W - 2.0f * margin, bandTop - margin - y0};
   }
 
   // The final panel, centred in the band: the card stretched below its time to hold two more
@@ -393,9 +455,26 @@ PlayLayout ComputePlayLayout(int width, int height) {
                      l.newBestLine.y + l.newBestLine.height - bottom};
   }
   const float ey = l.cardBack.y - kEndGap * k - end / 2.0f;
-  const float apart = std::max(160.0f * k, end / 2.0f + 8.0f);
+  const float apart = std::max(250.0f * k, end + 8.0f);
   l.playAgain = Centred(cx - apart, ey, end, end);
+  l.sameDeal = Centred(cx, ey, end, end);
   l.leave = Centred(cx + apart, ey, end, end);
+
+  // The veil's sign and the menu's buttons, at the art's size where the band allows.
+  {
+    const Rect& b = l.band;
+    const float bx = b.x + b.width / 2.0f, by = b.y + b.height / 2.0f;
+    // The sign over the three buttons: some 5.2 button heights in all.
+    const float k = std::min(
+        {u * 1.2f, 0.9f * b.width / kPausedSign[0], b.height / (kPausedSign[1] + 3.9f * kPill[1])});
+    const float ph = kPill[1] * k, step = ph * 1.15f, sh = kPausedSign[1] * k;
+    const float top = by + (sh + 0.5f * ph + 3.0f * step) / 2.0f;
+    l.pausedSign = {bx - kPausedSign[0] * k / 2.0f, top - sh, kPausedSign[0] * k, sh};
+    const float first = top - sh - 0.5f * ph - 0.5f * ph;
+    l.menuSameDeal = Centred(bx, first, kPill[0] * k, ph);
+    l.menuNewDeal = Centred(bx, first - step, kPill[0] * k, ph);
+    l.menuGoOn = Centred(bx, first - 2.0f * step, kPill[0] * k, ph);
+  }
 
   // The view before the level's stack is fitted to the band (PlayViewStart).
   const float tanHalf = std::max(0.27f / aspect, 0.36f);

@@ -22,10 +22,15 @@ struct PlayLayout {
   Rect freeTiles;               // a toggle that shows the free tiles (beside the sound button)
   Vec2 badge{0.0f};             // offset of a count label from its button's centre
   Rect bottom;                  // the strip along the bottom edge (empty with side columns)
+  // Beside the HUD bar: the way out and undo on the left; redo and pause on the right.
+  Rect leaveHud, undo, redo, pause;
   Rect band;  // between the HUD and the buttons: where the stack opens, and the final panel
   // The final panel: the card (its picture stretched below its own text to cardBack's height),
   // the time on it, a best-time line and a "New best!" line below that, and its two buttons.
-  Rect cardBack, card, recordText, bestLine, newBestLine, playAgain, leave;
+  Rect cardBack, card, recordText, bestLine, newBestLine, playAgain, sameDeal, leave;
+  // The pause veil: its sign, and under it the in-level menu's three buttons (same deal, new
+  // deal, go on), centred in the band.
+  Rect pausedSign, menuSameDeal, menuNewDeal, menuGoOn;
   // Across the card's foot: why records cannot be saved (two lines), when they cannot.
   Rect unsavedLine;
   float fieldOfView = 50.0f;  // of the board camera before the level's stack is fitted, degrees

@@ -1,6 +1,7 @@
 #include "scenes/MenuScene.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/ui.h"
 #include "engine/ui_nodes.h"
 #include "engine/world.h"
+#include "game/board/KeptGame.h"
 #include "game/menu/ImageFadeoutScript.h"
 #include "game/menu/MenuAniProc.h"
 #include "game/menu/MenuScript.h"
@@ -204,7 +206,7 @@ void BuildInnovateLayer(const char* name, ObjectHandle canvas, ObjectHandle menu
 
 }  // namespace
 
-MenuLayout ComputeMenuLayout(int width, int height) {
+MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
   MenuLayout l;
   const float W = static_cast<float>(std::max(width, 16)),
               H = static_cast<float>(std::max(height, 16));
@@ -246,6 +248,14 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     }
     const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
     l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
+    if (withContinue) {
+      // At the foot of the view, between the two columns.
+      const float cw = std::min(0.9f * (viewR - viewL), mw), ch = cw / kModeAspect;
+      l.resume = Centred(W / 2.0f, bottom + ch / 2.0f, cw, ch);
+      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw, 0.32f * ch};
+      const float viewBottom = Top(l.resumeInfo) + 0.5f * m;
+      l.view = {viewL, viewBottom, viewR - viewL, l.title.y - viewBottom};
+    }
     l.notice = {viewL, l.title.y - r, viewR - viewL, r};
     // Standard: Classic on the left, Modern on the right, in buttons of one size.
     const ColumnSize five = FitColumn(5, top, bottom, colW, kGroupAspect);
@@ -292,7 +302,14 @@ MenuLayout ComputeMenuLayout(int width, int height) {
     l.randomTile = Centred(rightX, lowY, mw, mh);
     l.standard = Centred(leftX, highY, mw, mh);
     l.innovate = Centred(rightX, highY, mw, mh);
-    const float viewBottom = Top(l.standard) + m / 2.0f;
+    float viewBottom = Top(l.standard) + m / 2.0f;
+    if (withContinue) {
+      // Over the mode buttons, as wide as their two columns.
+      const float cw = std::min(2.0f * mw + g, 0.09f * H * kModeAspect), ch = cw / kModeAspect;
+      l.resume = Centred(W / 2.0f, Top(l.standard) + 0.6f * m + ch / 2.0f, cw, ch);
+      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw, 0.3f * ch};
+      viewBottom = Top(l.resumeInfo) + m / 2.0f;
+    }
     l.view = {0.0f, viewBottom, W, l.title.y - viewBottom};
     const float cornerY = l.title.y - m / 2.0f - r / 2.0f;
     l.help = Centred(m + r / 2.0f, cornerY, r, r);
@@ -329,7 +346,9 @@ MenuLayout ComputeMenuLayout(int width, int height) {
 }
 
 void BuildMenu() {
-  const MenuLayout l = ComputeMenuLayout(Screen::width, Screen::height);
+  // A level left unfinished is offered first.
+  const std::optional<KeptGame> kept = KeptGame::Load();
+  const MenuLayout l = ComputeMenuLayout(Screen::width, Screen::height, kept.has_value());
   const int zh = StartScript::LangZhFlag ? 1 : 0;
   World& w = World::Get();
   BuildBackdrop();
@@ -358,6 +377,15 @@ void BuildMenu() {
              [](MenuScript& m) { m.OnButtonPrivacy(); });
   MenuButton("PbReward", main, l.reward, "Menu/pb_reward", menu,
              [](MenuScript& m) { m.OnButtonReward(); });
+  if (kept) {
+    MenuButton("PbContinue", main, l.resume, Lang("Menu/pb_continue_en", "Menu/pb_continue_zh"),
+               menu, [](MenuScript& m) { m.OnButtonContinue(); });
+    // The level, its tiles left and its time: "SC 1-3  |  84  |  02:15".
+    Text& info = AddText(UiNode("ContinueInfo", main, l.resumeInfo), l.resumeInfo.height * 0.8f,
+                         TextAnchor::MiddleCenter, {1.0f, 0.98f, 0.94f, 1.0f});
+    info.text = kept->levelName + "  |  " + std::to_string(kept->TilesLeft()) + "  |  " +
+                PlayScript::TimeText(kept->seconds);
+  }
 
   ObjectHandle styles = w.Create("StyleMenu", canvas);
   for (int look = 0; look < 2; ++look)

@@ -28,8 +28,10 @@ struct MenuLayout {
   Rect hint;  // the Innovate layer's fading hint (and the bonus caption on a rewarded day)
   Rect helpPage;
   Rect rewardImage, rewardYes, rewardNo;
+  // With a kept level: the Continue button and, over it, what it continues (the view gives way).
+  Rect resume, resumeInfo;
 };
-MenuLayout ComputeMenuLayout(int width, int height);
+MenuLayout ComputeMenuLayout(int width, int height, bool withContinue = false);
 
 void BuildMenu();
 

@@ -224,6 +224,7 @@ int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
     for (int y = 0; y <= maxY_; ++y)
       for (int z = 0; z <= maxZ_; ++z) grid_(x, y, z).Idx = -1;
   tilesPlaced_ = true;
+  placedCount_ = 0;
   int i = 0;
   for (int y = 0; y < maxY_ && i < count; ++y)
     for (int z = 0; z < maxZ_ && i < count; ++z)
@@ -234,9 +235,66 @@ int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
         c.Type = faces[static_cast<size_t>(i)];
         c.Idx = i;
         builtAt_[static_cast<size_t>(i)] = {x, y, z};
-        ++i;
+        placedCount_ = ++i;
       }
   return i;
+}
+
+// ---- Where the game stands ----
+
+int Board::TileState::TilesLeft() const {
+  int n = 0;
+  for (int k = 0; k < count; ++k) n += idx[static_cast<size_t>(k)] >= 0;
+  return n;
+}
+
+bool Board::TileState::operator==(const TileState& o) const {
+  if (count != o.count) return false;
+  for (size_t k = 0; k < static_cast<size_t>(count); ++k)
+    if (type[k] != o.type[k] || idx[k] != o.idx[k]) return false;
+  return true;
+}
+
+void Board::SaveState(TileState& out) const {
+  out.count = placedCount_;
+  for (int k = 0; k < placedCount_; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const CCells& c = grid_(builtAt_[i].x, builtAt_[i].y, builtAt_[i].z);
+    out.type[i] = static_cast<int8_t>(c.Type);
+    out.idx[i] = static_cast<int16_t>(c.Idx);
+  }
+}
+
+bool Board::LoadState(const TileState& state, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (!tilesPlaced_ || state.count != placedCount_)
+    return refuse("it holds " + std::to_string(state.count) + " cells, the level " +
+                  std::to_string(placedCount_));
+  std::array<bool, kMaxTiles> seen{};
+  for (int k = 0; k < state.count; ++k) {
+    const auto i = static_cast<size_t>(k);
+    const int idx = state.idx[i], type = state.type[i];
+    if (idx >= placedCount_ || idx < -1) return refuse("a tile index is out of range");
+    if (idx >= 0) {
+      if (seen[static_cast<size_t>(idx)]) return refuse("a tile is on two cells");
+      seen[static_cast<size_t>(idx)] = true;
+      if (type <= 0) return refuse("a tile has no face");
+    } else if (type != 0 && type != -1) {
+      return refuse("an empty cell has a face");
+    }
+  }
+  tilesLeft_ = 0;
+  for (int k = 0; k < state.count; ++k) {
+    const auto i = static_cast<size_t>(k);
+    CCells& c = grid_(builtAt_[i].x, builtAt_[i].y, builtAt_[i].z);
+    c.Type = state.type[i];
+    c.Idx = state.idx[i];
+    tilesLeft_ += c.Idx >= 0;
+  }
+  return true;
 }
 
 // ---- The free rule and the scans ----

@@ -65,6 +65,16 @@ class Board {
     bool matched() const { return outcome == TakeOutcome::kMatched; }
     bool cleared() const { return matched() && tilesLeft == 0; }
   };
+  // Where the game stands: the face and tile of every cell a tile was built on, in building
+  // order (BuiltCell(k)). Matches, drops and reshuffles change only those cells, so this is the
+  // whole of what play changes: undo, redo and a kept game put it back with LoadState.
+  struct TileState {
+    int count = 0;                         // cells, = the tiles placed
+    std::array<int8_t, kMaxTiles> type{};  // the cells' Type
+    std::array<int16_t, kMaxTiles> idx{};  // the cells' Idx
+    int TilesLeft() const;
+    bool operator==(const TileState& o) const;
+  };
   struct AutoReshuffleResult {
     bool ran = false;      // there were tiles to reshuffle
     bool paired = false;   // a free pair exists afterwards
@@ -113,9 +123,18 @@ class Board {
   // the tiles placed; BuiltCell(i) is where tile i went.
   int PlaceTiles(const std::array<int, kMaxTiles>& faces, int count);
   bool TilesPlaced() const { return tilesPlaced_; }
+  int PlacedCount() const { return placedCount_; }
   CellPos BuiltCell(int i) const { return builtAt_[static_cast<size_t>(i)]; }
   // A level character that makes a tile: '#' and the section letters 'a'..'n'.
   static bool IsTileChar(int loc) { return loc == '#' || (loc >= 'a' && loc <= 'n'); }
+
+  // ---- Where the game stands ----
+  void SaveState(TileState& out) const;
+  // Puts a saved state back: the cells' faces and tiles and the tile count. Refused (false, the
+  // reason in *why, nothing changed) unless it fits the tiles placed: the same cell count, every
+  // tile index at most once and below it, a live tile with a face, an empty cell with none (-1
+  // taken, 0 emptied by a drop).
+  bool LoadState(const TileState& state, std::string* why = nullptr);
 
   // ---- The free rule and the scans ----
   // A tile is blocked when it has tiles on both sides along z (tested first), or along x.
@@ -189,6 +208,7 @@ class Board {
   int tilesLeft_ = 0;
   int maxX_ = 0, maxY_ = 0, maxZ_ = 0;
   bool tilesPlaced_ = false;
+  int placedCount_ = 0;
   std::array<CellPos, kMaxTiles> builtAt_{};
   HintPair hint_;
   int pairCount_ = 0;

@@ -171,7 +171,8 @@ void MakeCube::Update() {
         if (root) root->SetActive(true);
         if (classic && root) root->transform().SetLocalScale(Vec3(0.001f));
         PlayRequests::PlayAudioIndex = PlayRequests::AudioIdStart;
-        RepTime = 0.01f;
+        // A new deal is reshuffled once before play; a board put back as it stood is not.
+        if (!resumed_) RepTime = 0.01f;
         RunTime = classic ? 1.25f : 0.25f;
         RunStep = classic ? kClassicGrow : kModernScanWait;
       }

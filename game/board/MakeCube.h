@@ -8,13 +8,16 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/resources.h"
 #include "game/board/Board.h"
+#include "game/board/BoardHistory.h"
 #include "game/board/CCells.h"
 #include "game/board/PathFollower.h"
 
@@ -222,6 +225,24 @@ class MakeCube : public Component {
   // The rules core, read-only (the bot's state hash).
   const Board& board() const { return board_; }
 
+  // ---- Where the game stands: undo, redo, a kept game ----
+  // The steps of the level so far (its current state is the board's).
+  const BoardHistory& History() const { return history_; }
+  // The next level built starts from this history's current state instead of a new deal (a kept
+  // game continued, or the same deal again), and from `dealt` for the page families. Call before
+  // Start0.
+  void StartFrom(const BoardHistory& history, std::string dealt);
+  // Whether the last start from a history was refused (the state did not fit the level): the
+  // level was dealt anew instead, and why says why.
+  const std::string& StartRefused() const { return startRefused_; }
+  // Whether undo or redo can act now: the level in play, still, with a step to walk.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  // One step back or forward: the board as it stood, its tiles rebuilt in place; undoing a
+  // reshuffle the player asked for gives its allowance back (redoing it spends it again).
+  bool Undo();
+  bool Redo();
+
   // ---- Instance fields ----
   const CellGrid* Cells = nullptr;  // the core's grid (read-only), once the storage exists
   Quat quatAng = QuatIdentity();
@@ -304,6 +325,18 @@ class MakeCube : public Component {
     float dist = 0.0f;
   };
   std::array<SettleMove, kMaxTiles> moves_{};
+  // Builds tile object idx on cell (x, y, z) with face `face`, in place.
+  void MakeTile(const Prefab* prefab, int idx, int x, int y, int z, int face);
+  // Puts the board back to `state` and rebuilds every tile object where it stands.
+  void ApplyState(const Board::TileState& state);
+  bool Still() const;
+  void NoteStep();
+  BoardHistory history_;
+  std::optional<BoardHistory> startFrom_;  // the history the next build starts from
+  std::string startDealt_;
+  std::string startRefused_;
+  bool manualReshuffle_ = false;  // the pending reshuffle is one the player asked for
+  bool resumed_ = false;          // this level was built from a history
   // The level string a selection names (group -1: the level file).
   std::string_view LevelString(bool modern, int ret, int rel) const;
   // Publishes a parse of the core: the tile count and the box to the class-wide fields, the

@@ -32,7 +32,10 @@ std::string_view MakeCube::TableFamilyLevel(int family, int index) {
 void MakeCube::CopyLevelBufferFamily(int family, int rel) {
   // The deal draws from the source the rest of the board draws from, the one `--seed` seeds, so
   // a seed replays the same random tiles and then the same faces.
-  dealt_ = DealRandomTiles(FamilyLevels(family, rel), Random::Shared());
+  // A level started from its kept history keeps the random tiles it was dealt.
+  dealt_ = startFrom_ && !startDealt_.empty()
+               ? startDealt_
+               : DealRandomTiles(FamilyLevels(family, rel), Random::Shared());
   ParseClassic(dealt_);
 }
 

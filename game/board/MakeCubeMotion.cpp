@@ -231,7 +231,7 @@ void MakeCube::InitPathVal() {
 }
 
 void MakeCube::StartRunPath() {
-  for (int i = 0; i < CardAmount && i < kMaxTiles; ++i)
+  for (int i = 0; i < CardDefAmount && i < kMaxTiles; ++i)
     if (ObjectHandle tile = childCubeObj[static_cast<size_t>(i)])
       InitPathObject(tile, i, childCubeSid[static_cast<size_t>(i)]);
 }

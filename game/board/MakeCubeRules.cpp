@@ -1,5 +1,8 @@
 // MakeCube: the core's free-tile rule, scans and reshuffles with what they publish, taps
 // (selection and matching), hints and reshuffles on request.
+#include <algorithm>
+
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
@@ -113,6 +116,12 @@ void MakeCube::TapCell(int x, int y, int z) {
   PlayRequests::PlayAudioIndex = PlayRequests::AudioIdPaired;
   SeledCount += 1;
   CardAmount = taken.tilesLeft;
+  {
+    Board::TileState after;
+    board_.SaveState(after);
+    history_.Push(after, BoardHistory::StepKind::kMatch);
+    NoteStep();
+  }
   if (GameObject* a = SeledObj0.get()) {
     a->SetName("Dead0");
     a->AddComponent<MinifyDestroyObj>();
@@ -183,6 +192,7 @@ void MakeCube::SetHint(int /*rei*/) {
 void MakeCube::SetReshuffle(int /*rei*/) {
   if (BusyTime > 0.0f || PlayRequests::ReshuffleCount <= 0) return;
   PlayRequests::ReshuffleCount -= 1;
+  manualReshuffle_ = true;
   RepTime = 0.5f;
   BusyTime = 1.2f;
   HideMasks();
@@ -223,7 +233,92 @@ bool MakeCube::AutoReshuffle() {
   PublishPairs();
   // Only the last attempt is ever seen: the faces are put on the tiles once, at the end.
   ShowAllFaces();
+  // A reshuffle the player asked for is a step of its own; one the board needed belongs to the
+  // step that left it without a pair (or to the deal).
+  Board::TileState now;
+  board_.SaveState(now);
+  if (manualReshuffle_)
+    history_.Push(now, BoardHistory::StepKind::kReshuffle);
+  else
+    history_.ReplaceCurrent(now);
+  manualReshuffle_ = false;
+  NoteStep();
   return r.paired;
+}
+
+void MakeCube::NoteStep() {
+  ++PlayRequests::BoardSteps;
+}
+
+void MakeCube::StartFrom(const BoardHistory& history, std::string dealt) {
+  startRefused_.clear();
+  if (!history.Started()) return;
+  startFrom_ = history;
+  startDealt_ = std::move(dealt);
+}
+
+bool MakeCube::Still() const {
+  const bool inPlay = RunStep == kClassicInPlay || RunStep == kModernInPlay;
+  return inPlay && tilesBuilt_ && !FinalFlag && CardAmount > 0 && BusyTime <= 0.0f &&
+         RepTime <= 0.0f && MaskCanbeSelectTime <= 0.0f && MoveTime <= 0.0f &&
+         DelayMoveTime <= 0.0f;
+}
+
+bool MakeCube::CanUndo() const {
+  return Still() && history_.CanUndo();
+}
+bool MakeCube::CanRedo() const {
+  return Still() && history_.CanRedo();
+}
+
+bool MakeCube::Undo() {
+  if (!CanUndo()) return false;
+  BoardHistory::StepKind kind{};
+  const Board::TileState* s = history_.Undo(&kind);
+  if (kind == BoardHistory::StepKind::kReshuffle) PlayRequests::ReshuffleCount += 1;
+  ApplyState(*s);
+  return true;
+}
+
+bool MakeCube::Redo() {
+  if (!CanRedo()) return false;
+  BoardHistory::StepKind kind{};
+  const Board::TileState* s = history_.Redo(&kind);
+  if (kind == BoardHistory::StepKind::kReshuffle)
+    PlayRequests::ReshuffleCount = std::max(PlayRequests::ReshuffleCount - 1, 0);
+  ApplyState(*s);
+  return true;
+}
+
+void MakeCube::ApplyState(const Board::TileState& state) {
+  std::string why;
+  if (!board_.LoadState(state, &why)) {
+    Log::Error("the board could not be put back: " + why);
+    return;
+  }
+  // Every tile object goes; the tiles of the state are built again where they stand.
+  World& w = World::Get();
+  for (ObjectHandle& t : childCubeObj) {
+    if (t) w.Destroy(t);
+    t = ObjectHandle{};
+  }
+  HideMasks();
+  DestroyHintMarkers();
+  ShowHintTime = 0.0f;
+  SeledCount = 0;
+  const Prefab* prefab = Resources::Load<Prefab>("MjCube/MjCubeBoxBase");
+  const CellGrid& g = *Cells;
+  for (int k = 0; k < board_.PlacedCount(); ++k) {
+    const auto [x, y, z] = board_.BuiltCell(k);
+    const CCells& c = g(x, y, z);
+    if (c.Idx < 0) continue;
+    MakeTile(prefab, c.Idx, x, y, z, c.Type);
+    if (c.Idx < kFlightSlots) PathRunFlag[static_cast<size_t>(c.Idx)] = true;  // no flight in
+  }
+  CardAmount = board_.TilesLeft();
+  MaskCanbeSelect();
+  if (CheckAllEnPair() == 0) RepTime = 1.5f;
+  NoteStep();
 }
 
 }  // namespace ct

@@ -74,29 +74,54 @@ void MakeCube::CreateCube(int /*val*/) {
   const int placed = board_.PlaceTiles(TabDefBuf, CardDefAmount);
   tilesBuilt_ = true;
 
+  if (startFrom_) {
+    // A kept game or the same deal again: the board as it stood, not the deal.
+    std::string why;
+    if (board_.LoadState(startFrom_->Current(), &why)) {
+      history_ = std::move(*startFrom_);
+      resumed_ = true;
+      CardAmount = board_.TilesLeft();
+    } else {
+      startRefused_ = why;
+      Log::Warning("the kept level does not fit its level (" + why + "): it is dealt anew");
+    }
+    startFrom_.reset();
+  }
+  if (!resumed_)
+    history_.Start([&] {
+      Board::TileState s;
+      board_.SaveState(s);
+      return s;
+    }());
+
   const Prefab* prefab = Resources::Load<Prefab>("MjCube/MjCubeBoxBase");
   if (!prefab) Log::Error("MjCube/MjCubeBoxBase is missing: tiles are built without a look");
-  const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
   const CellGrid& g = *Cells;
-  for (int i = 0; i < placed; ++i) {
-    const auto [x, y, z] = board_.BuiltCell(i);
+  // In building order; a new deal has tile k on the k-th cell.
+  for (int k = 0; k < placed; ++k) {
+    const auto [x, y, z] = board_.BuiltCell(k);
     const CCells& c = g(x, y, z);
-    const int section = SectionOf(c.Loc);
-    const Vec3 p = CellPosition(x, y, z);
-    const int face = TabDefBuf[static_cast<size_t>(i)];
-    ObjectHandle tile =
-        prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
-    childCubeObj[static_cast<size_t>(i)] = tile;
-    quatAng = QuatIdentity();
-    tile->SetName("MJ:" + std::to_string(i) + ":" + std::to_string(x) + ":" + std::to_string(y) +
-                  ":" + std::to_string(z));
-    tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
-    tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
-    tile->transform().SetLocalPosition(p);
-    moves_[static_cast<size_t>(i)] = {p, 0.0f};
-    childCubeSid[static_cast<size_t>(i)] = section;
-    ChangeCubeMaterial(tile, face);
+    if (c.Idx >= 0) MakeTile(prefab, c.Idx, x, y, z, c.Type);
   }
+}
+
+void MakeCube::MakeTile(const Prefab* prefab, int idx, int x, int y, int z, int face) {
+  const Quat turned = QuatFromEuler({270.0f, 0.0f, 0.0f});
+  const auto i = static_cast<size_t>(idx);
+  const int section = SectionOf((*Cells)(x, y, z).Loc);
+  const Vec3 p = CellPosition(x, y, z);
+  ObjectHandle tile =
+      prefab ? Instantiate(prefab, p, turned) : World::Get().Create("MjCubeBoxBase");
+  childCubeObj[i] = tile;
+  quatAng = QuatIdentity();
+  tile->SetName("MJ:" + std::to_string(idx) + ":" + std::to_string(x) + ":" + std::to_string(y) +
+                ":" + std::to_string(z));
+  tile->transform().SetParent(MjMastObjSec[static_cast<size_t>(section)], true);
+  tile->transform().SetLocalEulerAngles({270.0f, 0.0f, 0.0f});
+  tile->transform().SetLocalPosition(p);
+  moves_[i] = {p, 0.0f};
+  childCubeSid[i] = section;
+  ChangeCubeMaterial(tile, face);
 }
 
 void MakeCube::RenameTile(int idx, int x, int y, int z) {

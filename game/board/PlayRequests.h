@@ -16,6 +16,9 @@ struct PlayScriptClassWide {
   // The player's "show free tiles" setting (store key "ShowFreeTiles"): while on, the tiles
   // that cannot be taken are drawn dimmed. The controller reads and switches it.
   bool ShowFreeTiles = false;
+  // How often the board's history has changed (a match, a reshuffle, an undo or a redo): the
+  // controller keeps the game whenever it moves.
+  int BoardSteps = 0;
 };
 
 class PlayRequests {
@@ -39,6 +42,7 @@ class PlayRequests {
   static inline int& HintCount = classWide.HintCount;
   static inline int& ReshuffleCount = classWide.ReshuffleCount;
   static inline bool& ShowFreeTiles = classWide.ShowFreeTiles;
+  static inline int& BoardSteps = classWide.BoardSteps;
 };
 
 }  // namespace ct

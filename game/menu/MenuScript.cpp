@@ -1,4 +1,8 @@
 #include "game/menu/MenuScript.h"
+
+#include <optional>
+
+#include "game/board/KeptGame.h"
 #include "game/levels/Families.h"
 
 #include "engine/engine.h"
@@ -182,6 +186,22 @@ void MenuScript::OnButtonInnovate() {
 
 void MenuScript::OnButtonChallenge() {
   OpenFamilyPage(Info(Family::Challenge).pageScene);
+}
+
+void MenuScript::OnButtonContinue() {
+  if (BusyTime > 0.0f || MainPage != kPageMain) return;
+  std::string problem;
+  std::optional<KeptGame> kept = KeptGame::Load(&problem);
+  if (!kept) {
+    // Gone or damaged since the menu was built: the menu is built again without it.
+    SceneManager::LoadScene(Scenes::Menu);
+    return;
+  }
+  BusyTime = 0.5f;
+  WriteSetting();
+  kept->Select();
+  KeptGame::RequestResume(std::move(*kept));
+  SceneManager::LoadScene(Scenes::MainGame);
 }
 
 void MenuScript::OnButtonRandomTile() {

@@ -25,6 +25,8 @@ class MenuScript : public Component, public Selection {
   void OnButtonStandard();
   void OnButtonInnovate();
   // The two families with pages of their own: the challenge map and the random-tile page.
+  // Continues the kept level: its exact board, time and aids.
+  void OnButtonContinue();
   void OnButtonChallenge();
   void OnButtonRandomTile();
   void OnButtonReturn();

@@ -77,6 +77,10 @@ ComponentRef<Text> PlayScript::FindText(const char* path) const {
 }
 
 void PlayScript::Start() {
+  // A kept game continued, or the same deal again: the selection already names its level.
+  bool resume = false;
+  StartFrom = KeptGame::TakeRequest(&resume);
+  Resumed = StartFrom && resume;
   CubeManager = World::Get().Find("Scripts");
   SelInnoVate = Selection::SelInnoVate;
   SelThemes0 = Selection::SelThemes;
@@ -119,6 +123,12 @@ void PlayScript::Start() {
     HintCount += kRewardBonusHints;
     ReshuffleCount += kRewardBonusReshuffles;
   }
+  if (Resumed) {
+    HintCount = StartFrom->hintsLeft;
+    ReshuffleCount = StartFrom->reshufflesLeft;
+    BonusLevel = StartFrom->bonus;
+    CurrentRunTime = StartFrom->seconds;
+  }
   Show(HintBonusMark, BonusLevel);
   Show(ReshuffleBonusMark, BonusLevel);
   AdRequests::BannerViewCloseFlag = true;
@@ -136,6 +146,12 @@ void PlayScript::Update() {
   }
   CheckPlaySound();
   const float dt = Time::deltaTime;
+  // The clock runs in play, not while paused or while the window is away.
+  if (StartRunFlag && GameOverType == 0 && !Paused && Application::isFocused() &&
+      CurrentRunTime + dt < 6000.0f)
+    CurrentRunTime += dt;
+  // Every step of the board is kept as it happens.
+  if (StartRunFlag && KeptSteps != PlayRequests::BoardSteps && LevelInPlay()) KeepGame();
   MouseDownTime = MouseDownFlag ? MouseDownTime + dt : 0.0f;
   CountDown(KeyBusyTime, dt);
   CountDown(BusyTime, dt);
@@ -144,8 +160,18 @@ void PlayScript::Update() {
 
   switch (RunStep) {
     case RunStepStartBoard:
-      if (GameObject* board = CubeManager.get())
+      if (GameObject* board = CubeManager.get()) {
+        if (auto* cube = board->GetComponent<MakeCube>(); cube && StartFrom) {
+          if (Resumed) {
+            cube->StartFrom(StartFrom->history, StartFrom->dealt);
+          } else {
+            BoardHistory deal;
+            deal.Start(StartFrom->history.First());
+            cube->StartFrom(deal, StartFrom->dealt);
+          }
+        }
         board->SendMessage(BoardMessages::Start0, SelLevel0);
+      }
       RotXStepVal = 0.1f;
       StepCount = 2.5f;
       GameOverType = 0;
@@ -164,6 +190,13 @@ void PlayScript::Update() {
       break;
     case RunStepAwaitBoard:
       if (!waiting && MakeCube::RunPathFlag) {
+        const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+        if (Resumed && cube && !cube->StartRefused().empty()) {
+          // The kept board did not fit its level: it was dealt anew, so it starts anew.
+          KeptGame::SetAside(cube->StartRefused());
+          Resumed = false;
+          CurrentRunTime = 0.0f;
+        }
         BusyTime = 0.1f;
         GameOverType = 0;
         CheckTouchTime1 = -1.0f;
@@ -176,6 +209,7 @@ void PlayScript::Update() {
       break;
     case RunStepStoreRecord:
       GameOverType = 1;
+      KeptGame::Remove();  // cleared: nothing to continue
       AdRequests::BannerViewReloadFlag = true;
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
       StepCount = 1.0f;
@@ -214,9 +248,13 @@ void PlayScript::Update() {
 void PlayScript::OnGUI() {
   if (skin) GUI::skin = *skin;
   CheckKeyboard();
+  if (Paused) {
+    // The veil goes at the next tap (off its buttons) or key, not the one that paused.
+    if (Time::frameCount > pausedAt_ && AnyPress()) OnButtonGoOn();
+    ShowUI();
+    return;
+  }
   if (!StartRunFlag) {
-    // Until the run starts the timer is held at zero.
-    if (GameOverType == 0) StartRunTime = Time::time;
     ShowUI();
     return;
   }
@@ -229,11 +267,18 @@ void PlayScript::OnGUI() {
 }
 
 void PlayScript::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) WriteSetting();
+  if (hasFocus) return;
+  WriteSetting();
+  if (!LevelInPlay()) return;
+  // Away: the clock stops, and the player comes back to the veil.
+  if (StartRunFlag) OnButtonPause();
+  KeepGame();
 }
 
 void PlayScript::OnApplicationQuit() {
   WriteSetting();
+  if (LevelInPlay()) KeepGame();
+  KeptGame::Flush();
 }
 
 // ---- Buttons ----
@@ -274,13 +319,100 @@ void PlayScript::OnButtonExit() {
   if (KeyBusyTime > 0.0f) return;
   KeyBusyTime = 0.5f;
   WriteSetting();
+  if (LevelInPlay()) KeepGame();
   AdRequests::InterstitialShowFlag = true;
   SceneManager::LoadScene(Info(PlayFamily()).pageScene);
+}
+
+void PlayScript::OnButtonUndo() {
+  if (Paused || GameOverType != 0) return;
+  if (MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr) cube->Undo();
+}
+
+void PlayScript::OnButtonRedo() {
+  if (Paused || GameOverType != 0) return;
+  if (MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr) cube->Redo();
+}
+
+void PlayScript::OnButtonPause() {
+  if (!StartRunFlag || GameOverType != 0 || Paused) return;
+  Paused = true;
+  pausedAt_ = Time::frameCount;
+}
+
+void PlayScript::OnButtonGoOn() {
+  Paused = false;
+}
+
+void PlayScript::OnButtonSameDeal() {
+  const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+  if (KeyBusyTime > 0.0f || !cube || !cube->History().Started()) return;
+  KeyBusyTime = 0.5f;
+  WriteSetting();
+  KeptGame::RequestSameDeal(Kept());
+  SceneManager::LoadScene(Scenes::MainGame);
+}
+
+// ---- The kept game ----
+
+bool PlayScript::LevelInPlay() const {
+  const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+  return cube && cube->History().Started() && GameOverType == 0 && !MakeCube::FinalFlag &&
+         MakeCube::CardAmount > 0;
+}
+
+KeptGame PlayScript::Kept() const {
+  KeptGame g;
+  g.family = SelFamily;
+  g.modern = SelModernMode;
+  g.innovate = SelInnoVate;
+  g.group = PageFamily() ? 0 : SelThemes0;
+  g.index = SelLevel0;
+  g.theme = SelStyle;
+  g.seconds = CurrentRunTime;
+  g.hintsLeft = HintCount;
+  g.reshufflesLeft = ReshuffleCount;
+  g.bonus = BonusLevel;
+  g.levelName = LevelName;
+  if (const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr) {
+    g.dealt = cube->DealtLevel();
+    g.boardHash = cube->board().Hash();
+    g.history = cube->History();
+  }
+  return g;
+}
+
+void PlayScript::KeepGame() {
+  KeptSteps = PlayRequests::BoardSteps;
+  KeptGame::Save(Kept());
+}
+
+bool PlayScript::AnyPress() {
+  // A press on one of the veil's buttons is that button's.
+  if (Input::GetMouseButtonDown(0)) return !EventSystem::IsPointerOverButton();
+  for (int i = 0; i < Input::touchCount(); ++i)
+    if (Input::GetTouch(i).phase == TouchPhase::Began) return true;
+  for (int k = static_cast<int>(KeyCode::Escape); k <= static_cast<int>(KeyCode::Y); ++k)
+    if (k != static_cast<int>(KeyCode::Escape) && Input::GetKeyDown(static_cast<KeyCode>(k)))
+      return true;
+  return false;
 }
 
 // ---- Input ----
 
 void PlayScript::CheckKeyboard() {
+  if (Input::GetKeyDown(KeyCode::P)) {
+    if (Paused)
+      OnButtonGoOn();
+    else
+      OnButtonPause();
+    pausedAt_ = Time::frameCount;  // this key is not the one that lifts the veil
+  }
+  if (Input::GetKeyDown(KeyCode::Escape)) OnButtonExit();
+  if (Paused) return;  // the key that lifts the veil does nothing else
+  const bool ctrl = Input::GetKey(KeyCode::LeftControl), shift = Input::GetKey(KeyCode::LeftShift);
+  if (Input::GetKeyDown(KeyCode::Z)) (ctrl && shift) ? OnButtonRedo() : OnButtonUndo();
+  if (Input::GetKeyDown(KeyCode::Y)) OnButtonRedo();
   if (Input::GetKeyDown(KeyCode::S)) OnButtonSound(!Selection::SelSoundFlag);
   if (Input::GetKeyDown(KeyCode::H)) OnButtonHint();
   if (Input::GetKeyDown(KeyCode::R)) OnButtonReshuffle();
@@ -289,7 +421,6 @@ void PlayScript::CheckKeyboard() {
   if (panel && panel->activeSelf() &&
       (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)))
     OnButtonPlay();
-  if (Input::GetKeyDown(KeyCode::Escape)) OnButtonExit();
 
   // The zoom keys wait, as the taps do, for the run and the tap lock-out.
   if (!StartRunFlag || BusyTime > 0.0f) return;
@@ -520,6 +651,14 @@ void PlayScript::InitMenu() {
   ShowFreeImage = ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/ShowFreeButton"));
   ShowFreeSprite[0] = Resources::Load<Sprite>("PlayMenu/pb_show_free_off");
   ShowFreeSprite[1] = Resources::Load<Sprite>("PlayMenu/pb_show_free_on");
+  UndoLook = {ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/PbUndo")),
+              {Resources::Load<Sprite>("PlayMenu/pb_undo"),
+               Resources::Load<Sprite>("PlayMenu/pb_undo_off")}};
+  RedoLook = {ComponentRef<Image>(w.Find("UiGroup/Canvas/MenuPanel/PbRedo")),
+              {Resources::Load<Sprite>("PlayMenu/pb_redo"),
+               Resources::Load<Sprite>("PlayMenu/pb_redo_off")}};
+  PauseVeil = w.Find("UiGroup/Canvas/PauseVeil");
+  Show(PauseVeil, false);
   for (auto* t : {&LevelObjText, &TilesObjText, &TimeObjText, &BestObjText, &HintObjText,
                   &ReshuffleObjText, &PairsObjText, &ClearsObjText})
     SetTextOf(*t, "");
@@ -539,8 +678,6 @@ void PlayScript::SetSoundStatus() {
 
 void PlayScript::UpdateRunTimer() {
   if (GameOverType != 0) return;  // frozen at the clear
-  const float t = Time::time - StartRunTime;
-  if (t < 6000.0f) CurrentRunTime = t;
   // Changes once a second; the other frames leave the string alone.
   char buf[32];
   const std::string_view shown = FormatTime(CurrentRunTime, buf);
@@ -569,6 +706,10 @@ void PlayScript::ShowUI() {
   SetTextOf(ReshuffleObjText, FormatInt(ReshuffleCount, buf));
   ShowAidLook(HintLook, HintObjText, HintCount);
   ShowAidLook(ReshuffleLook, ReshuffleObjText, ReshuffleCount);
+  const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+  ShowAidLook(UndoLook, {}, cube && cube->CanUndo() && !Paused ? 1 : 0);
+  ShowAidLook(RedoLook, {}, cube && cube->CanRedo() && !Paused ? 1 : 0);
+  Show(PauseVeil, Paused);
 }
 
 void PlayScript::ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/physics.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
+#include "game/board/KeptGame.h"
 #include "game/board/PlayRequests.h"
 #include "game/levels/Families.h"
 
@@ -71,7 +73,6 @@ class PlayScript : public Component, public PlayRequests {
   float BusyTime = 0.5f;
   int GameOverType = 0;
   bool ShowUpInfoFlag = false;
-  float StartRunTime = 0.0f;
   bool StartRunFlag = false;
   float CurrentRunTime = 0.0f;
   std::string FinalTimeFormatted;
@@ -132,6 +133,14 @@ class PlayScript : public Component, public PlayRequests {
   ComponentRef<Text> FinalUnsavedText;  // why the clear could not be kept, when it could not
   Quat quatAng{0.0f, 0.0f, 0.0f, 0.0f};
 
+  // ---- The kept game, pause, undo and the in-level menu ----
+  bool Paused = false;  // the clock stands and taps wait; the veil with its menu says so
+  ObjectHandle PauseVeil;
+  AidLook UndoLook, RedoLook;         // [1]: nothing to walk
+  int KeptSteps = -1;                 // PlayRequests::BoardSteps when the game was last kept
+  bool Resumed = false;               // this level continues a kept game
+  std::optional<KeptGame> StartFrom;  // what this level started from (a kept game, the same deal)
+
   void Start() override;
   void Update() override;
   void OnGUI() override;
@@ -143,13 +152,29 @@ class PlayScript : public Component, public PlayRequests {
   void OnButtonReshuffle();
   void OnButtonSound(bool flag);  // the new sound state: true = on
   void OnButtonShowFree();        // switches the free-tiles setting
-  void OnButtonPlay();            // play again
-  void OnButtonExit();            // leave to the level page
+  void OnButtonPlay();            // play again: this level, a new deal
+  void OnButtonExit();            // leave to the level page (the level in play is kept)
+  void OnButtonUndo();
+  void OnButtonRedo();
+  // Stops the clock under the veil, whose menu offers the same deal again, a new deal and going
+  // on; a tap anywhere else or a key goes on too.
+  void OnButtonPause();
+  void OnButtonSameDeal();  // this level again from its deal
+  void OnButtonGoOn();      // lifts the veil
+
+  // ---- The kept game ----
+  // Whether there is a level in play to keep: its tiles built, not cleared.
+  bool LevelInPlay() const;
+  // The level in play as it stands (its board, time and aids).
+  KeptGame Kept() const;
+  // Hands it to the kept game's writer.
+  void KeepGame();
 
   // ---- Input ----
-  // Keys, in every GUI pass: H hint, R reshuffle, S sound, Escape (the back key) leaves, Space
-  // or Return plays again while the final panel shows, each through its button's handler so the
-  // same lock-outs hold; PageUp / PageDown zoom only where the taps are read.
+  // Keys, in every GUI pass: H hint, R reshuffle, S sound, P pause, Z (or Ctrl+Z) undo, Y (or
+  // Ctrl+Shift+Z) redo, Escape (the back key) leaves, Space or Return plays again while the final
+  // panel shows, each through its button's handler so the same lock-outs hold; PageUp / PageDown
+  // zoom only where the taps are read.
   void CheckKeyboard();
   // In the GUI pass during the run: taps, drags and the wheel, the pinch.
   void Checkray();
@@ -195,6 +220,9 @@ class PlayScript : public Component, public PlayRequests {
   static float VolumeOf(int id);
 
  private:
+  // A tap, a touch or a key (not the back key) in this frame.
+  static bool AnyPress();
+  int64_t pausedAt_ = -1;  // the frame the veil came
   void UpdateRunTimer();
   void ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left);
   ComponentRef<Text> FindText(const char* path) const;

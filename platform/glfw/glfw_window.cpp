@@ -66,6 +66,18 @@ KeyCode MapKey(int k) {
       return KeyCode::R;
     case GLFW_KEY_S:
       return KeyCode::S;
+    case GLFW_KEY_P:
+      return KeyCode::P;
+    case GLFW_KEY_Z:
+      return KeyCode::Z;
+    case GLFW_KEY_Y:
+      return KeyCode::Y;
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT:
+      return KeyCode::LeftShift;
+    case GLFW_KEY_LEFT_CONTROL:
+    case GLFW_KEY_RIGHT_CONTROL:
+      return KeyCode::LeftControl;
     default:
       return KeyCode::None;
   }
@@ -196,7 +208,7 @@ int RunWindow(const WindowRun& run) {
     });
     glfwSwapBuffers(win);
   }
-  if (glfwWindowShouldClose(win)) World::Get().NotifyQuit();
+  if (glfwWindowShouldClose(win)) Application::End();
   Audio::SetBackend(nullptr);
   const bool failed = frames->failed();
   frames.reset();

@@ -12,6 +12,7 @@ bool g_changed = false;  // the store wrote its file since the last write-back b
 
 void MountStorage(const std::string& dir) {
   Settings::Store().SetAfterSave([] { g_changed = true; });
+  Settings::Store().SetAfterWriteBeside([] { g_changed = true; });
   EM_ASM(
       {
         var dir = UTF8ToString($0);

@@ -83,6 +83,11 @@ KeyCode MapKey(const char* key) {
   if (k == "h" || k == "H") return KeyCode::H;
   if (k == "r" || k == "R") return KeyCode::R;
   if (k == "s" || k == "S") return KeyCode::S;
+  if (k == "p" || k == "P") return KeyCode::P;
+  if (k == "z" || k == "Z") return KeyCode::Z;
+  if (k == "y" || k == "Y") return KeyCode::Y;
+  if (k == "Shift") return KeyCode::LeftShift;
+  if (k == "Control" || k == "Meta") return KeyCode::LeftControl;
   return KeyCode::None;
 }
 

@@ -72,7 +72,11 @@ PLAY_SCENE_HUD = ["PlayMenu/hud_panel", "PlayMenu/pb_hint", "PlayMenu/pb_reshuff
                   "PlayMenu/final_zh", "PlayMenu/play_bottom", "PlayMenu/icon_tiles", "PlayMenu/icon_pairs",
                   "PlayMenu/icon_best", "PlayMenu/icon_clears", "PlayMenu/pb_hint_off",
                   "PlayMenu/pb_reshuffle_off", "PlayMenu/pb_show_free_off", "PlayMenu/pb_show_free_on",
-                  "PlayMenu/bonus_mark"]
+                  "PlayMenu/bonus_mark", "PlayMenu/pb_undo", "PlayMenu/pb_undo_off", "PlayMenu/pb_redo",
+                  "PlayMenu/pb_redo_off", "PlayMenu/pb_pause", "PlayMenu/pb_leave_small",
+                  "UI/button", "UI/panel", "PlayMenu/pb_same_deal", "PlayMenu/paused_en", "PlayMenu/paused_zh",
+                  "PlayMenu/pb_same_deal_en", "PlayMenu/pb_same_deal_zh", "PlayMenu/pb_new_deal_en",
+                  "PlayMenu/pb_new_deal_zh", "PlayMenu/pb_go_on_en", "PlayMenu/pb_go_on_zh"]
 SCENES = {
     "MainGame": {
         "all": ["Audio/", "Fonts/HUD", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
@@ -122,7 +126,8 @@ SCENES["MenuSub"] = {
 MENU_PICTURES = (["Menu/menu_bg", "Menu/title_en", "Menu/title_zh", "Menu/help_en", "Menu/help_zh",
                   "Menu/hint_ads_en", "Menu/hint_ads_zh", "Menu/reward_en", "Menu/reward_zh",
                   "Menu/bonus_day_en", "Menu/bonus_day_zh", "Menu/pb_help", "Menu/pb_privacy", "Menu/pb_return",
-                  "Menu/pb_reward", "Menu/pb_reward_yes", "Menu/pb_reward_no"]
+                  "Menu/pb_reward", "Menu/pb_reward_yes", "Menu/pb_reward_no", "Menu/pb_continue_en",
+                  "Menu/pb_continue_zh", "PlayMenu/icon_tiles"]
                  + [f"Menu/pb_{mode}_{lang}" for mode in ("standard", "innovate", "challenge", "randomtile")
                     for lang in ("en", "zh")]
                  + [f"Menu/pb_{fam}_{g}_{lang}" for fam, n in (("classic", 5), ("modern", 3), ("innovate", 5))

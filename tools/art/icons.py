@@ -90,6 +90,38 @@ def replay(d, S, c=W):
     _arrow_arc(d, S, S * .5, S * .52, S * .21, -60, 230, c, w)
 
 
+def _turn_arrow(d, S, c, mirror):
+    # a hooked arrow: a half turn over the top, its head pointing back down on the left (undo) or
+    # on the right (redo)
+    w = _w(S, 0.07)
+    cx, cy, r = S * .5, S * .54, S * .2
+    d.arc((cx - r, cy - r, cx + r, cy + r), 180, 360, fill=c, width=w)
+    d.line([(cx + r if not mirror else cx - r, cy), (cx + r if not mirror else cx - r, cy + S * .1)],
+           fill=c, width=w)
+    hx = cx - r if not mirror else cx + r
+    h = S * .11
+    d.polygon([(hx - h, cy - S * .02), (hx + h, cy - S * .02), (hx, cy + h)], fill=c)
+
+
+def undo(d, S, c=W):
+    _turn_arrow(d, S, c, mirror=False)
+
+
+def redo(d, S, c=W):
+    _turn_arrow(d, S, c, mirror=True)
+
+
+def pause(d, S, c=W):
+    for x in (.36, .54):
+        d.rounded_rectangle((S * x, S * .3, S * (x + .11), S * .7), S * .025, fill=c)
+
+
+def same_deal(d, S, c=W):
+    # the replay arrow around one tile: this board again
+    replay(d, S, c)
+    d.rounded_rectangle((S * .42, S * .43, S * .58, S * .63), S * .03, fill=c)
+
+
 def speaker(d, S, c=W):
     d.polygon([(S * .26, S * .42), (S * .36, S * .42), (S * .5, S * .3), (S * .5, S * .7), (S * .36, S * .58),
                (S * .26, S * .58)], fill=c)

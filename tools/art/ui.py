@@ -837,6 +837,34 @@ def sprites():
     add("PlayMenu/pb_play_again", "ui/play/pb_play_again.png", round_button(TEAL, icons.replay, size=190),
         colors=128)
     add("PlayMenu/pb_leave", "ui/play/pb_leave.png", round_button(CORAL, icons.leave, size=190), colors=128)
+    # the HUD's small controls: undo and redo (greyed with nothing to walk), pause (its veil holds
+    # the in-level menu) and the way out
+    for name, icon in (("undo", icons.undo), ("redo", icons.redo)):
+        img = round_button(SKY, icon, size=120)
+        add(f"PlayMenu/pb_{name}", f"ui/play/pb_{name}.png", img, colors=128)
+        add(f"PlayMenu/pb_{name}_off", f"ui/play/pb_{name}_off.png", disabled(img), colors=128)
+    add("PlayMenu/pb_pause", "ui/play/pb_pause.png", round_button(TEAL, icons.pause, size=120), colors=128)
+    add("PlayMenu/pb_leave_small", "ui/play/pb_leave_small.png", round_button(CORAL, icons.leave, size=120),
+        colors=128)
+    add("PlayMenu/pb_same_deal", "ui/play/pb_same_deal.png", round_button(SKY, icons.same_deal, size=190),
+        colors=128)
+    for lang in ("en", "zh"):
+        zh = lang == "zh"
+        add(f"PlayMenu/paused_{lang}", f"ui/play/paused_{lang}.png",
+            pill_button(640, 200, NAVY, "已暂停" if zh else "Paused", lang,
+                        sub="轻触或按任意键继续" if zh else "Tap or press a key to go on"), colors=128)
+        add(f"PlayMenu/pb_same_deal_{lang}", f"ui/play/pb_same_deal_{lang}.png",
+            pill_button(560, 150, SKY, "再玩这一局" if zh else "Same deal again", lang,
+                        sub="同样的牌，从头开始" if zh else "The same tiles from the start"), colors=128)
+        add(f"PlayMenu/pb_new_deal_{lang}", f"ui/play/pb_new_deal_{lang}.png",
+            pill_button(560, 150, PLUM, "重新发牌" if zh else "New deal", lang,
+                        sub="本关，新的牌" if zh else "This level, new tiles"), colors=128)
+        add(f"PlayMenu/pb_go_on_{lang}", f"ui/play/pb_go_on_{lang}.png",
+            pill_button(560, 150, TEAL, "继续" if zh else "Go on", lang), colors=128)
+        add(f"Menu/pb_continue_{lang}", f"ui/menu/pb_continue_{lang}.png",
+            pill_button(640, 170, AMBER, "继续游戏" if zh else "Continue", lang,
+                        sub="开始别的关卡会替换它" if zh else "Starting another level replaces it"),
+            colors=128)
     add("PlayMenu/hud_panel", "ui/play/hud_panel.png", panel(120, 120, alpha=170, radius=36),
         {"border": [44, 44, 44, 44]})
 
