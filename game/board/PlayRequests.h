@@ -1,9 +1,9 @@
 // What the board and the play controller ask of each other: the sound request the board raises
 // and the controller serves (PlayAudioIndex, one of the AudioId values), the hint and reshuffle
-// allowances the controller sets and the board spends, and the free-tiles setting the controller
-// keeps and the tiles follow. It sits with the board, which raises and spends them, so the board
-// never sees the controller above it; PlayScript inherits it, so both sides spell the fields
-// PlayScript::PlayAudioIndex and so on.
+// allowances the controller sets and the board spends, and the free-tiles and solvable-deals
+// settings the controller keeps and the board follows. It sits with the board, which raises and
+// spends them, so the board never sees the controller above it; PlayScript inherits it, so both
+// sides spell the fields PlayScript::PlayAudioIndex and so on.
 #pragma once
 
 namespace ct {
@@ -16,6 +16,9 @@ struct PlayScriptClassWide {
   // The player's "show free tiles" setting (store key "ShowFreeTiles"): while on, the tiles
   // that cannot be taken are drawn dimmed. The controller reads and switches it.
   bool ShowFreeTiles = false;
+  // The player's "solvable deals" setting (store key "SolvableDeals", switched in the menu): while
+  // on, a level is dealt with an order that clears it, and the hint follows that order.
+  bool SolvableDeals = false;
 };
 
 class PlayRequests {
@@ -39,6 +42,7 @@ class PlayRequests {
   static inline int& HintCount = classWide.HintCount;
   static inline int& ReshuffleCount = classWide.ReshuffleCount;
   static inline bool& ShowFreeTiles = classWide.ShowFreeTiles;
+  static inline bool& SolvableDeals = classWide.SolvableDeals;
 };
 
 }  // namespace ct
