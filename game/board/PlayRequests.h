@@ -23,6 +23,9 @@ struct PlayScriptClassWide {
 
 class PlayRequests {
  public:
+  // The settings store's key of SolvableDeals (0 or 1), which the menu's switch writes.
+  static constexpr const char* kSolvableDealsKey = "SolvableDeals";
+
   // Sound ids for PlayAudioIndex; 0 means no request.
   static constexpr int AudioIdPaired = 1;
   static constexpr int AudioIdDick = 2;

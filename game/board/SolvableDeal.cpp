@@ -29,11 +29,11 @@ const SolvableDeal& SolvableDealer::Deal(std::string_view level, const DealRules
     // What no play can mend; with random tiles another deal of them may.
     const int n = board_.TileCount();
     if (n == 0 || n % 2 != 0 || n > Board::kMaxDeal) {
-      deal_.why = n == 0       ? "the level has no tiles"
-                  : n % 2 != 0 ? "the level has an odd number of tiles (" + std::to_string(n) + ")"
-                               : "the level has more tiles (" + std::to_string(n) +
-                                     ") than the deal fills (" + std::to_string(Board::kMaxDeal) +
-                                     ")";
+      deal_.why = n == 0 ? "the level has no tiles"
+                  : n % 2 != 0
+                      ? "the level has an odd number of tiles (" + std::to_string(n) + ")"
+                      : "the level has more tiles (" + std::to_string(n) +
+                            ") than the deal fills (" + std::to_string(Board::kMaxDeal) + ")";
       if (rules.randomTiles) continue;
       break;
     }
