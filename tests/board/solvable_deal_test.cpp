@@ -102,8 +102,8 @@ bool Where(const Board& b, int tile, Board::CellPos* at) {
         board->Blocking(b.x, b.y, b.z) != Board::kFree)
       return ::testing::AssertionFailure() << "pair " << k << " is not free";
     if (ca.Type != cb.Type || ca.Type <= 0)
-      return ::testing::AssertionFailure() << "pair " << k << " shows faces " << ca.Type << " and "
-                                           << cb.Type;
+      return ::testing::AssertionFailure()
+             << "pair " << k << " shows faces " << ca.Type << " and " << cb.Type;
     const Board::TakeResult r = board->Take(a, b, rules.dropAbove);
     if (!r.matched()) return ::testing::AssertionFailure() << "pair " << k << " was not taken";
     if (k + 1 < order.size() && (r.pairsLeft < 1 || board->MarkFree() < 2))

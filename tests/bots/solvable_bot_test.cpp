@@ -46,7 +46,8 @@ TEST_F(SolvableBot, ClearsALevelOfEveryFamilyByItsOrderAndASeedReplaysIt) {
     EXPECT_EQ(a.autoReshuffles, 0);
     EXPECT_EQ(a.targetedSwaps, 0);
     EXPECT_NE(BotResultJson(a).find("\"dealt\":\"solvable\""), std::string::npos);
-    const BotResult b = PlayBoardLevel(c.level, 40, {true}), other = PlayBoardLevel(c.level, 41, {true});
+    const BotResult b = PlayBoardLevel(c.level, 40, {true}),
+                    other = PlayBoardLevel(c.level, 41, {true});
     EXPECT_EQ(a.stateHash, b.stateHash);
     EXPECT_NE(a.stateHash, other.stateHash);
     // Asked for nothing, the bot deals as it always did and its line says nothing of it.
