@@ -24,6 +24,13 @@
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/board/Board.h"
+#include "game/board/MakeCube.h"
+#include "game/board/RandomTiles.h"
+#include "game/board/SolvableDeal.h"
+#include "game/bots/BoardBot.h"
+#include "game/levels/LevelLookup.h"
+#include "game/menu/Selection.h"
 #include "platform/shared/window.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
@@ -278,6 +285,142 @@ void RunFrameBench(BenchOptions o, const LevelChoice& l, bool settle, bool scene
   Engine::Reset();
 }
 
+// ---- bench deal ----
+
+// What the board deals for one line of `bot --all`: the level string as the board looks it up,
+// and the rules it plays under.
+struct DealtLine {
+  const char* family;
+  std::string_view level;
+  DealRules rules;
+};
+
+DealtLine DealtLineOf(const BotLine& line) {
+  const BotLevel& l = line.level;
+  const bool page = l.family != Selection::kFamilyMenu;
+  return {BotFamilyName(l),
+          page ? MakeCube::TableFamilyLevel(l.family, l.index)
+               : LookupLevel(l.modern, l.group, l.innovate, l.index).string,
+          DealRules{!page && l.modern != 0, page, !page && l.modern == 0 && l.innovate != 0}};
+}
+
+struct DealTime {
+  double ms = 0.0;
+  int tiles = 0;
+  bool found = false;
+};
+
+// The solvable deal as a level start pays for it: the dealer made (its own board), the level
+// dealt.
+DealTime TimeSolvableDeal(const DealtLine& d) {
+  const auto t0 = std::chrono::steady_clock::now();
+  auto dealer = std::make_unique<SolvableDealer>(Random::Shared());
+  const SolvableDeal& deal = dealer->Deal(d.level, d.rules);
+  DealTime t{FrameMs(t0), deal.tiles, deal.found};
+  return t;
+}
+
+// The ordinary deal of the same level, for scale: its board's share of a level start (the random
+// tiles, the parse, the faces, the tiles laid and the reshuffle the level starts with).
+DealTime TimeOrdinaryDeal(const DealtLine& d) {
+  const auto t0 = std::chrono::steady_clock::now();
+  auto board = std::make_unique<Board>(Random::Shared());
+  const std::string level =
+      d.rules.randomTiles ? DealRandomTiles(d.level, Random::Shared()) : std::string(d.level);
+  if (d.rules.modern)
+    board->ParseModern(level);
+  else
+    board->ParseClassic(level);
+  std::array<int, Board::kMaxTiles> faces{};
+  board->Deal(board->TileCount(), faces);
+  board->PlaceTiles(faces, board->TileCount());
+  board->AutoReshuffle();
+  return {FrameMs(t0), board->TileCount(), true};
+}
+
+nlohmann::ordered_json DealSummary(const std::vector<DealTime>& solvable,
+                                   const std::vector<DealTime>& ordinary) {
+  std::vector<double> ms, ord;
+  int fallbacks = 0, tiles = 0;
+  for (const DealTime& t : solvable) {
+    ms.push_back(t.ms);
+    fallbacks += t.found ? 0 : 1;
+    tiles = std::max(tiles, t.tiles);
+  }
+  for (const DealTime& t : ordinary) ord.push_back(t.ms);
+  const double median = Percentile(ms, 0.5), ordMedian = Percentile(ord, 0.5);
+  return {{"plays", ms.size()},
+          {"most_tiles", tiles},
+          {"median_ms", median},
+          {"p90_ms", Percentile(ms, 0.9)},
+          {"worst_ms", Percentile(ms, 1.0)},
+          {"fallbacks", fallbacks},
+          {"ordinary_median_ms", ordMedian},
+          {"ratio_to_ordinary", ordMedian > 0.0 ? median / ordMedian : 0.0}};
+}
+
+void RunDealBench(uint64_t seed, int repeat) {
+  // Every line of `bot --all`, line k from seed + k as the bot deals it.
+  const std::vector<BotLine> lines = BotAllLines(0);
+  std::vector<std::string> families;
+  std::vector<std::vector<DealTime>> solvable, ordinary;
+  std::vector<DealTime> all;
+  size_t largest = 0;
+  int largestTiles = -1;
+  double totalMs = 0.0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const DealtLine d = DealtLineOf(lines[k]);
+    size_t f = std::find(families.begin(), families.end(), d.family) - families.begin();
+    if (f == families.size()) {
+      families.emplace_back(d.family);
+      solvable.emplace_back();
+      ordinary.emplace_back();
+    }
+    Random::InitState(seed + k);
+    const DealTime t = TimeSolvableDeal(d);
+    Random::InitState(seed + k);
+    ordinary[f].push_back(TimeOrdinaryDeal(d));
+    solvable[f].push_back(t);
+    all.push_back(t);
+    totalMs += t.ms;
+    if (t.tiles > largestTiles) largestTiles = t.tiles, largest = k;
+  }
+  nlohmann::ordered_json j{{"mode", "deal"}, {"seed", seed}};
+  j["all"] = DealSummary(all, {});
+  j["all"].erase("ordinary_median_ms");
+  j["all"].erase("ratio_to_ordinary");
+  j["all"]["total_s"] = totalMs / 1000.0;
+  nlohmann::ordered_json fam;
+  for (size_t f = 0; f < families.size(); ++f)
+    fam[families[f]] = DealSummary(solvable[f], ordinary[f]);
+  j["families"] = fam;
+  // The largest level, dealt `repeat` times under its own rules and under the Innovate drops.
+  DealtLine big = DealtLineOf(lines[largest]);
+  nlohmann::ordered_json most;
+  for (bool drops : {false, true}) {
+    big.rules.dropAbove = drops;
+    std::vector<DealTime> s, o;
+    for (int r = 0; r < repeat; ++r) {
+      Random::InitState(seed + static_cast<uint64_t>(r));
+      s.push_back(TimeSolvableDeal(big));
+      Random::InitState(seed + static_cast<uint64_t>(r));
+      o.push_back(TimeOrdinaryDeal(big));
+    }
+    most[drops ? "innovate" : "classic"] = DealSummary(s, o);
+  }
+  const BotLevel& l = lines[largest].level;
+  j["largest"] = {
+      {"group", l.group}, {"index", l.index}, {"tiles", largestTiles}, {"runs", repeat}};
+  j["largest"].update(most);
+  std::cout << j.dump() << "\n";
+  for (const auto& list : solvable)
+    for (const DealTime& t : list)
+      if (!t.found) {
+        std::cerr << "cubetiles bench deal: some plays found no solvable deal\n";
+        throw CLI::RuntimeError(1);
+      }
+}
+
 }  // namespace
 
 void AddBenchCommand(CLI::App& app) {
@@ -377,6 +520,15 @@ void AddBenchCommand(CLI::App& app) {
   frame->callback([o, fl, settle, frame] {
     RunFrameBench(*o, *fl, *settle, frame->get_option("--scene")->count() > 0);
   });
+
+  CLI::App* deal = bench->add_subcommand(
+      "deal", "solvable dealing time of every play of bot --all, and of the largest level");
+  auto dealSeed = std::make_shared<uint64_t>(1);
+  auto repeat = std::make_shared<int>(101);
+  deal->add_option("--seed", *dealSeed, "seed of play 0 (play k: seed + k)")->check(SeedNumber());
+  deal->add_option("--repeat", *repeat, "deals of the largest level")
+      ->check(WholeNumber(1, 100000));
+  deal->callback([dealSeed, repeat] { RunDealBench(*dealSeed, *repeat); });
 }
 
 }  // namespace ct::app

@@ -20,7 +20,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   CLI::App* bot = app.add_subcommand("bot", "Play levels through the real board, headless");
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
-    bool challenge = false, randomTile = false;
+    bool challenge = false, randomTile = false, solvable = false;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
     std::string recordInput;
@@ -31,6 +31,9 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_flag("--challenge", o->challenge, "a challenge-map level (--index 0..99)");
   bot->add_flag("--random-tile", o->randomTile, "a random-tile level (--index 0..49)");
   bot->add_flag("--all", o->all, "every level of every family");
+  bot->add_flag("--solvable", o->solvable,
+                "deal each level with a known clearing order (the SolvableDeals setting) and clear "
+                "it by that order; a pair that is not free or not taken fails the level");
   bot->add_option("--group", o->group, "level group")->check(WholeNumber(0, 4));
   bot->add_option("--index", o->index, "level index within the group")
       ->check(WholeNumber(0, INT_MAX));
@@ -80,6 +83,21 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                    "with --play-scene\n";
       throw CLI::RuntimeError(2);
     }
+    if (o->solvable && (launch->on || o->levelPage || o->playScene)) {
+      std::cerr << "cubetiles bot: --solvable is the board bot's; the play scene deals as the "
+                   "SolvableDeals setting says (cubetiles settings set SolvableDeals 1 --int)\n";
+      throw CLI::RuntimeError(2);
+    }
+    const BotOptions options{o->solvable};
+    // One line of stderr per level the solvable dealer could not deal, and why the order failed.
+    auto report = [](const BotResult& r) {
+      const std::string where = r.family + " " + std::to_string(r.group) + "-" +
+                                std::to_string(r.index) +
+                                (r.deal >= 0 ? " deal " + std::to_string(r.deal) : "");
+      if (r.dealt == "fallback")
+        std::cerr << "cubetiles bot: " << where << ": no solvable deal; dealt as usual\n";
+      if (!r.error.empty()) std::cerr << "cubetiles bot: " << where << ": " << r.error << "\n";
+    };
     if (launch->on) {
       if (o->all || o->playScene || o->levelPage) {
         std::cerr << "cubetiles bot: --from-launch plays one level from the launch, without "
@@ -131,8 +149,9 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       return;
     }
     if (pageFamily != MenuScript::kFamilyMenu) {
-      BotResult r = PlayBoardLevel({0, 0, 0, o->index, o->style, pageFamily}, o->seed);
+      BotResult r = PlayBoardLevel({0, 0, 0, o->index, o->style, pageFamily}, o->seed, options);
       std::cout << BotResultJson(r) << std::endl;
+      report(r);
       if (!r.cleared) throw CLI::RuntimeError(1);
       return;
     }
@@ -143,31 +162,37 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
         throw CLI::RuntimeError(2);
       }
       BotResult r = PlayBoardLevel(
-          {o->modern ? 1 : 0, o->innovate ? 1 : 0, o->group, o->index, o->style}, o->seed);
+          {o->modern ? 1 : 0, o->innovate ? 1 : 0, o->group, o->index, o->style}, o->seed, options);
       std::cout << BotResultJson(r) << std::endl;
+      report(r);
       if (!r.cleared) throw CLI::RuntimeError(1);
       return;
     }
     const auto began = std::chrono::steady_clock::now();
     int levels = 0, cleared = 0;
     int64_t frames = 0;
-    int reshuffles = 0, swaps = 0;
+    int reshuffles = 0, swaps = 0, fallbacks = 0;
     // A seed per line, so any one line can be replayed on its own.
     for (const BotLine& line : BotAllLines(o->style)) {
-      BotResult r = PlayBoardLevel(line.level, o->seed + static_cast<uint64_t>(levels));
+      BotResult r = PlayBoardLevel(line.level, o->seed + static_cast<uint64_t>(levels), options);
       r.deal = line.deal;
       std::cout << BotResultJson(r) << "\n";
+      report(r);
       ++levels;
       cleared += r.cleared;
       frames += r.frames;
       reshuffles += r.autoReshuffles;
       swaps += r.targetedSwaps;
+      fallbacks += r.dealt == "fallback";
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    nlohmann::ordered_json j{
-        {"levels", levels},       {"cleared", cleared},
-        {"frames", frames},       {"autoReshuffles", reshuffles},
-        {"targetedSwaps", swaps}, {"wallSeconds", std::round(wall * 10.0) / 10.0}};
+    nlohmann::ordered_json j{{"levels", levels},
+                             {"cleared", cleared},
+                             {"frames", frames},
+                             {"autoReshuffles", reshuffles},
+                             {"targetedSwaps", swaps}};
+    if (o->solvable) j["fallbacks"] = fallbacks;
+    j["wallSeconds"] = std::round(wall * 10.0) / 10.0;
     std::cout << j.dump() << std::endl;
     if (cleared != levels) throw CLI::RuntimeError(1);
   });

@@ -39,6 +39,7 @@ constexpr float kGroupAspect = 560.0f / 150.0f;
 constexpr float kHintAspect = 900.0f / 220.0f;
 constexpr float kHelpAspect = 1000.0f / 1560.0f;
 constexpr float kRewardAspect = 900.0f / 620.0f;
+constexpr float kSwitchAspect = 640.0f / 130.0f;
 
 const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
 const Vec4 kWarning{1.0f, 0.66f, 0.56f, 1.0f};
@@ -246,6 +247,9 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
       const float dy = (i < 2 ? 1.0f : -1.0f) * (s + g) / 2.0f;
       l.styles[static_cast<size_t>(i)] = Centred(rightX + dx, mid + dy, s, s);
     }
+    // The solvable-deals switch under the themes, as wide as their grid.
+    const float sw = std::min(colW, 2.0f * s + g), sh = sw / kSwitchAspect;
+    l.solvable = {rightX - sw / 2.0f, mid - (s + g) / 2.0f - s / 2.0f - 1.5f * g - sh, sw, sh};
     const float viewL = leftX + colW / 2.0f, viewR = rightX - colW / 2.0f;
     l.view = {viewL, bottom0, viewR - viewL, l.title.y - bottom0};
     if (withContinue) {
@@ -302,11 +306,14 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
     l.randomTile = Centred(rightX, lowY, mw, mh);
     l.standard = Centred(leftX, highY, mw, mh);
     l.innovate = Centred(rightX, highY, mw, mh);
-    float viewBottom = Top(l.standard) + m / 2.0f;
+    // The solvable-deals switch over the mode buttons, the view above it.
+    const float sw = std::min(W - 2.0f * m, 1.3f * mw), sh = sw / kSwitchAspect;
+    l.solvable = Centred(W / 2.0f, Top(l.standard) + 0.6f * m + sh / 2.0f, sw, sh);
+    float viewBottom = Top(l.solvable) + m / 2.0f;
     if (withContinue) {
-      // Over the mode buttons, as wide as their two columns.
+      // Over the switch, as wide as the two columns of mode buttons.
       const float cw = std::min(2.0f * mw + g, 0.09f * H * kModeAspect), ch = cw / kModeAspect;
-      l.resume = Centred(W / 2.0f, Top(l.standard) + 0.6f * m + ch / 2.0f, cw, ch);
+      l.resume = Centred(W / 2.0f, Top(l.solvable) + 0.6f * m + ch / 2.0f, cw, ch);
       l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw, 0.3f * ch};
       viewBottom = Top(l.resumeInfo) + m / 2.0f;
     }
@@ -372,6 +379,10 @@ void BuildMenu() {
   MenuButton("PbRandomTile", main, l.randomTile,
              Lang("Menu/pb_randomtile_en", "Menu/pb_randomtile_zh"), menu,
              [](MenuScript& m) { m.OnButtonRandomTile(); });
+  // The switch shows its state once the menu has read the store.
+  MenuButton("PbSolvable", main, l.solvable,
+             Lang("Menu/pb_solvable_off_en", "Menu/pb_solvable_off_zh"), menu,
+             [](MenuScript& m) { m.OnButtonSolvable(); });
   MenuButton("PbHelp", main, l.help, "Menu/pb_help", menu, [](MenuScript& m) { m.OnButtonHelp(); });
   MenuButton("PbPrivacy", main, l.privacy, "Menu/pb_privacy", menu,
              [](MenuScript& m) { m.OnButtonPrivacy(); });

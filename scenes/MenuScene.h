@@ -17,6 +17,7 @@ struct MenuLayout {
   Rect title;
   Rect standard, innovate;     // the mode buttons
   Rect challenge, randomTile;  // the two families with pages of their own
+  Rect solvable;               // the solvable-deals switch
   Rect help, privacy, reward;
   std::array<Rect, 4> styles;  // mahjong, fruit, aquarium, flower
   Rect view;                   // the open middle where the tile stack swings

@@ -132,21 +132,21 @@ bool BoardHistory::Parse(std::string_view text, BoardHistory* out, std::string* 
     if (kindText == "0") kind = 0;
     if (kindText == "1") kind = 1;
     if (kind < 0) return refuse("a step of no known kind");
-    const bool ok = space == std::string_view::npos ||
-                    ForEachInt(step.substr(space + 1), [&](int v) {
-                      if (field == 0) {
-                        if (v < 0 || v >= count) return false;
-                        cell = v;
-                      } else if (field == 1) {
-                        if (v < -1 || v > 127) return false;
-                        s.type[static_cast<size_t>(cell)] = static_cast<int8_t>(v);
-                      } else {
-                        if (v < -1 || v >= Board::kMaxTiles) return false;
-                        s.idx[static_cast<size_t>(cell)] = static_cast<int16_t>(v);
-                      }
-                      field = (field + 1) % 3;
-                      return true;
-                    });
+    const bool ok =
+        space == std::string_view::npos || ForEachInt(step.substr(space + 1), [&](int v) {
+          if (field == 0) {
+            if (v < 0 || v >= count) return false;
+            cell = v;
+          } else if (field == 1) {
+            if (v < -1 || v > 127) return false;
+            s.type[static_cast<size_t>(cell)] = static_cast<int8_t>(v);
+          } else {
+            if (v < -1 || v >= Board::kMaxTiles) return false;
+            s.idx[static_cast<size_t>(cell)] = static_cast<int16_t>(v);
+          }
+          field = (field + 1) % 3;
+          return true;
+        });
     if (!ok || field != 0) return refuse("a damaged step");
     h.states_.push_back(s);
     h.kinds_.push_back(static_cast<StepKind>(kind));

@@ -96,7 +96,8 @@ const bool kRegistered = ClassFields::Register("KeptGame", &KeptGame::ResetClass
 
 // Whether the family, group and index name a level of the game.
 bool LevelExists(const KeptGame& g) {
-  if (g.family == Selection::kFamilyChallenge) return g.index >= 0 && g.index < kChallengeLevelCount;
+  if (g.family == Selection::kFamilyChallenge)
+    return g.index >= 0 && g.index < kChallengeLevelCount;
   if (g.family == Selection::kFamilyRandomTile)
     return g.index >= 0 && g.index < kRandomTileLevelCount;
   if (g.family != Selection::kFamilyMenu || (g.modern != 0 && g.modern != 1) ||
@@ -108,7 +109,9 @@ bool LevelExists(const KeptGame& g) {
 
 }  // namespace
 
-void KeptGame::ResetClassFields() { g_request = KeptGameClassWide{}; }
+void KeptGame::ResetClassFields() {
+  g_request = KeptGameClassWide{};
+}
 
 std::string KeptGame::ToJson() const {
   json j{{"version", kVersion},
@@ -184,11 +187,17 @@ void KeptGame::Select() const {
   }
 }
 
-void KeptGame::Save(const KeptGame& game) { Writer().Post(game.ToJson()); }
+void KeptGame::Save(const KeptGame& game) {
+  Writer().Post(game.ToJson());
+}
 
-void KeptGame::Remove() { Writer().Post(std::nullopt); }
+void KeptGame::Remove() {
+  Writer().Post(std::nullopt);
+}
 
-void KeptGame::Flush() { Writer().Flush(); }
+void KeptGame::Flush() {
+  Writer().Flush();
+}
 
 std::optional<KeptGame> KeptGame::Load(std::string* problem) {
   Flush();
@@ -226,7 +235,9 @@ void KeptGame::RequestSameDeal(KeptGame game) {
   g_request.resume = false;
 }
 
-bool KeptGame::ResumeRequested() { return g_request.request && g_request.resume; }
+bool KeptGame::ResumeRequested() {
+  return g_request.request && g_request.resume;
+}
 
 std::optional<KeptGame> KeptGame::TakeRequest(bool* resume) {
   if (resume) *resume = g_request.resume;

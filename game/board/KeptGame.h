@@ -19,16 +19,16 @@ struct KeptGame {
   static constexpr const char* kFileName = "kept-level.json";
   static constexpr const char* kSetAsideName = "kept-level.set-aside.json";
 
-  int family = 0;    // the selection's family (Selection::kFamily...)
-  int modern = 0;    // Selection::SelModernMode
-  int innovate = 0;  // Selection::SelInnoVate
-  int group = 0;     // the level group (0 for the page families)
-  int index = 0;     // the level in its group
-  int theme = 0;     // the tile theme
+  int family = 0;     // the selection's family (Selection::kFamily...)
+  int modern = 0;     // Selection::SelModernMode
+  int innovate = 0;   // Selection::SelInnoVate
+  int group = 0;      // the level group (0 for the page families)
+  int index = 0;      // the level in its group
+  int theme = 0;      // the tile theme
   std::string dealt;  // the page families: the level as dealt, its random tiles decided
   float seconds = 0.0f;
   int hintsLeft = 0, reshufflesLeft = 0;
-  bool bonus = false;  // started on a rewarded day
+  bool bonus = false;     // started on a rewarded day
   std::string levelName;  // as the HUD names it
   uint64_t boardHash = 0;
   BoardHistory history;

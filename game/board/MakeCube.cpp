@@ -82,16 +82,25 @@ void MakeCube::Start0(int rel) {
   SelModernMode = Selection::SelModernMode;
   SelInnoVate = Selection::SelInnoVate;
   const int family = Selection::SelFamily;
-  if (family == Selection::kFamilyChallenge || family == Selection::kFamilyRandomTile) {
-    // The page families' levels are classic ones with random tiles in them.
-    SelModernMode = SelInnoVate = 0;
-    CopyLevelBufferFamily(family, rel);
-  } else if (SelModernMode != 0) {
-    CopyLevelBufferM0(SelThemes, rel);
-  } else {
-    CopyLevelBuffer0(SelThemes, rel);
+  // The page families' levels are classic ones with random tiles in them.
+  const bool page = family == Selection::kFamilyChallenge || family == Selection::kFamilyRandomTile;
+  if (page) SelModernMode = SelInnoVate = 0;
+  order_.Forget();
+  dealtSolvable_ = false;
+  const bool solvable = PlayRequests::SolvableDeals &&
+                        DealSolvable(page ? FamilyLevels(family, rel)
+                                          : LevelString(SelModernMode != 0, SelThemes, rel),
+                                     DealRules{SelModernMode != 0, page, SelInnoVate != 0});
+  if (!solvable) {
+    if (page) {
+      CopyLevelBufferFamily(family, rel);
+    } else if (SelModernMode != 0) {
+      CopyLevelBufferM0(SelThemes, rel);
+    } else {
+      CopyLevelBuffer0(SelThemes, rel);
+    }
+    SetLevel0(CardDefAmount);
   }
-  SetLevel0(CardDefAmount);
   RunStep = SelModernMode != 0 ? kModernBuild : kClassicBuild;
 }
 
@@ -171,8 +180,9 @@ void MakeCube::Update() {
         if (root) root->SetActive(true);
         if (classic && root) root->transform().SetLocalScale(Vec3(0.001f));
         PlayRequests::PlayAudioIndex = PlayRequests::AudioIdStart;
-        // A new deal is reshuffled once before play; a board put back as it stood is not.
-        if (!resumed_) RepTime = 0.01f;
+        // The ordinary deal ends with a reshuffle of the laid tiles; a solvable one is final, and
+        // a board put back as it stood is not reshuffled either.
+        if (!dealtSolvable_ && !resumed_) RepTime = 0.01f;
         RunTime = classic ? 1.25f : 0.25f;
         RunStep = classic ? kClassicGrow : kModernScanWait;
       }

@@ -20,6 +20,7 @@
 #include "game/board/BoardHistory.h"
 #include "game/board/CCells.h"
 #include "game/board/PathFollower.h"
+#include "game/board/SolvableDeal.h"
 
 namespace ct {
 
@@ -213,6 +214,17 @@ class MakeCube : public Component {
   // The dealt string of the level in play (the page families only).
   const std::string& DealtLevel() const { return dealt_; }
 
+  // ---- Solvable deals (PlayRequests::SolvableDeals) ----
+  // Parses and deals `level` with the solvable dealer and keeps its order; false (the board
+  // untouched, a line in the log) when the dealer found none, and the ordinary deal is to run.
+  bool DealSolvable(std::string_view level, const DealRules& rules);
+  // Whether the level in play was dealt with a known order, and that order as play follows it:
+  // while the board is still on it, the hint offers its next pair.
+  bool DealtSolvable() const { return dealtSolvable_; }
+  const ClearingOrder& Order() const { return order_; }
+  // The cell tile `tile` is on now; false when it is on none.
+  bool CellOfTile(int tile, Board::CellPos* at) const;
+
   // The level file "mjdef.txt": LoadData reads it into FileTabDef0.
   void LoadData();
   static inline std::string& LevelFilePath = classWide.LevelFilePath;
@@ -342,9 +354,11 @@ class MakeCube : public Component {
   // Publishes a parse of the core: the tile count and the box to the class-wide fields, the
   // section headers to the section fields; logs a refused level.
   bool PublishParse(bool ok);
-  // Publishes the core's last pair count and hint pair.
+  // Publishes the core's last pair count and hint pair (the order's next pair instead, while
+  // the board is on it).
   void PublishPairs();
   void PublishHint();
+  bool PublishOrderHint();
 
   Board board_;
   std::string dealt_;  // the page families' level as dealt, for the level's life
@@ -352,6 +366,10 @@ class MakeCube : public Component {
   float hintAge_ = 0.0f;                     // seconds since the hint was given
   bool freeMarksShown_ = false;              // some tile may carry the blocked tint
   bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
+  // The solvable dealer, made on the first solvable deal (it holds a board of its own).
+  std::unique_ptr<SolvableDealer> dealer_;
+  ClearingOrder order_;
+  bool dealtSolvable_ = false;
 };
 
 }  // namespace ct

@@ -1,5 +1,7 @@
 // MakeCube: the level string a selection names, the core's parse published to the class-wide
 // fields, the level file, and starting from it.
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/textfile.h"
@@ -37,6 +39,27 @@ void MakeCube::CopyLevelBufferFamily(int family, int rel) {
                ? startDealt_
                : DealRandomTiles(FamilyLevels(family, rel), Random::Shared());
   ParseClassic(dealt_);
+}
+
+bool MakeCube::DealSolvable(std::string_view level, const DealRules& rules) {
+  if (!dealer_) dealer_ = std::make_unique<SolvableDealer>(Random::Shared());
+  const SolvableDeal& deal = dealer_->Deal(level, rules);
+  if (!deal.found) {
+    Log::Info("solvable deal: none found in " + std::to_string(deal.attempts) + " tries (" +
+              deal.why + "); the level is dealt as usual");
+    return false;
+  }
+  // The level the dealer played, parsed here as the ordinary path parses it.
+  if (rules.randomTiles) dealt_ = deal.level;
+  const bool parsed = rules.modern ? ParseModern(deal.level) : ParseClassic(deal.level);
+  if (!parsed || CardDefAmount != deal.tiles) {
+    Log::Error("solvable deal: the board read the dealt level otherwise than the dealer");
+    return false;
+  }
+  std::copy_n(deal.faces.begin(), deal.tiles, TabDefBuf.begin());
+  order_.Start(deal, rules.dropAbove);
+  dealtSolvable_ = true;
+  return true;
 }
 
 bool MakeCube::ParseClassic(std::string_view level) {

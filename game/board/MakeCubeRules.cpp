@@ -42,6 +42,40 @@ void MakeCube::PublishHint() {
 void MakeCube::PublishPairs() {
   enPairAmounmt = board_.PairCount();
   PublishHint();
+  if (enPairAmounmt > 0 && order_.Live() && !PublishOrderHint()) {
+    // The order's pair is not there to take: it is no order of this board any more.
+    Log::Error("solvable deal: the order's next pair cannot be taken; hints go their usual way");
+    order_.Forget();
+  }
+}
+
+bool MakeCube::CellOfTile(int tile, Board::CellPos* at) const {
+  if (!Cells || tile < 0) return false;
+  const CellGrid& g = *Cells;
+  for (int z = 1; z < DefMaxZ; ++z)
+    for (int y = 1; y < DefMaxY; ++y)
+      for (int x = 1; x < DefMaxX; ++x)
+        if (g(x, y, z).Idx == tile) {
+          *at = {x, y, z};
+          return true;
+        }
+  return false;
+}
+
+bool MakeCube::PublishOrderHint() {
+  const TilePair next = order_.Next();
+  Board::CellPos a{}, b{};
+  if (!CellOfTile(next.a, &a) || !CellOfTile(next.b, &b)) return false;
+  const CellGrid& g = *Cells;
+  if (board_.Blocking(a.x, a.y, a.z) != Board::kFree ||
+      board_.Blocking(b.x, b.y, b.z) != Board::kFree ||
+      g(a.x, a.y, a.z).Type != g(b.x, b.y, b.z).Type)
+    return false;
+  enPairHitX1 = a.x, enPairHitY1 = a.y, enPairHitZ1 = a.z;
+  enPairHitX2 = b.x, enPairHitY2 = b.y, enPairHitZ2 = b.z;
+  enPairObjIdx1 = next.a;
+  enPairObjIdx2 = next.b;
+  return true;
 }
 
 int MakeCube::TileIndexOf(const ObjectHandle& object) const {
@@ -104,6 +138,7 @@ void MakeCube::TapCell(int x, int y, int z) {
   }
   if (SeledCount != 1 || hit == SeledObj0) return;
   TouchLocX1 = x, TouchLocY1 = y, TouchLocZ1 = z;
+  const int firstIdx = g(TouchLocX0, TouchLocY0, TouchLocZ0).Idx;
   const Board::TakeResult taken =
       board_.Take({TouchLocX0, TouchLocY0, TouchLocZ0}, {x, y, z}, SelInnoVate != 0);
   if (!taken.matched()) {
@@ -111,6 +146,7 @@ void MakeCube::TapCell(int x, int y, int z) {
     return;
   }
 
+  order_.Taken(firstIdx, idx);
   CreateExp(p);
   CreateExp1(SeledPos0);
   PlayRequests::PlayAudioIndex = PlayRequests::AudioIdPaired;
@@ -203,6 +239,7 @@ void MakeCube::SetReshuffle(int /*rei*/) {
 
 void MakeCube::RandomStartup(bool showFaces) {
   if (!Cells || !tilesBuilt_) return;
+  order_.Forget();  // new faces: the order's pairs no longer match
   board_.PermuteFaces();
   if (showFaces) ShowAllFaces();
 }
@@ -219,6 +256,7 @@ void MakeCube::ShowAllFaces() {
 
 int MakeCube::ReshuffleAttempts(int maxAttempts, bool stopAtPair) {
   if (!Cells || !tilesBuilt_) return 0;
+  order_.Forget();
   const int made = board_.ReshuffleAttempts(maxAttempts, stopAtPair);
   if (made > 0) PublishPairs();
   return made;
@@ -228,6 +266,7 @@ bool MakeCube::AutoReshuffle() {
   // A reshuffle left pending by the previous level finds no tiles here and does nothing.
   if (!Cells || !tilesBuilt_) return false;
   ++AutoReshuffleRuns;
+  order_.Forget();  // new faces: the order's pairs no longer match
   const Board::AutoReshuffleResult r = board_.AutoReshuffle();
   if (r.swapped) ++TargetedSwaps;
   PublishPairs();

@@ -1,9 +1,9 @@
 // What the board and the play controller ask of each other: the sound request the board raises
 // and the controller serves (PlayAudioIndex, one of the AudioId values), the hint and reshuffle
-// allowances the controller sets and the board spends, and the free-tiles setting the controller
-// keeps and the tiles follow. It sits with the board, which raises and spends them, so the board
-// never sees the controller above it; PlayScript inherits it, so both sides spell the fields
-// PlayScript::PlayAudioIndex and so on.
+// allowances the controller sets and the board spends, and the free-tiles and solvable-deals
+// settings the controller keeps and the board follows. It sits with the board, which raises and
+// spends them, so the board never sees the controller above it; PlayScript inherits it, so both
+// sides spell the fields PlayScript::PlayAudioIndex and so on.
 #pragma once
 
 namespace ct {
@@ -19,10 +19,16 @@ struct PlayScriptClassWide {
   // How often the board's history has changed (a match, a reshuffle, an undo or a redo): the
   // controller keeps the game whenever it moves.
   int BoardSteps = 0;
+  // The player's "solvable deals" setting (store key "SolvableDeals", switched in the menu): while
+  // on, a level is dealt with an order that clears it, and the hint follows that order.
+  bool SolvableDeals = false;
 };
 
 class PlayRequests {
  public:
+  // The settings store's key of SolvableDeals (0 or 1), which the menu's switch writes.
+  static constexpr const char* kSolvableDealsKey = "SolvableDeals";
+
   // Sound ids for PlayAudioIndex; 0 means no request.
   static constexpr int AudioIdPaired = 1;
   static constexpr int AudioIdDick = 2;
@@ -43,6 +49,7 @@ class PlayRequests {
   static inline int& ReshuffleCount = classWide.ReshuffleCount;
   static inline bool& ShowFreeTiles = classWide.ShowFreeTiles;
   static inline int& BoardSteps = classWide.BoardSteps;
+  static inline bool& SolvableDeals = classWide.SolvableDeals;
 };
 
 }  // namespace ct

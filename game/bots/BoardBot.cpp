@@ -1,5 +1,7 @@
 #include "game/bots/BoardBot.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -9,6 +11,7 @@
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
 #include "game/board/MakeCube.h"
+#include "game/board/PlayRequests.h"
 #include "game/bots/BoardTestbed.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/Selection.h"
@@ -84,9 +87,82 @@ const char* BotFamilyName(const BotLevel& level) {
   return level.modern ? "modern" : level.innovate ? "innovate" : "classic";
 }
 
-BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
+namespace {
+
+// The bot's walk along a solvable deal's order: the next tile to tap, checked against the board
+// before the tap and after each pair.
+class OrderWalk {
+ public:
+  explicit OrderWalk(const MakeCube& cube) : cube_(cube) {}
+
+  // The tile to tap now, or -1 with the reason in `error` when the order cannot go on.
+  int NextTap(std::string* error) const {
+    const ClearingOrder& order = cube_.Order();
+    if (step_ >= order.DealtPairs()) {
+      *error = "the order has no pair left, yet tiles are";
+      return -1;
+    }
+    const TilePair& p = order.Dealt()[static_cast<size_t>(step_)];
+    const int tile = second_ ? p.b : p.a;
+    Board::CellPos at{};
+    if (!cube_.CellOfTile(tile, &at)) {
+      *error = Where(p) + ": tile " + std::to_string(tile) + " is on no cell";
+      return -1;
+    }
+    if (const int rule = cube_.CheckOneCanbeSelect(at.x, at.y, at.z, 0); rule != Board::kFree) {
+      *error = Where(p) + ": tile " + std::to_string(tile) + " at (" + std::to_string(at.x) + ", " +
+               std::to_string(at.y) + ", " + std::to_string(at.z) + ") is blocked along " +
+               (rule == Board::kBlockedZ ? "z" : "x");
+      return -1;
+    }
+    // The hint offers the order's pair while the board is on it, which it is all along here.
+    if (!second_ &&
+        !(MakeCube::enPairAmounmt > 0 && p.Same(cube_.enPairObjIdx1, cube_.enPairObjIdx2))) {
+      *error = Where(p) + ": the hint offers tiles " + std::to_string(cube_.enPairObjIdx1) +
+               " and " + std::to_string(cube_.enPairObjIdx2) + " instead";
+      return -1;
+    }
+    return tile;
+  }
+
+  // After the tap of NextTap's tile: `taken` is whether the board's tile count dropped by two.
+  bool Tapped(bool taken, std::string* error) {
+    const TilePair& p = cube_.Order().Dealt()[static_cast<size_t>(step_)];
+    if (!second_) {
+      if (MakeCube::SeledCount != 1) {
+        *error = Where(p) + ": the board did not select tile " + std::to_string(p.a);
+        return false;
+      }
+      second_ = true;
+      return true;
+    }
+    if (!taken) {
+      *error = Where(p) + ": the board did not take the pair";
+      return false;
+    }
+    second_ = false;
+    ++step_;
+    return true;
+  }
+
+ private:
+  std::string Where(const TilePair& p) const {
+    return "pair " + std::to_string(step_ + 1) + " of " +
+           std::to_string(cube_.Order().DealtPairs()) + " (tiles " + std::to_string(p.a) + " and " +
+           std::to_string(p.b) + ")";
+  }
+
+  const MakeCube& cube_;
+  int step_ = 0;
+  bool second_ = false;
+};
+
+}  // namespace
+
+BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed, const BotOptions& options) {
   Engine::Reset();
   Random::InitState(seed);
+  PlayRequests::SolvableDeals = options.solvable;
   Selection::SelModernMode = level.modern;
   Selection::SelInnoVate = level.modern ? 0 : level.innovate;
   Selection::SelThemes = level.group;
@@ -103,6 +179,9 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
   Step();
   scripts->SendMessage(BoardMessages::Start0, level.index);
   r.tiles = MakeCube::CardDefAmount;
+  if (options.solvable) r.dealt = cube.DealtSolvable() ? "solvable" : "fallback";
+  std::optional<OrderWalk> walk;
+  if (cube.DealtSolvable()) walk.emplace(cube);
   const float start = Time::time;
   // Generous: a tap pair every 0.6 s plus every reshuffle pause, several times over.
   const float limit = 60.0f + 3.0f * static_cast<float>(r.tiles);
@@ -120,14 +199,20 @@ BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed) {
     }
     if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) continue;
     if (lastTap >= 0.0f && Time::time - lastTap < kTapGap - 1e-4f) continue;
-    const int tap = NextTap(cube);
+    const int tap = walk ? walk->NextTap(&r.error) : NextTap(cube);
+    if (!r.error.empty()) break;
     if (tap < 0) continue;
     const int before = MakeCube::CardAmount;
     scripts->SendMessage(BoardMessages::SeledObject, tap);
     lastTap = Time::time;
     if (MakeCube::CardAmount != before) hash = cube.board().Hash(hash);
+    if (walk && !walk->Tapped(MakeCube::CardAmount == before - 2, &r.error)) break;
   }
-  r.cleared = MakeCube::FinalFlag;
+  // A known order leaves nothing to reshuffle: one would mean the order and the board parted.
+  if (walk && r.error.empty() && cube.AutoReshuffleRuns > 0)
+    r.error = "the board reshuffled " + std::to_string(cube.AutoReshuffleRuns) +
+              " times on a deal with a known order";
+  r.cleared = MakeCube::FinalFlag && r.error.empty();
   r.seconds = Time::time - start;
   r.matches = (r.tiles - MakeCube::CardAmount) / 2;
   r.autoReshuffles = cube.AutoReshuffleRuns;
@@ -153,6 +238,8 @@ std::string BotResultJson(const BotResult& r) {
       {"targetedSwaps", r.targetedSwaps},
       {"seconds", std::round(static_cast<double>(r.seconds) * 1000.0) / 1000.0}};
   if (r.deal >= 0) j["deal"] = r.deal;
+  if (!r.dealt.empty()) j["dealt"] = r.dealt;
+  if (!r.error.empty()) j["error"] = r.error;
   return j.dump();
 }
 

@@ -31,15 +31,29 @@ struct BotResult {
   int autoReshuffles = 0;
   int targetedSwaps = 0;
   float seconds = 0.0f;  // game time from "Start0" to the clear
+  // With BotOptions::solvable: "solvable" when the level was dealt with a known order (and the
+  // bot followed it), "fallback" when the dealer found none and the level was dealt as usual.
+  std::string dealt;
+  // Why the play stopped short of the clear, when the bot knows: an order's pair that was not
+  // free, or that the board did not take.
+  std::string error;
   // FNV-1a of the board core (box, Loc, Type and Idx of every cell) when play begins and after
   // every match, then of the counts above: the same seed must give the same number, and any
   // change in what is drawn, or in which order, changes it. Not part of the JSON line.
   uint64_t stateHash = 0;
 };
 
+struct BotOptions {
+  // Deal with the solvable dealer (PlayRequests::SolvableDeals) and clear the level by taking the
+  // pairs of its order, one after the other: each pair must be free and show the board's hint
+  // when its turn comes, and be taken, or the play stops with the reason in BotResult::error. A
+  // level the dealer found no order for is played as usual.
+  bool solvable = false;
+};
+
 // Resets the engine, seeds the random source and plays the level to its end (or gives up after
 // a generous time limit).
-BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed);
+BotResult PlayBoardLevel(const BotLevel& level, uint64_t seed, const BotOptions& options = {});
 
 std::string BotResultJson(const BotResult& r);
 

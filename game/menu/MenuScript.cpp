@@ -15,6 +15,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/SceneNames.h"
+#include "game/board/PlayRequests.h"
 #include "game/menu/DailyReward.h"
 #include "game/startup/StartScript.h"
 
@@ -59,6 +60,7 @@ void MenuScript::Start() {
   ChangedSettingFlag = false;
   ReadSetting();
   SetStyleStatus();
+  SetSolvableStatus();
   RunStep = 0;
 }
 
@@ -92,6 +94,7 @@ void MenuScript::InitMenu() {
 
   MenuMainObject = Find("MenuGroup/Canvas/MainMenu");
   PrivacyObj = Find("MenuGroup/Canvas/MainMenu/PbPrivacy");
+  MenuObjectSolvable = Find("MenuGroup/Canvas/MainMenu/PbSolvable");
   Show(Find(LangZhFlag ? "MenuGroup/Canvas/RewardMenu/ImageEn"
                        : "MenuGroup/Canvas/RewardMenu/ImageZh"),
        false);
@@ -153,10 +156,21 @@ void MenuScript::SetStyleStatus() {
   Show(plain[s], false);
 }
 
+void MenuScript::SetSolvableStatus() {
+  static constexpr const char* kPictures[2][2] = {
+      {"Menu/pb_solvable_off_en", "Menu/pb_solvable_on_en"},
+      {"Menu/pb_solvable_off_zh", "Menu/pb_solvable_on_zh"}};
+  if (GameObject* g = MenuObjectSolvable.get())
+    if (auto* img = g->GetComponent<Image>())
+      img->sprite =
+          Resources::Load<Sprite>(kPictures[LangZhFlag ? 1 : 0][SolvableDealsFlag ? 1 : 0]);
+}
+
 // ---- Settings ----
 
 void MenuScript::ReadSetting() {
   SelStyle = StyleFromStored(Settings::GetInt("SelStyle"));
+  SolvableDealsFlag = Settings::GetInt(PlayRequests::kSolvableDealsKey) != 0;
 }
 
 void MenuScript::WriteSetting() {
@@ -264,6 +278,15 @@ void MenuScript::OnSelStyle(int theme) {
   SelStyle = theme;
   ChangedSettingFlag = true;
   SetStyleStatus();
+}
+
+void MenuScript::OnButtonSolvable() {
+  if (BusyTime > 0.0f || MainPage != kPageMain) return;
+  BusyTime = 0.2f;
+  SolvableDealsFlag = !SolvableDealsFlag;
+  // Kept at once: the next level dealt, from whichever page, follows it.
+  Settings::SetInt(PlayRequests::kSolvableDealsKey, SolvableDealsFlag ? 1 : 0);
+  SetSolvableStatus();
 }
 
 void MenuScript::OnButtonPrivacy() {

@@ -36,6 +36,9 @@ class MenuScript : public Component, public Selection {
   void OnButtonHelp();
   void OnSelStyle(int theme);
   void OnButtonPrivacy();
+  // The solvable-deals switch on the main layer: turns PlayRequests::SolvableDeals' setting on or
+  // off and stores it at once (PlayRequests::kSolvableDealsKey, 0 or 1).
+  void OnButtonSolvable();
   // The daily reward: the button on the main layer and the offer's two answers.
   void OnButtonReward();
   void OnButtonRewardYes();
@@ -44,7 +47,8 @@ class MenuScript : public Component, public Selection {
   bool LangZhFlag = false;
   int MainPage = kPageMain;
   bool ChangedSettingFlag = false;
-  float BusyTime = 0.0f;  // input lock, seconds
+  bool SolvableDealsFlag = false;  // the solvable-deals setting as the switch shows it
+  float BusyTime = 0.0f;           // input lock, seconds
 
   ObjectHandle MenuMainObject;
   ObjectHandle MenuStdDialog;
@@ -57,6 +61,7 @@ class MenuScript : public Component, public Selection {
   ObjectHandle MenuObjectStyleSelM, MenuObjectStyleSelF, MenuObjectStyleSelAq, MenuObjectStyleSelR;
   ObjectHandle MenuObjectReward;
   ObjectHandle PrivacyObj;
+  ObjectHandle MenuObjectSolvable;
   ComponentRef<ImageFadeoutScript> FadeoutScript;
 
   // The daily reward, per visit of the menu.
@@ -69,6 +74,7 @@ class MenuScript : public Component, public Selection {
   void InitMenu();
   void SubMenuProc(int layer);
   void SetStyleStatus();
+  void SetSolvableStatus();
   void ReadSetting();
   void WriteSetting();
   void Checkray();

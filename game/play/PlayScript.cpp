@@ -557,6 +557,8 @@ std::pair<std::string, std::string> PlayScript::RecordKeys(int g, int n) const {
 void PlayScript::ReadSetting() {
   Selection::SelSoundFlag = Settings::GetInt("SelSound") == 0;
   ShowFreeTiles = Settings::GetInt("ShowFreeTiles") != 0;
+  // Switched in the menu; the board reads it when the level is dealt.
+  SolvableDeals = Settings::GetInt(kSolvableDealsKey) != 0;
 }
 
 void PlayScript::WriteSetting() {

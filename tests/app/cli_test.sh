@@ -425,6 +425,36 @@ check "--lang zh plays" 0 '' -- "$bin" --headless --frames 2 --lang zh --data-di
 refuses "--lang fr" '--lang takes en or zh, not "fr"' -- "$bin" --headless --frames 1 --lang fr --data-dir "$data/sizes"
 refuses "the board bot has no screen" "give them with --play-scene" -- "$bin" bot --group 0 --index 0 --width 600
 
+# Solvable deals: the board bot deals with a known order and clears by it; the scenes' bots deal
+# as the stored setting says, so --solvable is refused there; bench deal times the dealer over
+# every play of bot --all.
+refuses "bot --solvable is the board bot's" "--solvable is the board bot's" -- \
+  "$bin" bot --solvable --play-scene --group 0 --index 0 --data-dir "$data/solvable"
+solvable_out=$("$bin" bot --solvable --innovate --group 3 --index 2 --seed 9 2>/dev/null)
+solvable_status=$?
+deal_out=$("$bin" bench deal --repeat 3 --seed 4 2>/dev/null)
+deal_status=$?
+if [ "$solvable_status" = 0 ] && [ "$deal_status" = 0 ] && /usr/bin/python3 -c '
+import json, sys
+r, d = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+ok = (r["cleared"] and r["dealt"] == "solvable" and r["autoReshuffles"] == 0 and r["targetedSwaps"] == 0
+      and r["matches"] * 2 == r["tiles"])
+ok = ok and d["all"]["plays"] == 2736 and d["all"]["fallbacks"] == 0 and d["all"]["median_ms"] > 0
+ok = ok and sorted(d["families"]) == ["challenge", "classic", "innovate", "modern", "random-tile"]
+ok = ok and sum(f["plays"] for f in d["families"].values()) == 2736
+ok = ok and d["largest"]["tiles"] == 260 and d["largest"]["classic"]["plays"] == 3
+ok = ok and all(d["largest"][k]["worst_ms"] >= d["largest"][k]["median_ms"] for k in ("classic", "innovate"))
+sys.exit(0 if ok else 1)
+' "$solvable_out" "$deal_out"; then
+  echo "ok   bot --solvable and bench deal"
+  passes=$((passes + 1))
+else
+  echo "FAIL bot --solvable and bench deal: status $solvable_status / $deal_status"
+  echo "  bot: $solvable_out"
+  echo "  bench: ${deal_out:0:400}"
+  fails=$((fails + 1))
+fi
+
 # A screenshot that cannot be written is refused before any frame runs (no window needed).
 mkdir -p "$data/shots"
 printf 'x' > "$data/shots/plain"

@@ -2,9 +2,11 @@
 # One long run of the sanitizer build, failing on a non-zero exit or any sanitizer report, and on
 # what its output must not hold:
 #   all      `bot --all`: every level played is cleared (the totals line says so)
+#   solvable `bot --all --solvable`: as all, every level dealt with a known order and cleared by
+#            it, with no automatic reshuffle and no targeted swap
 #   ads      `bot --from-launch`: every ad request and ad shown had consent granted or not required
 #   no-ads   `bot --from-launch` with consent declined or failed: no ad line at all
-# Usage: sanitized_run.sh all|ads|no-ads CUBETILES ARGS...
+# Usage: sanitized_run.sh all|solvable|ads|no-ads CUBETILES ARGS...
 set -u
 kind=$1 bin=$2
 shift 2
@@ -28,10 +30,14 @@ python3 - "$kind" "$tmp/out" <<'CHECK' || fails=$((fails + 1))
 import json, sys
 kind, lines = sys.argv[1], [json.loads(l) for l in open(sys.argv[2]) if l.strip()]
 bad = []
-if kind == "all":
+if kind in ("all", "solvable"):
     total = lines[-1] if lines else {}
     if total.get("levels") != len(lines) - 1 or total.get("cleared") != total.get("levels"):
         bad.append("not every level cleared: %s" % total)
+    if kind == "solvable":
+        if (total.get("autoReshuffles"), total.get("targetedSwaps"), total.get("fallbacks")) != (0, 0, 0):
+            bad.append("reshuffles, swaps or fallbacks: %s" % total)
+        bad += ["not dealt with an order: %s" % l for l in lines[:-1] if l.get("dealt") != "solvable"]
 else:
     ads = [l for l in lines if "ad" in l]
     if kind == "no-ads" and ads:

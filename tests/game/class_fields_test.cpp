@@ -53,6 +53,8 @@ const std::vector<Case>& Cases() {
        [] { return PlayScript::HintCount == 0; }},
       {"PlayScript::ShowFreeTiles", [] { PlayScript::ShowFreeTiles = true; },
        [] { return !PlayScript::ShowFreeTiles; }},
+      {"PlayScript::SolvableDeals", [] { PlayScript::SolvableDeals = true; },
+       [] { return !PlayScript::SolvableDeals; }},
       {"MenuScript::SelLevel", [] { MenuScript::SelLevel[4] = 17; },
        [] { return MenuScript::SelLevel[4] == 0; }},
       {"MenuScript::DefMaxLevelB", [] { MenuScript::DefMaxLevelB = 3; },

@@ -438,6 +438,49 @@ TEST_F(MenuTest, ThemeButtonsTakeAPressATenthOfASecondApart) {
   EXPECT_TRUE(Shown("StyleMenu/pb_stylesel_flower"));
 }
 
+// The solvable-deals switch: it shows the stored setting in the menu's language, a press turns it
+// over and stores it at once, and only from the main layer once the lock is over.
+TEST_F(MenuTest, TheSolvableSwitchShowsTheStoredSettingAndAPressStoresTheOther) {
+  struct Case {
+    int stored;  // -1: no key
+    bool zh;
+  };
+  for (const Case& c : {Case{-1, false}, Case{0, true}, Case{1, false}, Case{1, true}}) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored) + (c.zh ? " zh" : " en"));
+    Engine::Reset();
+    RegisterScenes(test::SourceDir().string() + "/assets");
+    Settings::Store().OpenInMemory();
+    StartScript::LangZhFlag = c.zh;
+    if (c.stored >= 0) Settings::SetInt("SolvableDeals", c.stored);
+    MenuScript* m = Open();
+    ASSERT_NE(m, nullptr);
+    const char* lang = c.zh ? "_zh" : "_en";
+    auto picture = [&](bool on) {
+      return Resources::Load<Sprite>(std::string("Menu/pb_solvable_") + (on ? "on" : "off") + lang);
+    };
+    const bool on = c.stored == 1;
+    EXPECT_EQ(m->SolvableDealsFlag, on);
+    ASSERT_NE(picture(on), nullptr);
+    EXPECT_EQ(SpriteOf("MainMenu/PbSolvable"), picture(on));
+    Press("MainMenu/PbSolvable");
+    EXPECT_EQ(Settings::GetInt("SolvableDeals"), on ? 0 : 1);
+    EXPECT_EQ(SpriteOf("MainMenu/PbSolvable"), picture(!on));
+    Press("MainMenu/PbSolvable");  // within the lock: nothing
+    EXPECT_EQ(Settings::GetInt("SolvableDeals"), on ? 0 : 1);
+    Wait(0.25f);
+    Press("MainMenu/PbSolvable");
+    EXPECT_EQ(Settings::GetInt("SolvableDeals"), on ? 1 : 0);
+    EXPECT_EQ(SpriteOf("MainMenu/PbSolvable"), picture(on));
+    // Off the main layer the switch is neither shown nor taken.
+    Wait(0.25f);
+    Press("MainMenu/PbStandard");
+    EXPECT_FALSE(Shown("MainMenu/PbSolvable"));
+    Wait(0.6f);
+    m->OnButtonSolvable();
+    EXPECT_EQ(Settings::GetInt("SolvableDeals"), on ? 1 : 0);
+  }
+}
+
 // ---- Group buttons ----
 
 TEST_F(MenuTest, GroupButtonsWriteTheSelectionAndOpenTheirPage) {
@@ -854,7 +897,7 @@ TEST_F(MenuTest, NothingPressableSitsInTheBannerBandOrOffScreen) {
       EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << o->name();
       EXPECT_GT(r.width, 40.0f) << o->name();
     }
-    EXPECT_EQ(buttons, 7 + 8 + 9 + 2 * 6 + 2);
+    EXPECT_EQ(buttons, 8 + 8 + 9 + 2 * 6 + 2);
   }
 }
 
@@ -870,12 +913,12 @@ TEST_F(MenuTest, TheMiddleIsLeftOpenForTheViewAndNoTwoButtonsOfALayerOverlap) {
     const MenuLayout l = ComputeMenuLayout(w, h);
     EXPECT_GT(l.view.height, 0.25f * static_cast<float>(h));
     EXPECT_GT(l.view.width, 0.25f * static_cast<float>(w));
-    for (const Rect& r : {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.styles[0],
-                          l.styles[1], l.styles[2], l.styles[3]})
+    for (const Rect& r : {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.solvable,
+                          l.styles[0], l.styles[1], l.styles[2], l.styles[3]})
       EXPECT_FALSE(Overlap(r, l.view));
     const std::vector<std::vector<Rect>> layers = {
-        {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.help, l.privacy, l.reward,
-         l.styles[0], l.styles[1], l.styles[2], l.styles[3]},
+        {l.title, l.standard, l.innovate, l.challenge, l.randomTile, l.solvable, l.help, l.privacy,
+         l.reward, l.styles[0], l.styles[1], l.styles[2], l.styles[3]},
         {l.title, l.classic[0], l.classic[1], l.classic[2], l.classic[3], l.classic[4], l.modern[0],
          l.modern[1], l.modern[2], l.ret},
         {l.title, l.innovateGroups[0], l.innovateGroups[1], l.innovateGroups[2],

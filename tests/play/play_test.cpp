@@ -805,6 +805,24 @@ TEST_F(PlayTest, ShowFreeTilesIsOffByDefaultSwitchedByItsButtonAndStored) {
   EXPECT_FALSE(PlayScript::ShowFreeTiles);
 }
 
+// The play scene deals as the stored solvable-deals setting says (the menu writes it; the play
+// scene never does), and the level it starts is dealt with a known order only while it is on.
+TEST_F(PlayTest, TheStoredSolvableSettingDecidesHowTheLevelIsDealt) {
+  for (int stored : {-1, 0, 1}) {
+    SCOPED_TRACE("stored " + std::to_string(stored));
+    Engine::Reset();
+    Settings::Store().OpenInMemory();
+    if (stored >= 0) Settings::SetInt("SolvableDeals", stored);
+    Scene(0, 0);
+    Seconds(3.0f);
+    ASSERT_GT(MakeCube::CardDefAmount, 0);
+    EXPECT_EQ(PlayScript::SolvableDeals, stored == 1);
+    EXPECT_EQ(cube_->DealtSolvable(), stored == 1);
+    EXPECT_EQ(cube_->AutoReshuffleRuns, stored == 1 ? 0 : 1) << "the ordinary start reshuffle";
+    EXPECT_EQ(Settings::HasKey("SolvableDeals"), stored >= 0);
+  }
+}
+
 // The wheel moves the zoom by the notches the platform reports: 0.225 a notch, as one notch
 // always did, fractions in proportion, and each notch refused past the band's end.
 TEST_F(PlayTest, WheelZoomsByTheReportedNotches) {

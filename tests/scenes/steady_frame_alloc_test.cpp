@@ -45,6 +45,7 @@ TEST(CountingAllocator, SeesAllocations) {
 struct LevelCase {
   const char* name;
   PlaySelection level;
+  bool solvable = false;  // the SolvableDeals setting on
 };
 
 // The page families' levels from their tables, or, for a slot the tables leave empty, the first
@@ -85,6 +86,7 @@ class SteadyFrame : public test::EngineTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(SteadyFrame, AllocatesNothingWhileTheTimerRuns) {
+  if (GetParam().solvable) Settings::SetInt("SolvableDeals", 1);
   std::string error;
   ASSERT_TRUE(SelectPlayLevel(GetParam().level, &error)) << error;
   SceneManager::LoadScene("MainGame");
@@ -98,6 +100,7 @@ TEST_P(SteadyFrame, AllocatesNothingWhileTheTimerRuns) {
   MakeCube* cube = scripts->GetComponent<MakeCube>();
   ASSERT_NE(play, nullptr);
   ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->DealtSolvable(), GetParam().solvable);
   int waited = 0;
   for (; waited < 3000 && !Settled(*play, *cube); ++waited) Frame();
   ASSERT_TRUE(Settled(*play, *cube)) << "still starting after " << waited << " frames";
@@ -242,15 +245,15 @@ TEST_F(SteadyFrame, TheStartScreenAndTheMenusAllocateNothing) {
   Settings::DeleteKey("ConsentRegion");
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, SteadyFrame,
-                         ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
-                                           LevelCase{"Innovate_4_0", {false, true, 4, 0, 1}},
-                                           LevelCase{"Modern_2_0", {true, false, 2, 0, 2}},
-                                           LevelCase{"Challenge_0", {false, false, 0, 0, 0, 1}},
-                                           LevelCase{"RandomTile_7", {false, false, 0, 7, 3, 2}}),
-                         [](const ::testing::TestParamInfo<LevelCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Families, SteadyFrame,
+    ::testing::Values(LevelCase{"Classic_0_0", {false, false, 0, 0, 0}},
+                      LevelCase{"Innovate_4_0", {false, true, 4, 0, 1}},
+                      LevelCase{"Modern_2_0", {true, false, 2, 0, 2}},
+                      LevelCase{"Challenge_0", {false, false, 0, 0, 0, 1}},
+                      LevelCase{"RandomTile_7", {false, false, 0, 7, 3, 2}},
+                      LevelCase{"Innovate_4_0_Solvable", {false, true, 4, 0, 1}, true}),
+    [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ct

@@ -130,6 +130,7 @@ MENU_PICTURES = (["Menu/menu_bg", "Menu/title_en", "Menu/title_zh", "Menu/help_e
                   "Menu/pb_continue_zh", "PlayMenu/icon_tiles"]
                  + [f"Menu/pb_{mode}_{lang}" for mode in ("standard", "innovate", "challenge", "randomtile")
                     for lang in ("en", "zh")]
+                 + [f"Menu/pb_solvable_{state}_{lang}" for state in ("on", "off") for lang in ("en", "zh")]
                  + [f"Menu/pb_{fam}_{g}_{lang}" for fam, n in (("classic", 5), ("modern", 3), ("innovate", 5))
                     for g in range(1, n + 1) for lang in ("en", "zh")]
                  + [f"Menu/pb_{look}_{t}" for look in ("style", "stylesel")

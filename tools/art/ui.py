@@ -91,6 +91,47 @@ def pill_button(w, h, color, text, lang, icon=None, sub=None):
     return with_shadow(img, radius=5, opacity=0.45, offset=(0, 4), pad=pad)
 
 
+def switch_button(w, h, on, text, sub, lang):
+    """A setting's switch: a dark rounded plate with its name and what it does on the left, and a
+    sliding switch on the right, teal with the knob to the right when on, grey to the left when off."""
+    pad = 10
+    iw, ih = w - 2 * pad, h - 2 * pad
+    W, H = iw * SS, ih * SS
+    img = new(W, H)
+    d = ImageDraw.Draw(img)
+    r = H * 0.32
+    d.rounded_rectangle((0, 0, W - 1, H - 1), r, fill=rgba(darken(NAVY, 0.35)))
+    d.rounded_rectangle((0, 0, W - 1, H * 0.93), r, fill=rgba(NAVY),
+                        outline=(255, 255, 255, 60), width=2 * SS)
+    # the switch: a track with a round knob
+    th = H * 0.50
+    tw = th * 1.9
+    tx1 = W - H * 0.28
+    tx0, ty0 = tx1 - tw, H * 0.465 - th / 2
+    track = TEAL if on else (96, 106, 120)
+    d.rounded_rectangle((tx0, ty0, tx1, ty0 + th), th / 2, fill=rgba(darken(track, 0.3)))
+    d.rounded_rectangle((tx0 + SS * 2, ty0 + SS * 2, tx1 - SS * 2, ty0 + th - SS * 2), th / 2,
+                        fill=rgba(track))
+    kr = th * 0.40
+    kx = tx1 - th / 2 if on else tx0 + th / 2
+    ky = ty0 + th / 2
+    d.ellipse((kx - kr, ky - kr + SS * 2, kx + kr, ky + kr + SS * 2), fill=(0, 0, 0, 70))
+    d.ellipse((kx - kr, ky - kr, kx + kr, ky + kr), fill=(255, 255, 255, 255))
+    if on:
+        k = new(int(2 * kr), int(2 * kr))
+        icons.check(ImageDraw.Draw(k), int(2 * kr), c=rgba(TEAL))
+        img.alpha_composite(k, (int(kx - kr), int(ky - kr)))
+    # the name and what it does
+    x0 = H * 0.30
+    avail = tx0 - x0 - H * 0.18
+    f = fit_font(None, text, avail, H * 0.40, int(H * 0.40), lang=lang)
+    d.text((x0, H * 0.34), text, font=f, fill=(255, 255, 255, 255), anchor="lm")
+    f2 = fit_font(None, sub, avail, H * 0.25, int(H * 0.25), lang=lang, regular=True)
+    d.text((x0, H * 0.70), sub, font=f2, fill=(200, 216, 232, 255), anchor="lm")
+    img = _down(img, iw, ih)
+    return with_shadow(img, radius=5, opacity=0.45, offset=(0, 4), pad=pad)
+
+
 def panel(w, h, color=(16, 32, 50), alpha=228, radius=40, border=(255, 255, 255, 40)):
     img = new(w * SS, h * SS)
     d = ImageDraw.Draw(img)
@@ -774,6 +815,10 @@ def sprites():
         add(f"Menu/pb_randomtile_{lang}", f"ui/menu/pb_randomtile_{lang}.png",
             pill_button(640, 170, AMBER, "随机方块" if zh else "Random Tiles", lang,
                         sub="每局方块都不同" if zh else "New tiles every deal"), colors=128)
+        for state in ("on", "off"):
+            add(f"Menu/pb_solvable_{state}_{lang}", f"ui/menu/pb_solvable_{state}_{lang}.png",
+                switch_button(640, 130, state == "on", "保证有解" if zh else "Solvable deals",
+                              "每一局都能全部消除" if zh else "Every deal can be cleared", lang), colors=128)
         for fam, counts in GROUP_COUNTS.items():
             name = FAMILY_NAMES[fam][1 if zh else 0]
             for g, n in enumerate(counts):
