@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -24,13 +25,17 @@
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/SceneNames.h"
 #include "game/board/Board.h"
+#include "game/board/BoardMessages.h"
+#include "game/board/KeptGame.h"
 #include "game/board/MakeCube.h"
 #include "game/board/RandomTiles.h"
 #include "game/board/SolvableDeal.h"
 #include "game/bots/BoardBot.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/Selection.h"
+#include "game/play/PlayScript.h"
 #include "platform/shared/window.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainGameScene.h"
@@ -359,6 +364,71 @@ nlohmann::ordered_json DealSummary(const std::vector<DealTime>& solvable,
           {"ratio_to_ordinary", ordMedian > 0.0 ? median / ordMedian : 0.0}};
 }
 
+// The kept game's cost on the largest level (Classic 1-72, 260 tiles) after `matches` matches:
+// what a step costs the frame (the game as it stands, its text, the hand-over to the writer) and
+// what the writer's atomic write then takes, each over `repeat` runs.
+void RunKeepBench(int matches, int repeat) {
+  RegisterScenes(AssetsRoot());
+  char dirTemplate[] = "/tmp/cubetiles-keep-XXXXXX";
+  const char* dir = mkdtemp(dirTemplate);
+  if (!dir || !Settings::Store().Open(dir)) {
+    std::cerr << "cubetiles bench keep: no scratch folder for the kept game\n";
+    throw CLI::RuntimeError(2);
+  }
+  const PlaySelection largest{false, false, 0, 71, 0};
+  Engine::Reset();
+  Random::InitState(1);
+  Screen::width = 540;
+  Screen::height = 960;
+  SelectPlayLevel(largest, nullptr);
+  SceneManager::LoadScene(Scenes::MainGame);
+  SceneManager::ApplyPendingLoad();
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  if (!play || !cube) {
+    std::cerr << "cubetiles bench keep: the play scene has no controller or board\n";
+    throw CLI::RuntimeError(2);
+  }
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) StepFrame(1.0f / 60.0f);
+  };
+  for (int i = 0; i < 1200 && !play->StartRunFlag; ++i) frames(1);
+  frames(120);
+  int taken = 0;
+  for (; taken < matches && MakeCube::CardAmount > 2; ++taken) {
+    scripts->SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx1);
+    scripts->SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx2);
+    for (int i = 0; i < 600 && !cube->CanUndo(); ++i) frames(1);
+  }
+  std::vector<double> step, write;
+  for (int k = 0; k < repeat; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    play->KeepGame();
+    const auto t1 = std::chrono::steady_clock::now();
+    KeptGame::Flush();
+    const auto t2 = std::chrono::steady_clock::now();
+    step.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    write.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+  }
+  std::string error;
+  const auto text = Settings::Store().ReadBeside(KeptGame::kFileName, &error);
+  nlohmann::ordered_json j{{"tiles", MakeCube::CardDefAmount},
+                           {"matches", taken},
+                           {"runs", repeat},
+                           {"bytes", text ? text->size() : 0},
+                           {"step_median_ms", Percentile(step, 0.5)},
+                           {"step_worst_ms", Percentile(step, 1.0)},
+                           {"write_median_ms", Percentile(write, 0.5)},
+                           {"write_worst_ms", Percentile(write, 1.0)}};
+  std::cout << j.dump() << std::endl;
+  Engine::Reset();
+  Settings::Store().OpenInMemory();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 void RunDealBench(uint64_t seed, int repeat) {
   // Every line of `bot --all`, line k from seed + k as the bot deals it.
   const std::vector<BotLine> lines = BotAllLines(0);
@@ -529,6 +599,15 @@ void AddBenchCommand(CLI::App& app) {
   deal->add_option("--repeat", *repeat, "deals of the largest level")
       ->check(WholeNumber(1, 100000));
   deal->callback([dealSeed, repeat] { RunDealBench(*dealSeed, *repeat); });
+
+  CLI::App* keep = bench->add_subcommand(
+      "keep", "the kept game's cost per step on the largest level: the frame's part and the write");
+  auto keepMatches = std::make_shared<int>(60);
+  auto keepRuns = std::make_shared<int>(51);
+  keep->add_option("--matches", *keepMatches, "matches played before measuring")
+      ->check(WholeNumber(0, 129));
+  keep->add_option("--repeat", *keepRuns, "steps kept")->check(WholeNumber(1, 100000));
+  keep->callback([keepMatches, keepRuns] { RunKeepBench(*keepMatches, *keepRuns); });
 }
 
 }  // namespace ct::app

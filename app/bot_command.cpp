@@ -20,7 +20,8 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   CLI::App* bot = app.add_subcommand("bot", "Play levels through the real board, headless");
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
-    bool challenge = false, randomTile = false, solvable = false;
+    bool challenge = false, randomTile = false, solvable = false, resume = false, undoCheck = false;
+    int quitAfterMatches = 0;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
     std::string recordInput;
@@ -44,6 +45,15 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                 "--data-dir");
   bot->add_flag("--level-page", o->levelPage,
                 "open the level's page, tap its preview, clear it in MainGame and leave back");
+  bot->add_option("--quit-after-matches", o->quitAfterMatches,
+                  "with --play-scene: play this many matches, then close the game as a player "
+                  "closes its window (the level is kept); the JSON gives boardHash")
+      ->check(WholeNumber(1, INT_MAX));
+  bot->add_flag("--resume", o->resume,
+                "with --play-scene: continue the kept level and clear it (JSON resumedTiles)");
+  bot->add_flag("--undo-check", o->undoCheck,
+                "with --play-scene: after every match undo (Z), check the board is the one before "
+                "it, redo (Y) and check again (JSON undoChecked)");
   auto launch = AddFromLaunchOptions(*bot);
   bot->add_option(
       "--record-input", o->recordInput,
@@ -88,6 +98,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                    "SolvableDeals setting says (cubetiles settings set SolvableDeals 1 --int)\n";
       throw CLI::RuntimeError(2);
     }
+    if ((o->quitAfterMatches > 0 || o->resume || o->undoCheck) && !o->playScene) {
+      std::cerr << "cubetiles bot: --quit-after-matches, --resume and --undo-check play the scene: "
+                   "give them with --play-scene\n";
+      throw CLI::RuntimeError(2);
+    }
     const BotOptions options{o->solvable};
     // One line of stderr per level the solvable dealer could not deal, and why the order failed.
     auto report = [](const BotResult& r) {
@@ -122,6 +137,9 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       PlaySceneBotOptions options;
       options.width = common.width;
       options.height = common.height;
+      options.quitAfterMatches = o->quitAfterMatches;
+      options.resume = o->resume;
+      options.undoCheck = o->undoCheck;
       if (!o->recordInput.empty()) options.recordInput = &events;
       PlaySceneBotResult r = PlayPlayScene(selection, o->seed, options);
       if (!o->recordInput.empty()) {
@@ -145,6 +163,11 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       std::cerr << "cubetiles bot: " << r.presses << " presses taken, " << r.refused << " refused, "
                 << r.drags << " camera turns; final panel "
                 << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
+      if (!r.undoError.empty()) {
+        std::cerr << "cubetiles bot: " << r.undoError << "\n";
+        throw CLI::RuntimeError(1);
+      }
+      if (r.quit) return;
       if (!r.board.cleared || !r.finished) throw CLI::RuntimeError(1);
       return;
     }

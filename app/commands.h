@@ -76,6 +76,8 @@ void AddLevelCommands(CLI::App& app);
 void AddLevelCatalogueCommands(CLI::App& level);
 // `cubetiles settings list|get|set|delete`.
 void AddSettingsCommands(CLI::App& app, const CommonOptions& common);
+// `cubetiles saved`: the kept level as JSON, or exit 1 with "no level in play".
+void AddSavedCommand(CLI::App& app, const CommonOptions& common);
 
 // `cubetiles assets`.
 void AddAssetsCommand(CLI::App& app);

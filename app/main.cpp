@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
 
   app::AddLevelCommands(app);
   app::AddSettingsCommands(app, common);
+  app::AddSavedCommand(app, common);
   app::AddBotCommand(app, common);
   app::AddAssetsCommand(app);
   app::AddBenchCommand(app);

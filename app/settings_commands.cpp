@@ -3,9 +3,12 @@
 #include <cmath>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/commands.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "game/board/KeptGame.h"
 
 namespace ct::app {
 
@@ -49,6 +52,41 @@ void RequireValidKey(const std::string& key) {
   if (!SettingsStore::IsValidKey(key)) Fail("the key is not valid UTF-8");
 }
 }  // namespace
+
+void AddSavedCommand(CLI::App& app, const CommonOptions& common) {
+  app.add_subcommand("saved", "Print the level in play, as it is kept, as JSON")
+      ->callback([&common] {
+        OpenOrFail(common);
+        std::string problem;
+        const std::optional<KeptGame> kept = KeptGame::Load(&problem, /*setAside=*/false);
+        if (!kept) {
+          std::cerr << "cubetiles saved: "
+                    << (problem.empty() ? "no level in play"
+                                        : "the kept level is damaged: " + problem)
+                    << "\n";
+          throw CLI::RuntimeError(1);
+        }
+        static constexpr const char* kFamilies[] = {"menu", "challenge", "random-tile"};
+        const char* family = kept->family == 0 ? (kept->modern     ? "modern"
+                                                  : kept->innovate ? "innovate"
+                                                                   : "classic")
+                                               : kFamilies[kept->family];
+        nlohmann::ordered_json j{
+            {"family", family},
+            {"group", kept->group},
+            {"index", kept->index},
+            {"theme", kept->theme},
+            {"level", kept->levelName},
+            {"tilesLeft", kept->TilesLeft()},
+            {"seconds", std::round(static_cast<double>(kept->seconds) * 100.0) / 100.0},
+            {"hintsLeft", kept->hintsLeft},
+            {"reshufflesLeft", kept->reshufflesLeft},
+            {"steps", kept->history.Steps()},
+            {"undoable", kept->history.Cursor()},
+            {"boardHash", std::to_string(kept->boardHash)}};
+        std::cout << j.dump() << "\n";
+      });
+}
 
 void AddSettingsCommands(CLI::App& app, const CommonOptions& common) {
   CLI::App* settings = app.add_subcommand("settings", "Read and change the settings store");

@@ -23,6 +23,7 @@
 #include "engine/world.h"
 #include "game/SceneNames.h"
 #include "game/board/BoardMessages.h"
+#include "game/board/KeptGame.h"
 #include "game/board/MakeCube.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/PlayScript.h"
@@ -179,6 +180,13 @@ class Player {
     if (single && !hiddenPartner) return Press(*single, r);
     Drag(r);
     return true;
+  }
+
+  // A key pressed and released in consecutive frames, also written down as scripted input.
+  void Key(KeyCode key, const char* name) {
+    if (o_.recordInput) *o_.recordInput += std::to_string(frames) + " press " + name + "\n";
+    Step([&] { Input::Key(key, true); });
+    Step([&] { Input::Key(key, false); });
   }
 
   int64_t frames = 0;
@@ -352,7 +360,21 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   PlaySceneBotResult r;
   BotResult& b = r.board;
   StartPlaySceneRun(level, seed, options, r);
-  if (!SelectPlayLevel(level, &r.error)) return r;
+  PlaySelection played = level;
+  if (options.resume) {
+    std::string problem;
+    std::optional<KeptGame> kept = KeptGame::Load(&problem);
+    if (!kept) {
+      r.error = problem.empty() ? "no level in play" : "the kept level was set aside: " + problem;
+      return r;
+    }
+    played = {kept->modern != 0, kept->innovate != 0, kept->group,
+              kept->index,       kept->theme,         kept->family};
+    kept->Select();
+    KeptGame::RequestResume(std::move(*kept));
+  } else if (!SelectPlayLevel(level, &r.error)) {
+    return r;
+  }
   PlayScript::PlayAudioIndex = 0;
   SceneManager::LoadScene(Scenes::MainGame);
   SceneManager::ApplyPendingLoad();
@@ -371,7 +393,8 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
     *options.recordInput +=
         "screen " + std::to_string(options.width) + " " + std::to_string(options.height) + "\n";
   b.frames = ClearPlayScene(*play, *cube, options, r);
-  ReadPlaySceneOutcome(level, *play, *cube, r);
+  ReadPlaySceneOutcome(played, *play, *cube, r);
+  KeptGame::Flush();
   Engine::Reset();
   return r;
 }
@@ -386,10 +409,45 @@ int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptio
   const float limit =
       options.timeLimit > 0.0f ? options.timeLimit : 90.0f + 4.0f * static_cast<float>(b.tiles);
   float clearedAt = -1.0f;
+  int matches = 0;
+  // Waits (up to 10 s) until the board can walk its history again.
+  auto still = [&](bool redo) {
+    for (int i = 0; i < 600 && !(redo ? cube.CanRedo() : cube.CanUndo()); ++i) player.Idle();
+  };
   while (Time::time - start < limit && play.RunStep != PlayScript::RunStepFinished) {
     if (MakeCube::FinalFlag && clearedAt < 0.0f) clearedAt = Time::time;
+    if (options.resume && r.resumedTiles < 0 && player.Ready()) {
+      r.resumedTiles = MakeCube::CardAmount;
+      r.resumedHash = cube.board().Hash();
+    }
+    const int before = MakeCube::CardAmount;
+    const uint64_t beforeHash = cube.board().Hash();
     if (play.GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
+    if (MakeCube::CardAmount >= before) continue;
+    ++matches;
+    if (options.undoCheck && MakeCube::CardAmount > 0 && r.undoError.empty()) {
+      still(false);
+      const uint64_t afterHash = cube.board().Hash();
+      player.Key(KeyCode::Z, "Z");
+      still(true);
+      if (cube.board().Hash() != beforeHash)
+        r.undoError = "undo of match " + std::to_string(matches) + " gave another board";
+      player.Key(KeyCode::Y, "Y");
+      still(false);
+      if (r.undoError.empty() && cube.board().Hash() != afterHash)
+        r.undoError = "redo of match " + std::to_string(matches) + " gave another board";
+      if (r.undoError.empty()) ++r.undoChecked;
+    }
+    if (options.quitAfterMatches > 0 && matches >= options.quitAfterMatches) {
+      // Closed as a window closes: the game hears it at the end of the frame.
+      for (int i = 0; i < 600 && !cube.CanUndo(); ++i) player.Idle();
+      Application::Quit();
+      player.Idle();
+      r.quit = true;
+      break;
+    }
   }
+  r.boardHash = cube.board().Hash();
   r.finished = play.RunStep == PlayScript::RunStepFinished;
   b.cleared = MakeCube::FinalFlag || clearedAt >= 0.0f;
   b.seconds = (clearedAt >= 0.0f ? clearedAt : Time::time) - start;
@@ -401,6 +459,13 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   j["recordTime"] = std::round(static_cast<double>(r.recordTime) * 1000.0) / 1000.0;
   j["recordCount"] = r.recordCount;
   j["stored"] = r.stored;
+  if (r.quit) j["boardHash"] = std::to_string(r.boardHash);
+  if (r.resumedTiles >= 0) {
+    j["resumedTiles"] = r.resumedTiles;
+    j["resumedHash"] = std::to_string(r.resumedHash);
+  }
+  if (r.undoChecked > 0 || !r.undoError.empty()) j["undoChecked"] = r.undoChecked;
+  if (!r.undoError.empty()) j["undoError"] = r.undoError;
   return j.dump();
 }
 

@@ -27,6 +27,13 @@ struct PlaySceneBotOptions {
   std::string* recordInput = nullptr;
   // When set, every tap the controller sends to the board is appended here (see TapLog).
   std::vector<std::string>* taps = nullptr;
+  // After this many matches, close the game as a player closes its window (0: play on).
+  int quitAfterMatches = 0;
+  // Continue the kept level (the level given is not used) and clear it.
+  bool resume = false;
+  // After every match press Z (undo), check the board is the one before the match, then Y (redo)
+  // and check it is the one after.
+  bool undoCheck = false;
 };
 
 // Keeps each tap the play controller sends to the board ("SeledObject") as "FRAME TILE", e.g.
@@ -52,7 +59,13 @@ struct PlaySceneBotResult {
   std::string hudTime;      // the HUD's time when the panel came up
   float recordTime = 0.0f;  // the level's stored record after the run
   int recordCount = 0;
-  bool stored = false;  // the clear's record reached the store's file (PlayScript::RecordStored)
+  bool stored = false;     // the clear's record reached the store's file (PlayScript::RecordStored)
+  bool quit = false;       // closed after quitAfterMatches matches
+  uint64_t boardHash = 0;  // the board when the run ended (Board::Hash)
+  int resumedTiles = -1;   // with resume: the tiles the continued level came back with
+  uint64_t resumedHash = 0;  // and its board then
+  int undoChecked = 0;       // matches undone and redone to the exact boards
+  std::string undoError;     // the first undo or redo that did not give the board back
 };
 
 // The running play scene (the current world's "PlayController" and "Scripts") as the bot sees it.

@@ -199,17 +199,20 @@ void KeptGame::Flush() {
   Writer().Flush();
 }
 
-std::optional<KeptGame> KeptGame::Load(std::string* problem) {
+std::optional<KeptGame> KeptGame::Load(std::string* problem, bool setAside) {
   Flush();
   std::string error;
   const std::optional<std::string> text = Settings::Store().ReadBeside(kFileName, &error);
-  if (!text && !error.empty()) Log::Warning("the kept level could not be read: " + error);
+  if (!text && !error.empty()) {
+    Log::Warning("the kept level could not be read: " + error);
+    if (problem) *problem = error;
+  }
   if (!text) return std::nullopt;
   KeptGame g;
   std::string why;
   if (!FromJson(*text, &g, &why)) {
     if (problem) *problem = why;
-    SetAside(why);
+    if (setAside) SetAside(why);
     return std::nullopt;
   }
   return g;

@@ -51,8 +51,9 @@ struct KeptGame {
   // Waits until every write handed over is done.
   static void Flush();
   // The kept game, if there is one. One that cannot be read is set aside (renamed to
-  // kSetAsideName, with a warning that says why, and the reason in *problem) and there is none.
-  static std::optional<KeptGame> Load(std::string* problem = nullptr);
+  // kSetAsideName, with a warning that says why, and the reason in *problem) and there is none;
+  // without setAside it is only reported.
+  static std::optional<KeptGame> Load(std::string* problem = nullptr, bool setAside = true);
   // Sets aside the kept game (it could not be resumed: `why`).
   static void SetAside(const std::string& why);
 

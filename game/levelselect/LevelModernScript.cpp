@@ -46,7 +46,7 @@ void LevelModernScript::Start() {
   Selection::SelFamily = Selection::kFamilyMenu;  // a level chosen here is of the menu's families
   SelThemes = Selection::SelThemes;
   AdRequests::BannerViewReloadFlag = true;
-  StartPage();
+  StartPage(1, 0);
 }
 
 }  // namespace ct

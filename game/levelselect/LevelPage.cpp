@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
@@ -25,8 +26,12 @@ int LevelPage::PageCount() const {
   return Selection::SelPageMax;
 }
 
-void LevelPage::StartPage() {
+void LevelPage::StartPage(int modern, int innovate) {
   World& w = World::Get();
+  kept_ = KeptGame::Load();
+  if (kept_ && (kept_->family != Selection::kFamilyMenu || kept_->modern != modern ||
+                kept_->innovate != innovate || kept_->group != SelThemes))
+    kept_.reset();
   if (GameObject* hide = w.Find(SelThemes == 0 ? "mainmenu1" : "mainmenu0").get())
     hide->SetActive(false);
   const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
@@ -63,6 +68,12 @@ int LevelPage::SlotAt(Vec2 p) const {
 void LevelPage::Choose(int level, bool random) {
   Selection::SelLevel[SelThemes] = level;
   if (!random) Selection::SelPage = SelPage;
+  // The marked preview continues the level in play.
+  if (kept_ && kept_->index == level) {
+    kept_->Select();
+    KeptGame::RequestResume(std::move(*kept_));
+    kept_.reset();
+  }
 }
 
 void LevelPage::ShowPage(int page) {
@@ -71,6 +82,32 @@ void LevelPage::ShowPage(int page) {
     if (GameObject* o = SlotObject(s).get())
       o->SendMessage(PreviewMessages::CreateLevel, level < LevelsInGroup() ? level : -1);
   }
+  MarkKeptLevel(page);
+}
+
+void LevelPage::MarkKeptLevel(int page) {
+  const int slot = kept_ ? kept_->index - 4 * page : -1;
+  const bool shown = slot >= 0 && slot < LCamPosMax;
+  if (!shown) {
+    if (GameObject* m = keptMark_.get()) m->SetActive(false);
+    return;
+  }
+  World& w = World::Get();
+  const ObjectHandle canvas = w.Find("UiGroup/Canvas");
+  if (!keptMark_ && canvas) {
+    keptMark_ = UiNode("KeptMark", canvas, {0.0f, 0.0f, 1.0f, 1.0f});
+    AddImage(keptMark_, "Level/kept_mark", false);
+  }
+  GameObject* m = keptMark_.get();
+  if (!m) return;
+  // In the slot's top right corner, a fifth of its width.
+  const auto i = static_cast<size_t>(slot);
+  const float size = std::max(0.2f * LCamPosWidth, 24.0f);
+  const float x = LCamPosX[i] + LCamPosWidth - 0.6f * size;
+  const float y = LCamPosY[i] + LCamPosHeight - 0.6f * size;
+  if (auto* rt = m->GetComponent<RectTransform>()) rt->sizeDelta = {size, size};
+  m->transform().SetPosition({x, y, 0.0f});
+  m->SetActive(true);
 }
 
 void LevelPage::ClearPage() {

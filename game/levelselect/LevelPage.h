@@ -7,7 +7,10 @@
 #include <array>
 #include <span>
 
+#include <optional>
+
 #include "engine/camera.h"
+#include "game/board/KeptGame.h"
 #include "game/levelselect/PageMachine.h"
 
 namespace ct {
@@ -33,8 +36,8 @@ class LevelPage : public PageMachine {
       : PageMachine(runStep, rules), maxLevel_(maxLevel) {}
 
   // Start's common part: slots, "mainmenu0"/"mainmenu1", camera rig, page count and the
-  // machine started on the remembered page.
-  void StartPage();
+  // machine started on the remembered page. modern / innovate: the family the page shows.
+  void StartPage(int modern, int innovate);
   // Fills the records of group g (the page's keys and arrays).
   virtual void ReadRecord(int g) = 0;
 
@@ -45,6 +48,10 @@ class LevelPage : public PageMachine {
   void Choose(int level, bool random) override;
 
  private:
+  // The level in play (kept), if it is of this page's family and group: its preview is marked.
+  void MarkKeptLevel(int page);
+  std::optional<KeptGame> kept_;
+  ObjectHandle keptMark_;
   std::span<const int> maxLevel_;
 };
 

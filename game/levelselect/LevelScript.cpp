@@ -43,7 +43,7 @@ void LevelScript::Start() {
   SelInnoVate = Selection::SelInnoVate;
   AdRequests::BannerViewReloadFlag = true;
   AdRequests::InterstitialReloadFlag = true;
-  StartPage();
+  StartPage(0, SelInnoVate);
   ReadRecord(Selection::SelThemes);
 }
 

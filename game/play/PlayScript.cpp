@@ -357,8 +357,9 @@ void PlayScript::OnButtonSameDeal() {
 
 bool PlayScript::LevelInPlay() const {
   const MakeCube* cube = CubeManager ? CubeManager->GetComponent<MakeCube>() : nullptr;
+  // A level of the level file (group -1) is a tool's, not kept.
   return cube && cube->History().Started() && GameOverType == 0 && !MakeCube::FinalFlag &&
-         MakeCube::CardAmount > 0;
+         MakeCube::CardAmount > 0 && (PageFamily() || SelThemes0 >= 0);
 }
 
 KeptGame PlayScript::Kept() const {

@@ -671,5 +671,38 @@ TEST(FormatFloat, ShortestTextThatReadsBack) {
   EXPECT_EQ(FormatFloat(0.1f), "0.1");
 }
 
+// A file kept beside the store is replaced whole or not at all: a write that dies before its
+// rename (the game killed between writes, a full disk) leaves the previous contents, and no
+// temporary file lingers. Removing it removes it; a store in memory keeps it in memory.
+TEST_F(SettingsStoreTest, AFileBesideIsReplacedWholeOrNotAtAll) {
+  TempDir dir;
+  SettingsStore s;
+  ASSERT_TRUE(s.Open(dir.path()));
+  const fs::path file = dir.path() / "kept-level.json";
+  EXPECT_EQ(s.BesidePath("kept-level.json"), file);
+  ASSERT_EQ(s.WriteBeside("kept-level.json", std::string("first")), "");
+  EXPECT_EQ(ReadFile(file), "first");
+  for (const SettingsStore::Step step : {SettingsStore::Step::Write, SettingsStore::Step::Rename}) {
+    s.FailForTest(step, ENOSPC);
+    EXPECT_EQ(s.WriteBeside("kept-level.json", std::string("second")), "No space left on device");
+    s.FailForTest(step, 0);
+    EXPECT_EQ(ReadFile(file), "first") << "a failed write left a broken file";
+  }
+  std::string error;
+  EXPECT_EQ(s.ReadBeside("kept-level.json", &error), std::optional<std::string>("first"));
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().extension() == ".tmp", false) << e.path();
+  ASSERT_EQ(s.WriteBeside("kept-level.json", std::nullopt), "");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(s.ReadBeside("kept-level.json", &error), std::nullopt);
+  EXPECT_EQ(error, "");
+
+  SettingsStore memory;
+  memory.OpenInMemory();
+  ASSERT_EQ(memory.WriteBeside("kept-level.json", std::string("kept")), "");
+  EXPECT_EQ(memory.ReadBeside("kept-level.json", &error), std::optional<std::string>("kept"));
+  memory.OpenInMemory();
+  EXPECT_EQ(memory.ReadBeside("kept-level.json", &error), std::nullopt) << "a new store forgets it";
+}
 }  // namespace
 }  // namespace ct

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -22,7 +23,10 @@ using ct::KeyCode;
 using ct::TouchPhase;
 
 const char* const kKeys[] = {"Escape",     "PageUp",  "PageDown",  "Space", "Return", "LeftArrow",
-                             "RightArrow", "UpArrow", "DownArrow", "H",     "R",      "S"};
+                             "RightArrow", "UpArrow", "DownArrow", "H",     "R",      "S",
+                             "P",          "Z",       "Y",         "Shift", "Control"};
+static_assert(std::size(kKeys) == static_cast<size_t>(KeyCode::LeftControl),
+              "a key name for every key the scripts know");
 const char* const kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
 
 std::string Num(float v) {

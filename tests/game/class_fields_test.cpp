@@ -9,6 +9,7 @@
 
 #include "engine/class_fields.h"
 #include "engine/engine.h"
+#include "game/board/KeptGame.h"
 #include "game/board/MakeCube.h"
 #include "game/levelselect/LevelChallengeScript.h"
 #include "game/levelselect/LevelModernScript.h"
@@ -90,6 +91,10 @@ const std::vector<Case>& Cases() {
        [] { return LevelChallengeScript::RunStep == 0; }},
       {"MenuSubScript::SelModernMode", [] { MenuSubScript::SelModernMode = 1; },
        [] { return MenuSubScript::SelModernMode == 0; }},
+      {"KeptGame::request", [] { KeptGame::RequestResume(KeptGame{}); },
+       [] { return !KeptGame::ResumeRequested(); }},
+      {"PlayScript::BoardSteps", [] { PlayScript::BoardSteps = 9; },
+       [] { return PlayScript::BoardSteps == 0; }},
   };
   return cases;
 }

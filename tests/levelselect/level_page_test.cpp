@@ -15,10 +15,12 @@
 #include "engine/settings.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/board/MakeCube.h"
 #include "game/levelselect/LevelModernScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
+#include "game/play/PlayScript.h"
 #include "game/previews/PreviewLook.h"
 #include "game/previews/QuickShowModernProc.h"
 #include "game/previews/QuickShowProc.h"
@@ -476,6 +478,52 @@ INSTANTIATE_TEST_SUITE_P(Families, RoundTrip,
                          [](const ::testing::TestParamInfo<RoundTripCase>& i) {
                            return std::string(i.param.name);
                          });
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+// The level in play is marked on its page, and a tap on its preview continues it: the same board,
+// not a new deal. Another group's page shows no mark.
+TEST_F(LevelPageTest, TheKeptLevelIsMarkedOnItsPageAndItsPreviewContinuesIt) {
+  PlaySceneBotOptions options;
+  options.quitAfterMatches = 3;
+  const PlaySceneBotResult left = PlayPlayScene({false, false, 0, 2, 0}, 5, options);
+  ASSERT_TRUE(left.quit) << left.error;
+  const std::optional<KeptGame> kept = KeptGame::Load();
+  ASSERT_TRUE(kept.has_value());
+  ASSERT_EQ(kept->index, 2);
+
+  Engine::Reset();
+  RegisterScenes(test::SourceDir().string() + "/assets");
+  LevelPage* other = Open({false, false, 1, 0, 0});
+  ASSERT_NE(other, nullptr);
+  const GameObject* none = World::Get().Find("UiGroup/Canvas/KeptMark").get();
+  EXPECT_TRUE(none == nullptr || !none->activeSelf()) << "marked on another group's page";
+
+  Engine::Reset();
+  RegisterScenes(test::SourceDir().string() + "/assets");
+  LevelPage* p = Open({false, false, 0, 0, 0});
+  ASSERT_NE(p, nullptr);
+  const GameObject* mark = World::Get().Find("UiGroup/Canvas/KeptMark").get();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->activeSelf());
+  const Vec3 at = mark->transform().position();
+  EXPECT_EQ(p->SlotAt({at.x, at.y}), 2) << "the mark is not on the kept level's preview";
+
+  Tap(SlotCentre(*p, 2));
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+  const PlayScript* play = World::Get().Find("PlayController")->GetComponent<PlayScript>();
+  const MakeCube* cube = World::Get().Find("Scripts")->GetComponent<MakeCube>();
+  for (int i = 0; i < 900 && !play->StartRunFlag; ++i) Frame();
+  ASSERT_TRUE(play->StartRunFlag);
+  EXPECT_TRUE(play->Resumed);
+  EXPECT_EQ(MakeCube::CardAmount, kept->TilesLeft());
+  EXPECT_EQ(cube->board().Hash(), kept->boardHash) << "a new deal, not the kept board";
+  EXPECT_FLOAT_EQ(play->CurrentRunTime, kept->seconds);
+}
 
 }  // namespace
 }  // namespace ct

@@ -9,6 +9,7 @@
 
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/graphics.h"
 #include "engine/input_script.h"
@@ -848,6 +849,142 @@ TEST_F(PlayTest, WheelZoomsByTheReportedNotches) {
     play.CheckMouse();
     EXPECT_NEAR(Zoom::closestDistance1, c.to, 1e-4f);
   }
+}
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+// Takes the pair the board's last count found, as two taps would.
+void TakeHintPair(MakeCube& cube) {
+  cube.gameObject().SendMessage(BoardMessages::SeledObject, cube.enPairObjIdx1);
+  cube.gameObject().SendMessage(BoardMessages::SeledObject, cube.enPairObjIdx2);
+}
+
+// Pause holds the clock and the taps until a key (which does nothing else) or a tap; losing the
+// window pauses too, and keeps the level as it stands.
+TEST_F(PlayTest, PauseHoldsTheClockUntilAKeyAndLosingTheWindowKeepsTheLevel) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  Seconds(1.0f);
+  Play("0 press P\n", 2);
+  ASSERT_TRUE(play.Paused);
+  const float held = play.CurrentRunTime;
+  Seconds(2.0f);
+  EXPECT_EQ(play.CurrentRunTime, held) << "the clock ran under the veil";
+  UntilIdle();
+  const int hints = PlayScript::HintCount;
+  Play("0 press H\n", 2);
+  EXPECT_FALSE(play.Paused);
+  EXPECT_EQ(PlayScript::HintCount, hints) << "the key that lifts the veil gave a hint too";
+  Seconds(1.0f);
+  EXPECT_GT(play.CurrentRunTime, held + 0.9f);
+
+  EXPECT_FALSE(KeptGame::Load().has_value() &&
+               KeptGame::Load()->seconds > play.CurrentRunTime - 0.5f)
+      << "kept before anything asked for it";
+  StepFrame(kFrame, [] { Application::SetFocus(false); });
+  EXPECT_TRUE(play.Paused);
+  const float away = play.CurrentRunTime;
+  Seconds(2.0f);
+  EXPECT_EQ(play.CurrentRunTime, away) << "the clock ran while the window was away";
+  const std::optional<KeptGame> kept = KeptGame::Load();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_FLOAT_EQ(kept->seconds, away);
+  EXPECT_EQ(kept->TilesLeft(), MakeCube::CardAmount);
+  EXPECT_EQ(kept->boardHash, cube_->board().Hash());
+  EXPECT_EQ(kept->hintsLeft, PlayScript::HintCount);
+  StepFrame(kFrame, [] { Application::SetFocus(true); });
+  EXPECT_TRUE(play.Paused) << "the player comes back to the veil";
+}
+
+// Undo and redo walk matches and the reshuffles the player asks for, each to the exact board;
+// undoing a reshuffle gives its allowance back, and a new match ends what could be redone. Every
+// step is kept as it happens.
+TEST_F(PlayTest, UndoAndRedoWalkMatchesAndReshufflesToTheExactBoards) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  UntilIdle();
+  EXPECT_FALSE(cube_->CanUndo()) << "nothing to undo at the start";
+  const uint64_t start = cube_->board().Hash();
+  const int tiles = MakeCube::CardAmount;
+  TakeHintPair(*cube_);
+  ASSERT_EQ(MakeCube::CardAmount, tiles - 2);
+  UntilIdle();
+  const uint64_t matched = cube_->board().Hash();
+  Step(1);
+  ASSERT_TRUE(KeptGame::Load().has_value());
+  EXPECT_EQ(KeptGame::Load()->boardHash, matched) << "the match was not kept";
+
+  Play("0 press R\n", 2);
+  ASSERT_EQ(PlayScript::ReshuffleCount, 2);
+  UntilIdle();
+  for (int i = 0; i < 120 && !cube_->CanUndo(); ++i) Step(1);
+  const uint64_t reshuffled = cube_->board().Hash();
+  ASSERT_NE(reshuffled, matched);
+
+  struct Key {
+    const char* script;
+    uint64_t board;
+    int reshuffles;
+  };
+  const Key keys[] = {
+      {"0 press Z\n", matched, 3},  // the reshuffle undone: its allowance back
+      {"0 press Z\n", start, 3},      {"0 press Y\n", matched, 3},
+      {"0 press Y\n", reshuffled, 2},  // redone: spent again
+      {"0 press Z\n", matched, 3},
+  };
+  for (const Key& k : keys) {
+    Play(k.script, 2);
+    for (int i = 0; i < 60 && !cube_->CanUndo() && !cube_->CanRedo(); ++i) Step(1);
+    EXPECT_EQ(cube_->board().Hash(), k.board) << k.script;
+    EXPECT_EQ(PlayScript::ReshuffleCount, k.reshuffles) << k.script;
+  }
+  EXPECT_EQ(MakeCube::CardAmount, tiles - 2);
+  ASSERT_TRUE(cube_->CanRedo());
+  TakeHintPair(*cube_);
+  UntilIdle();
+  EXPECT_FALSE(cube_->CanRedo()) << "a new match keeps what could be redone";
+  EXPECT_EQ(play.GameOverType, 0);
+}
+
+// The way out keeps the level; a clear leaves nothing kept.
+TEST_F(PlayTest, LeavingKeepsTheLevel) {
+  PlayScript& play = Scene(0, 0);
+  Step(2);
+  ToRun();
+  UntilIdle();
+  TakeHintPair(*cube_);
+  UntilIdle();
+  play.OnButtonExit();
+  const std::optional<KeptGame> kept = KeptGame::Load();
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->boardHash, cube_->board().Hash());
+  EXPECT_EQ(kept->group, 0);
+  EXPECT_EQ(kept->index, 0);
+  EXPECT_EQ(kept->history.Steps(), 1u);
+  EXPECT_EQ(Log::CountErrors("\"Level\""), 1) << "left for the level page";
+}
+
+TEST_F(PlayTest, AClearLeavesNothingKept) {
+  Scene(0, 0);
+  Step(2);
+  ToRun();
+  UntilIdle();
+  ASSERT_TRUE(KeptGame::Load().has_value()) << "the level in play was not kept";
+  for (int i = 0; i < 100 && MakeCube::CardAmount > 0; ++i) {
+    for (int f = 0; f < 600 && !cube_->CanUndo() && i > 0; ++f) Step(1);
+    UntilIdle();
+    TakeHintPair(*cube_);
+  }
+  ASSERT_EQ(MakeCube::CardAmount, 0);
+  for (int i = 0; i < 300 && play_->RunStep != PlayScript::RunStepCelebrate; ++i) Step(1);
+  ASSERT_EQ(play_->RunStep, PlayScript::RunStepCelebrate);
+  EXPECT_FALSE(KeptGame::Load().has_value()) << "a cleared level is still kept";
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ SCENES = {
 PAGE_THEMES = [["Cells/Mahjong/"], ["Cells/Fruit/"], ["Cells/Aquarium/", "Menu/mainmenu_aq"],
                ["Cells/Plant/", "Menu/mainmenu_garden"]]
 PAGE_BUTTONS = ["Level/pb_home", "Level/pb_left", "Level/pb_left_fast", "Level/pb_random",
-                "Level/pb_right", "Level/pb_right_fast", "Level/Cube_Box"]
+                "Level/pb_right", "Level/pb_right_fast", "Level/Cube_Box", "Level/kept_mark"]
 SCENES["Level"] = {
     "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu0", "Menu/mainmenu1"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],

@@ -122,6 +122,11 @@ def same_deal(d, S, c=W):
     d.rounded_rectangle((S * .42, S * .43, S * .58, S * .63), S * .03, fill=c)
 
 
+def resume(d, S, c=W):
+    # a play triangle: the level waiting to go on
+    d.polygon([(S * .38, S * .3), (S * .38, S * .7), (S * .72, S * .5)], fill=c)
+
+
 def speaker(d, S, c=W):
     d.polygon([(S * .26, S * .42), (S * .36, S * .42), (S * .5, S * .3), (S * .5, S * .7), (S * .36, S * .58),
                (S * .26, S * .58)], fill=c)

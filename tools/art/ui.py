@@ -854,6 +854,8 @@ def sprites():
         {"world_size": [5.0, 1.0]}, colors=128)
     add("Level/pblv_challenge", "ui/level/pblv_challenge.png", world_title("Challenge", "挑战"),
         {"world_size": [5.0, 1.0]}, colors=128)
+    add("Level/kept_mark", "ui/level/kept_mark.png", round_button(AMBER, icons.resume, size=110,
+                                                                   ring=(255, 240, 190)), colors=128)
     add("Level/fr__blue", "ui/level/fr_blue.png", level_frame(), {"world_size": [1.0, 1.0]}, colors=128)
     add("Level/fr__lock", "ui/level/fr_lock.png", lock_icon(), {"world_size": [0.62, 0.62]}, colors=128)
     for k in range(10):
