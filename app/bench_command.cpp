@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "app/paths.h"
+#include "bots/PlaySceneBot.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
 #include "engine/graphics.h"
@@ -381,13 +382,9 @@ void RunKeepBench(int matches, int repeat) {
   Screen::width = 540;
   Screen::height = 960;
   SelectPlayLevel(largest, nullptr);
-  SceneManager::LoadScene(Scenes::MainGame);
-  SceneManager::ApplyPendingLoad();
-  GameObject* controller = World::Get().Find("PlayController").get();
-  GameObject* scripts = World::Get().Find("Scripts").get();
-  PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
-  MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
-  if (!play || !cube) {
+  PlayScript* play = nullptr;
+  MakeCube* cube = nullptr;
+  if (!OpenPlayScene(&play, &cube)) {
     std::cerr << "cubetiles bench keep: the play scene has no controller or board\n";
     throw CLI::RuntimeError(2);
   }
@@ -398,8 +395,8 @@ void RunKeepBench(int matches, int repeat) {
   frames(120);
   int taken = 0;
   for (; taken < matches && MakeCube::CardAmount > 2; ++taken) {
-    scripts->SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx1);
-    scripts->SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx2);
+    cube->gameObject().SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx1);
+    cube->gameObject().SendMessage(BoardMessages::SeledObject, cube->enPairObjIdx2);
     for (int i = 0; i < 600 && !cube->CanUndo(); ++i) frames(1);
   }
   std::vector<double> step, write;

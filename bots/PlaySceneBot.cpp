@@ -376,19 +376,15 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
     return r;
   }
   PlayScript::PlayAudioIndex = 0;
-  SceneManager::LoadScene(Scenes::MainGame);
-  SceneManager::ApplyPendingLoad();
-  GameObject* controller = World::Get().Find("PlayController").get();
-  GameObject* scripts = World::Get().Find("Scripts").get();
-  PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
-  MakeCube* cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
-  if (!play || !cube) {
+  PlayScript* play = nullptr;
+  MakeCube* cube = nullptr;
+  if (!OpenPlayScene(&play, &cube)) {
     r.error = "the MainGame scene has no controller or board";
     Engine::Reset();
     return r;
   }
 
-  if (options.taps) scripts->AddComponent<TapLog>(options.taps);
+  if (options.taps) cube->gameObject().AddComponent<TapLog>(options.taps);
   if (options.recordInput)
     *options.recordInput +=
         "screen " + std::to_string(options.width) + " " + std::to_string(options.height) + "\n";
@@ -397,6 +393,16 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
   KeptGame::Flush();
   Engine::Reset();
   return r;
+}
+
+bool OpenPlayScene(PlayScript** play, MakeCube** cube) {
+  SceneManager::LoadScene(Scenes::MainGame);
+  SceneManager::ApplyPendingLoad();
+  GameObject* controller = World::Get().Find("PlayController").get();
+  GameObject* scripts = World::Get().Find("Scripts").get();
+  *play = controller ? controller->GetComponent<PlayScript>() : nullptr;
+  *cube = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+  return *play && *cube;
 }
 
 int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& options,

@@ -94,6 +94,12 @@ PlaySceneBotResult PlayPlayScene(const PlaySelection& level, uint64_t seed,
 void StartPlaySceneRun(const PlaySelection& level, uint64_t seed,
                        const PlaySceneBotOptions& options, PlaySceneBotResult& r);
 
+// Loads "MainGame" now (the selection names its level) and finds its controller and board;
+// false when the scene has either missing.
+class PlayScript;
+class MakeCube;
+bool OpenPlayScene(PlayScript** play, MakeCube** cube);
+
 // Clears the level in the running play scene up to the final panel (or the time limit) with
 // pointer presses and camera turns, filling r's tiles, cleared, seconds, presses and drags;
 // returns the frames it ran.

@@ -86,16 +86,10 @@ int MakeCube::TileIndexOf(const ObjectHandle& object) const {
 }
 
 bool MakeCube::GetTouchedIndexXY(int tile) {
-  if (!Cells || tile < 0) return false;
-  const CellGrid& g = *Cells;
-  for (int z = 1; z < DefMaxZ; ++z)
-    for (int y = 1; y < DefMaxY; ++y)
-      for (int x = 1; x < DefMaxX; ++x)
-        if (g(x, y, z).Idx == tile) {
-          TouchLocXR = x, TouchLocYR = y, TouchLocZR = z;
-          return true;
-        }
-  return false;
+  Board::CellPos at{};
+  if (!CellOfTile(tile, &at)) return false;
+  TouchLocXR = at.x, TouchLocYR = at.y, TouchLocZR = at.z;
+  return true;
 }
 
 void MakeCube::SeledObject(int tile) {

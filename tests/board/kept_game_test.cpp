@@ -142,11 +142,11 @@ TEST_F(KeptBoard, HistoryReadsBackWhatItWroteAndRefusesDamage) {
   const std::string damaged[] = {
       "",
       "v2 12 0;" + text.substr(text.find(';') + 1),
-      text.substr(0, text.size() - 3),           // a step cut short
-      "v1 12 5" + text.substr(text.find(';')),   // the cursor past the steps
-      "v1 12 0;1,0 1,1",                         // a first state of 2 cells, not 12
-      text + ";7 0,1,1",                         // a step of no known kind
-      text + ";0 12,1,1",                        // a step on a cell past the count
+      text.substr(0, text.size() - 3),          // a step cut short
+      "v1 12 5" + text.substr(text.find(';')),  // the cursor past the steps
+      "v1 12 0;1,0 1,1",                        // a first state of 2 cells, not 12
+      text + ";7 0,1,1",                        // a step of no known kind
+      text + ";0 12,1,1",                       // a step on a cell past the count
   };
   for (const std::string& d : damaged) {
     BoardHistory out;
