@@ -61,6 +61,26 @@ for case in "60 0 1.5" "300 0.5 3.5" "none 4 99"; do
   fi
 done
 
+# A SIGTERM ends the game as closing its window does: the level is kept, the exit is clean.
+rm -f "$data/kept-level.json"
+"$bin" --headless --scene MainGame --frames 100000000 --data-dir "$data" >/dev/null 2>&1 &
+pid=$!
+# Kept as play begins, at 0 s; the one SIGTERM keeps has the time since.
+for _ in $(seq 150); do
+  [ -f "$data/kept-level.json" ] && break
+  sleep 0.2
+done
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+seconds=$(field seconds "$("$bin" saved --data-dir "$data" 2>/dev/null)")
+if [ "$status" = 0 ] && /usr/bin/python3 -c "import sys; sys.exit(0 if float('${seconds:-0}') > 0.5 else 1)"; then
+  echo "ok   a SIGTERM keeps the level: $seconds s"
+else
+  fail "a SIGTERM: exit $status, the kept time ${seconds:-none}"
+fi
+
 # A damaged kept game is reported, never a crash; the menu sets it aside.
 printf '{"version":1,"family":0' > "$data/kept-level.json"
 out=$("$bin" saved --data-dir "$data" 2>&1)
