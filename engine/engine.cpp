@@ -78,6 +78,7 @@ void Engine::Reset() {
   Cursor::visible = true;
   RenderSettings::ambientLight = RenderSettings::kDefaultAmbient;
   Device::today = nullptr;
+  Screen::sleepTimeout = SleepTimeout::SystemSetting;
   g_quit = false;
   g_quitNotified = false;
   g_signalled = 0;

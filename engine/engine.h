@@ -39,11 +39,20 @@ class Application {
   static bool isFocused();
 };
 
+// Values of Screen::sleepTimeout.
+struct SleepTimeout {
+  static constexpr int NeverSleep = -1;     // keep the display on while the game runs
+  static constexpr int SystemSetting = -2;  // the device's own timeout (the default)
+};
+
 // The screen in pixels, set by the backend.
 struct Screen {
   static inline int width = 540;
   static inline int height = 960;
   static inline float dpi = 96.0f;
+  // Set by the game, read by the backend after each frame: the web runner holds a Screen Wake
+  // Lock while it is NeverSleep (where the browser gives one). Engine::Reset puts it back.
+  static inline int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 // Facts about the device.

@@ -18,6 +18,7 @@
 #include "game/levels/LevelLookup.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
+#include "game/play/KeepScreenAwake.h"
 #include "game/play/PlayScript.h"
 #include "game/play/PlayViewStart.h"
 #include "game/play/ProtectCameraFromWallClip.h"
@@ -489,6 +490,7 @@ void BuildMainGame() {
   ObjectHandle controller = w.Create("PlayController");
   auto& play = controller->AddComponent<PlayScript>();
   controller->AddComponent<AudioSource>();
+  controller->AddComponent<KeepScreenAwake>();
   play._camPlayer = ComponentRef<Camera>(w.Find("Main Camera"));
   for (const PlayScript::Sound& s : PlayScript::Sounds)
     play.AudioClips[static_cast<size_t>(s.id - 1)] = Resources::Load<AudioClip>(s.clip);

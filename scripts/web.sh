@@ -11,5 +11,5 @@ scripts/deps.sh web
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
 cmake --build --preset web --target cubetiles
-cp web/index.html build/web/index.html
+/usr/bin/env python3 tools/web/make_site.py web build/web
 echo "web build in build/web/" >&2

@@ -1,7 +1,8 @@
 // The web runner: the page's canvas with a WebGL2 context through emscripten's html5 API, mouse,
 // wheel, keys and touches fed to Input (the first finger is also the primary pointer), page
-// visibility as focus, Web Audio sound through emscripten's OpenAL, the settings folder in
-// IndexedDB (platform/web/storage.h), and the shared window frames that step and draw.
+// visibility as focus, the Screen Wake Lock while the game keeps the screen on, Web Audio sound
+// through emscripten's OpenAL, the settings folder in IndexedDB (platform/web/storage.h), and the
+// shared window frames that step and draw.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -167,6 +168,52 @@ void FitCanvas(int* w, int* h) {
   *h = ph;
 }
 
+// The Screen Wake Lock while the game asks for it (Screen::sleepTimeout): taken again when the
+// page comes back into view (the browser lets it go when the page is hidden), given back when the
+// game no longer wants it. window.cubetilesWakeLock says where it stands: "held", "released",
+// "refused" (with the browser's reason) or "unsupported".
+EM_JS(void, KeepScreenOn, (int on), {
+  var w = Module.wakeLock;
+  if (!w) {
+    w = Module.wakeLock = {wanted : false, sentinel : null, asking : false};
+    w.report = function(state, error) {
+      window.cubetilesWakeLock = {state : state, error : error || null};
+    };
+    w.take = function() {
+      if (!navigator.wakeLock) return w.report('unsupported');
+      if (w.sentinel || w.asking || document.visibilityState != 'visible') return;
+      w.asking = true;
+      navigator.wakeLock.request('screen').then(
+          function(s) {
+            w.asking = false;
+            if (!w.wanted) return s.release();
+            w.sentinel = s;
+            w.report('held');
+            s.addEventListener(
+                'release', function() {
+                  if (w.sentinel != s) return;
+                  w.sentinel = null;
+                  w.report('released');
+                });
+          },
+          function(e) {
+            w.asking = false;
+            w.report('refused', String(e && e.message || e));
+          });
+    };
+    document.addEventListener(
+        'visibilitychange', function() {
+          if (w.wanted) w.take();
+        });
+  }
+  w.wanted = !!on;
+  if (w.wanted) return w.take();
+  var s = w.sentinel;
+  w.sentinel = null;
+  if (s) s.release();
+  w.report('released');
+});
+
 void Tick() {
   WindowFrames& f = *g_frames;
   if (f.done()) return;
@@ -177,6 +224,11 @@ void Tick() {
     FitCanvas(w, h);
     FeedEvents();
   });
+  static int sleepTimeout = SleepTimeout::SystemSetting;
+  if (Screen::sleepTimeout != sleepTimeout) {
+    sleepTimeout = Screen::sleepTimeout;
+    KeepScreenOn(sleepTimeout == SleepTimeout::NeverSleep ? 1 : 0);
+  }
   // The second package's pictures, once in, replace the blanks of the scene already built.
   static bool moreArrived = false;
   if (!moreArrived && EM_ASM_INT({

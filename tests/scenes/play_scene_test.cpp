@@ -19,6 +19,7 @@
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
@@ -437,6 +438,45 @@ TEST_F(OpenScene, LeavingOpensThePageOfTheLevelPlayed) {
     ASSERT_NE(page, nullptr) << c.page;
     EXPECT_EQ(page->GetComponent<LevelPage>()->SelPage, 2) << c.page;
   }
+}
+
+// The display stays on (a Screen Wake Lock on the web) while a level is played, and goes back to
+// the device's timeout when the game pauses, when the level is over and when the scene goes.
+TEST_F(OpenScene, TheScreenIsKeptAwakeOnlyWhileALevelIsPlayed) {
+  Open();
+  Frames(200);  // past the intro and the 3 s button lock
+  ASSERT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep) << "a level is being played";
+  struct Pause {
+    const char* what;
+    void (*pause)();
+    void (*resume)();
+  };
+  const Pause pauses[] = {
+      {"the window or tab loses focus", [] { Application::SetFocus(false); },
+       [] { Application::SetFocus(true); }},
+      {"a full-screen ad stops the clock", [] { Time::timeScale = 0.0f; },
+       [] { Time::timeScale = 1.0f; }},
+  };
+  for (const Pause& p : pauses) {
+    p.pause();
+    Frame();
+    EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << p.what;
+    p.resume();
+    Frame();
+    EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep) << "back from: " << p.what;
+  }
+  // The level is over: the final panel may wait for ever.
+  play_->RunStep = PlayScript::RunStepFinished;
+  World::Get().Find("UiGroup/Canvas/FinalPanel")->SetActive(true);
+  Frame();
+  EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << "the level is over";
+  play_->RunStep = PlayScript::RunStepPlaying;
+  Frame();
+  ASSERT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep);
+  Click("UiGroup/Canvas/FinalPanel/PbLeave");
+  Frames(5);
+  ASSERT_NE(SceneManager::ActiveSceneName(), "MainGame");
+  EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << "the player left the level";
 }
 
 TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {

@@ -12,7 +12,7 @@
 // Last, the game asked for antialiasing draws on a canvas of its own, not the page's made context.
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
-import { openSite } from './site.mjs';
+import { browserName, finger, openSite } from './site.mjs';
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
@@ -64,9 +64,9 @@ try {
     const at = await reachable(what, path, scene, 60000);
     await sleep(800);
     const p = await toPage(await reachable(what, path, scene, 5000));
-    await page.touchscreen.touchStart(p[0], p[1]);
+    await finger(page).start(p[0], p[1]);
     await nextFrame();
-    await page.touchscreen.touchEnd();
+    await finger(page).end();
     console.log('tapped', path, 'at', JSON.stringify(at));
   };
   await reachable('the main menu', 'MenuGroup/Canvas/MainMenu/PbStandard', 'Menu', 60000);
@@ -120,9 +120,9 @@ try {
   const start = await until('the play scene takes presses and shows a free pair', (v) => v.scene && v.takesPresses && v.pair, 120000);
   console.log('before the taps:', JSON.stringify(start));
   const a = await toPage(start.pair[0]);
-  await page.touchscreen.touchStart(a[0], a[1]);
+  await finger(page).start(a[0], a[1]);
   await nextFrame();
-  await page.touchscreen.touchEnd();
+  await finger(page).end();
   // Then the selected tile's twin, by mouse, where it shows now: the selection's marker may hide
   // the point seen before the tap. When no twin of the tile the touch took shows from here, a
   // tile of a pair that does show is taken instead, as a player would, and its twin next.
@@ -152,12 +152,12 @@ try {
   await page.screenshot({ path: out });
   // A touch drag on the backdrop, as on a phone, turns the camera rig.
   const before = await until('the scene takes presses again', (v) => v.takesPresses, 15000);
-  await page.touchscreen.touchStart(150, 600);
+  await finger(page).start(150, 600);
   for (let x = 150; x <= 330; x += 30) {
-    await page.touchscreen.touchMove(x, 600);
+    await finger(page).move(x, 600);
     await nextFrame();
   }
-  await page.touchscreen.touchEnd();
+  await finger(page).end();
   const turned = await until('the drag turns the camera', (v) => Math.abs(v.lookAngle - before.lookAngle) > 5, 15000);
   console.log('drag turned the rig from', before.lookAngle, 'to', turned.lookAngle);
   const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height, devicePixelRatio]);
@@ -193,9 +193,15 @@ try {
   if (!consoleLines.slice(linesBefore).some((l) => /^Start0 0$/.test(l)))
     throw new Error('?arg=--verbose printed no "Start0 0" line');
   // Without the second package a level still plays, and the page says what is missing.
-  const cut = await browser.newPage();
+  // In a context of its own: the pages above installed the service worker, which would answer
+  // from its cache before the request reached the network.
+  const cutContext = await browser.createBrowserContext();
+  const cut = await cutContext.newPage();
   await cut.setRequestInterception(true);
-  cut.on('request', (r) => (r.url().endsWith('cubetiles-more.data') ? r.abort() : r.continue()));
+  // A request the browser has already dropped (Firefox reports some twice) cannot be answered;
+  // that is no fault of the page.
+  const quietly = (p) => p.catch((e) => console.log('request already gone: ' + String(e).split('\n')[0]));
+  cut.on('request', (r) => quietly(r.url().endsWith('cubetiles-more.data') ? r.abort() : r.continue()));
   await cut.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await cut.waitForFunction(() => ['failed'].includes(window.cubetilesMore?.state) || window.cubetilesStatus?.state === 'failed',
     { timeout: 120000 });
@@ -204,7 +210,7 @@ try {
   console.log('without the second package:', JSON.stringify(cutState));
   if (cutState.game !== 'running' || !/could not be downloaded/.test(cutState.note))
     throw new Error('a failed second package was not told on the page: ' + JSON.stringify(cutState));
-  await cut.close();
+  await cutContext.close();
   // The page makes the game's WebGL context while the game downloads; where the game wants
   // antialiasing (a hardware renderer, here $CT_MSAA) it draws on a fresh canvas in that one's place.
   const aa = await browser.newPage();

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Usage: browser_test.sh SITE_DIR PNG_CHECK OUT.png
+# Usage: browser_test.sh SITE_DIR PNG_CHECK OUT.png [chromium|firefox]
+# Firefox runs in a window on a virtual screen (xvfb-run): headless, it has no WebGL2 here.
 set -euo pipefail
-site=$1 check=$2 out=$3
+site=$1 check=$2 out=$3 browser=${4:-chromium}
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$site/cubetiles.wasm" ] || { echo "no web build in $site: run scripts/web.sh"; exit 1; }
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "run npm ci in $here first"; exit 1; }
 shots=$(dirname "$out")
+mkdir -p "$shots"
 rm -f "$out" "$shots/menu.png" "$shots/level_page.png" "$shots/challenge_map.png"
-node "$here/browser_test.mjs" "$site" "$out"
+export CT_BROWSER=$browser
+if [ "$browser" = firefox ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" node "$here/browser_test.mjs" "$site" "$out"
+else
+  node "$here/browser_test.mjs" "$site" "$out"
+fi
 "$check" "$out" 540 960
 for png in "$shots/menu.png" "$shots/level_page.png"; do "$check" --tiles "$png" 540 960; done

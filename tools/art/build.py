@@ -8,6 +8,9 @@
                         no longer produced, or any resource the game needs that has no asset
   build.py --sheets DIR also write contact sheets (faces per theme, faces at phone size, all UI)
 
+Besides assets/, it writes the program's icon where the web app and the desktop take it
+(OUTSIDE below: web/icons/ and desktop/icons/), and --check compares those too.
+
 Run it with Debian's /usr/bin/python3 (Pillow and fontTools come from Debian packages; see
 scripts/deps/test/art.txt).
 """
@@ -24,6 +27,7 @@ sys.path.insert(0, HERE)
 
 from PIL import Image, ImageDraw  # noqa: E402
 
+import appicon  # noqa: E402
 import faces  # noqa: E402
 import house  # noqa: E402
 import mock  # noqa: E402
@@ -37,6 +41,12 @@ ASSETS = os.path.join(REPO, "assets")
 
 # Files in assets/ that are written by hand, not by this script.
 HAND_WRITTEN = {"LICENSES"}
+
+# Folders of the repository, outside assets/, that hold only what this script writes: the web
+# app's icons (web/manifest.webmanifest names them) and the desktop's hicolor icons, which
+# `cmake --install` installs under the program's id.
+OUTSIDE = ("web/icons", "desktop/icons")
+DESKTOP_ICON_SIZES = (48, 64, 128, 256, 512)
 
 # Characters kept in the shipped HUD font: printable ASCII, Latin-1 and a few typographic marks.
 FONT_CHARS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
@@ -193,6 +203,7 @@ class Build:
         self.manifest = {}   # resource path -> entry
         self.images = {}     # relative path -> PIL image (for the sheets)
         self.face_sets = {}  # theme -> (names, labels, faces)
+        self.outside = {}    # path from the repository's root (under OUTSIDE) -> bytes
         self.font_path = LATIN_BOLD
 
     def put(self, rel, data):
@@ -313,7 +324,21 @@ class Build:
         self.put(rel, subset_font(LATIN_BOLD))
         self.entry("Fonts/HUD", {"kind": "font", "file": rel, "note": "Latin subset of DejaVu Sans Bold"})
 
+    # -- the program's icon, for the web app and the desktop
+    def build_app_icons(self):
+        def put(rel, img):
+            assert rel.startswith(OUTSIDE) and rel not in self.outside, rel
+            self.outside[rel] = png_bytes(img)
+            self.images[rel] = img
+        put("web/icons/icon-192.png", appicon.icon(192))
+        put("web/icons/icon-512.png", appicon.icon(512))
+        put("web/icons/icon-maskable-512.png", appicon.maskable(512))
+        put("web/icons/apple-touch-icon.png", appicon.touch(180))
+        for n in DESKTOP_ICON_SIZES:
+            put(f"desktop/icons/hicolor/{n}x{n}/apps/cubetiles.png", appicon.icon(n))
+
     def run(self):
+        self.build_app_icons()
         self.build_faces()
         self.build_tiles()
         self.build_effects()
@@ -384,6 +409,26 @@ def stale_files(b, out):
     return sorted(extra)
 
 
+def write_outside(b):
+    for rel, data in b.outside.items():
+        dst = os.path.join(REPO, rel)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        with open(dst, "wb") as fh:
+            fh.write(data)
+
+
+def stale_outside(b):
+    """Files in the OUTSIDE folders that this build no longer writes, from the repository's root."""
+    extra = []
+    for folder in OUTSIDE:
+        for root, _, names in os.walk(os.path.join(REPO, folder)):
+            for n in names:
+                rel = os.path.relpath(os.path.join(root, n), REPO)
+                if rel not in b.outside:
+                    extra.append(rel)
+    return sorted(extra)
+
+
 def check(b):
     bad = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -398,6 +443,16 @@ def check(b):
                 if a.read() != c.read():
                     bad.append(f"differs: {rel}")
     for rel in stale_files(b, ASSETS):
+        bad.append(f"not produced by the generators: {rel}")
+    for rel, data in sorted(b.outside.items()):
+        path = os.path.join(REPO, rel)
+        if not os.path.exists(path):
+            bad.append(f"missing: {rel}")
+            continue
+        with open(path, "rb") as fh:
+            if fh.read() != data:
+                bad.append(f"differs: {rel}")
+    for rel in stale_outside(b):
         bad.append(f"not produced by the generators: {rel}")
     if not os.path.exists(os.path.join(ASSETS, "LICENSES")):
         bad.append("missing: LICENSES")
@@ -492,7 +547,8 @@ def main():
             print("assets are out of date (run tools/art/build.py):", file=sys.stderr)
             print("\n".join("  " + x for x in bad), file=sys.stderr)
             return 1
-        print(f"assets reproduce: {len(b.files)} files, {len(b.manifest)} resources")
+        print(f"assets reproduce: {len(b.files)} files, {len(b.manifest)} resources, "
+              f"{len(b.outside)} icons")
         return 0
     if not args.sheets or args.out:
         out = args.out or ASSETS
@@ -500,6 +556,9 @@ def main():
         if out == ASSETS:
             for rel in stale_files(b, ASSETS):
                 os.remove(os.path.join(ASSETS, rel))
+            write_outside(b)
+            for rel in stale_outside(b):
+                os.remove(os.path.join(REPO, rel))
         total = sum(len(v) for v in b.files.values())
         print(f"wrote {len(b.files)} files ({total / 1e6:.2f} MB), {len(b.manifest)} resources to {out}")
     return 0
