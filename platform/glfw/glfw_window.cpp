@@ -102,6 +102,9 @@ GLFWwindow* Open(const WindowRun& run, int samples, bool visible = true) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_SAMPLES, samples);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  // The desktop entry names this class (StartupWMClass): its icon and name go with the window.
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, CT_APP_ID);
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, CT_APP_ID);
   if (run.fullscreen) {
     GLFWmonitor* m = glfwGetPrimaryMonitor();
     if (const GLFWvidmode* mode = m ? glfwGetVideoMode(m) : nullptr)

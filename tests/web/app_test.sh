@@ -12,7 +12,8 @@ mkdir -p "$out"
 rm -f "$out/phone_portrait.png" "$out/phone_landscape.png"
 export CT_BROWSER=$browser
 if [ "$browser" = firefox ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" node "$here/app_test.mjs" "$site" "$out"
+  # Its own range of display numbers: xvfb-run -a can pick the one a parallel test is taking.
+  xvfb-run -a -n 160 -s "-screen 0 1280x1024x24" node "$here/app_test.mjs" "$site" "$out"
 else
   node "$here/app_test.mjs" "$site" "$out"
   # Two CSS pixels a point: 390 x 844 and 844 x 390 points.

@@ -183,6 +183,9 @@ try {
   }, dir);
   console.log('settings folder:', dir, 'after a reload:', kept);
   if (kept !== 'kept') throw new Error('the settings folder ' + dir + ' was not kept in IndexedDB: ' + kept);
+  // The reloaded page fetches its second package; leaving before it is in would cut the download
+  // (through the service worker, which Firefox reports as an error of the page).
+  await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
   // The address's "arg" parameters are the game's command line (./play --web passes its options
   // so): Modern group 2 level 0 has 62 tiles, the first Classic level 66.
   const linesBefore = consoleLines.length;

@@ -11,7 +11,8 @@ mkdir -p "$shots"
 rm -f "$out" "$shots/menu.png" "$shots/level_page.png" "$shots/challenge_map.png"
 export CT_BROWSER=$browser
 if [ "$browser" = firefox ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" node "$here/browser_test.mjs" "$site" "$out"
+  # Its own range of display numbers: xvfb-run -a can pick the one a parallel test is taking.
+  xvfb-run -a -n 140 -s "-screen 0 1280x1024x24" node "$here/browser_test.mjs" "$site" "$out"
 else
   node "$here/browser_test.mjs" "$site" "$out"
 fi

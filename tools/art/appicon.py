@@ -97,14 +97,15 @@ def _backdrop(rounded):
     bg = Image.composite(Image.new("RGBA", bg.size, rgba(lighten(TOP, 0.35))), bg, glow)
     if not rounded:
         return bg
-    # The rounded square of a desktop icon: a small margin all round, a rim a shade darker.
+    # The rounded square of a desktop icon: a small margin all round, a faint rim a shade darker
+    # (a dark one reads as a heavy frame on a light panel).
     m = int(MASTER * 0.04)
     mask = Image.new("L", bg.size, 0)
     ImageDraw.Draw(mask).rounded_rectangle((m, m, MASTER - 1 - m, MASTER - 1 - m), int(MASTER * 0.2), fill=255)
     out = new(MASTER, MASTER)
     out.paste(bg, (0, 0), mask)
     ImageDraw.Draw(out).rounded_rectangle((m, m, MASTER - 1 - m, MASTER - 1 - m), int(MASTER * 0.2),
-                                          outline=rgba(darken(BOTTOM, 0.3)), width=int(MASTER * 0.008))
+                                          outline=rgba(darken(BOTTOM, 0.2), 150), width=int(MASTER * 0.005))
     return out
 
 

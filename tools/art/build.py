@@ -517,6 +517,46 @@ def ui_sheet(b):
     return sheet
 
 
+def icon_sheet(b):
+    """The program's icons as a desktop and a phone show them: every desktop size on a light and
+    a dark panel with the menu entry's name under the largest, then the web app's icons, the
+    maskable one also cut to a circle and a rounded square as launchers may."""
+    rows = [("light", (236, 238, 242, 255), (30, 34, 40, 255)), ("dark", (36, 40, 48, 255), (230, 235, 240, 255))]
+    sizes = DESKTOP_ICON_SIZES
+    w = sum(sizes) + 40 * (len(sizes) + 1)
+    sheet = Image.new("RGBA", (w, 2 * 600 + 300), (60, 64, 72, 255))
+    d = ImageDraw.Draw(sheet)
+    for r, (_, bg, fg) in enumerate(rows):
+        y0 = r * 600
+        d.rectangle((0, y0, w, y0 + 599), fill=bg)
+        x = 40
+        for n in sizes:
+            sheet.alpha_composite(b.images[f"desktop/icons/hicolor/{n}x{n}/apps/cubetiles.png"], (x, y0 + 40 + 512 - n))
+            _label(d, (x, y0 + 560), f"{n} px", 16, fg)
+            x += n + 40
+        _label(d, (x - 552 + 200, y0 + 8), "Cube Tiles", 22, fg)
+    y0 = 1200
+    x = 40
+    web = [b.images["web/icons/icon-192.png"], b.images["web/icons/icon-512.png"], b.images["web/icons/apple-touch-icon.png"]]
+    masked = b.images["web/icons/icon-maskable-512.png"]
+    for cut in ("circle", "squircle"):
+        m = Image.new("L", masked.size, 0)
+        if cut == "circle":
+            ImageDraw.Draw(m).ellipse((0, 0, masked.width - 1, masked.height - 1), fill=255)
+        else:
+            ImageDraw.Draw(m).rounded_rectangle((0, 0, masked.width - 1, masked.height - 1), 130, fill=255)
+        shaped = new(*masked.size)
+        shaped.paste(masked, (0, 0), m)
+        web.append(shaped.resize((192, 192), Image.LANCZOS))
+    for img in web:
+        img = img.convert("RGBA") if img.height <= 200 else img.resize((192, 192), Image.LANCZOS)
+        sheet.alpha_composite(img, (x, y0 + 40))
+        x += img.width + 40
+    _label(d, (40, y0 + 260), "web app: 192, 512 (shown at 192), apple-touch 180, maskable cut as a circle and a rounded square",
+           16, (230, 235, 240, 255))
+    return sheet
+
+
 def sheets(b, out):
     os.makedirs(out, exist_ok=True)
     for theme, (names, labels, pics) in b.face_sets.items():
@@ -524,6 +564,7 @@ def sheets(b, out):
         face_sheet(names, labels, pics, scale=48 / 128, with_text=False).convert("RGB").save(
             os.path.join(out, f"faces_{theme}_48px.png"))
     ui_sheet(b).convert("RGB").save(os.path.join(out, "ui.png"))
+    icon_sheet(b).convert("RGB").save(os.path.join(out, "app_icons.png"))
     mock.all_mocks(b).save(os.path.join(out, "screens.png"))
 
 

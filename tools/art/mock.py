@@ -25,7 +25,7 @@ def _put(screen, img, cx, cy, scale=1.0):
 
 def menu(b):
     im = b.images
-    s = _cover(im["ui/bg/menu_bg.png"], SW, SH)
+    s = _cover(im["ui/bg/menu_bg.jpg"], SW, SH)
     _put(s, im["ui/menu/title_en.png"], SW / 2, 330)
     keys = ["mahjong", "fruit", "aquarium", "flower"]
     for i, k in enumerate(keys):
@@ -73,7 +73,7 @@ def play(b, theme, bg, bottom):
 
 def final(b):
     im = b.images
-    s = _cover(im["ui/bg/mainmenu2.png"], SW, SH)
+    s = _cover(im["ui/bg/mainmenu2.jpg"], SW, SH)
     _put(s, im["ui/play/final_en.png"], SW / 2, 1000)
     d = ImageDraw.Draw(s)
     f = ImageFont.truetype(b.font_path, 80)
@@ -85,9 +85,9 @@ def final(b):
 
 
 def all_mocks(b):
-    shots = [menu(b), play(b, "mahjong", "ui/bg/mainmenu0.png", "ui/play/play_bottom.png"),
-             play(b, "aquarium", "ui/bg/mainmenu_aq.png", "ui/play/play_bottom_aq.png"),
-             play(b, "plant", "ui/bg/mainmenu_garden.png", "ui/play/play_bottom.png"), final(b)]
+    shots = [menu(b), play(b, "mahjong", "ui/bg/mainmenu0.jpg", "ui/play/play_bottom.png"),
+             play(b, "aquarium", "ui/bg/mainmenu_aq.jpg", "ui/play/play_bottom_aq.png"),
+             play(b, "plant", "ui/bg/mainmenu_garden.jpg", "ui/play/play_bottom.png"), final(b)]
     w, h = SW // 3, SH // 3
     sheet = Image.new("RGB", (len(shots) * (w + 10) + 10, h + 20), (40, 40, 40))
     for i, sc in enumerate(shots):
