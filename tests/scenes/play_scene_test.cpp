@@ -465,18 +465,20 @@ TEST_F(OpenScene, TheScreenIsKeptAwakeOnlyWhileALevelIsPlayed) {
     Frame();
     EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep) << "back from: " << p.what;
   }
-  // The level is over: the final panel may wait for ever.
-  play_->RunStep = PlayScript::RunStepFinished;
-  World::Get().Find("UiGroup/Canvas/FinalPanel")->SetActive(true);
-  Frame();
-  EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << "the level is over";
-  play_->RunStep = PlayScript::RunStepPlaying;
-  Frame();
-  ASSERT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep);
-  Click("UiGroup/Canvas/FinalPanel/PbLeave");
+  // The back key leaves the level for its page.
+  StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::Escape, true); });
+  StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::Escape, false); });
   Frames(5);
   ASSERT_NE(SceneManager::ActiveSceneName(), "MainGame");
   EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << "the player left the level";
+
+  // The level is over: the final panel may wait for ever.
+  Open();
+  Frames(200);
+  ASSERT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep);
+  play_->RunStep = PlayScript::RunStepFinished;
+  Frame();
+  EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::SystemSetting) << "the level is over";
 }
 
 TEST_F(OpenScene, PlayAgainBuildsAFreshScene) {
