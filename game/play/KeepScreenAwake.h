@@ -1,7 +1,7 @@
 // KeepScreenAwake, beside the play scene's controller: keeps the display on while a level is
 // being played (Screen::sleepTimeout, which the web runner turns into a Screen Wake Lock) and
-// gives it back when the game is paused (the window or tab loses focus, a full-screen ad stops
-// the clock), when the level is over and when the scene goes.
+// gives it back when the game is paused (the pause button or key, the window or tab loses
+// focus, a full-screen ad stops the clock), when the level is over and when the scene goes.
 #pragma once
 
 #include "engine/component.h"

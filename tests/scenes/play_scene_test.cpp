@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -448,12 +449,16 @@ TEST_F(OpenScene, TheScreenIsKeptAwakeOnlyWhileALevelIsPlayed) {
   ASSERT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep) << "a level is being played";
   struct Pause {
     const char* what;
-    void (*pause)();
-    void (*resume)();
+    std::function<void()> pause, resume;
   };
   const Pause pauses[] = {
+      {"the player pauses", [this] { play_->OnButtonPause(); }, [this] { play_->OnButtonGoOn(); }},
+      // Away, the game pauses under its veil; the player's tap lifts it.
       {"the window or tab loses focus", [] { Application::SetFocus(false); },
-       [] { Application::SetFocus(true); }},
+       [this] {
+         Application::SetFocus(true);
+         play_->OnButtonGoOn();
+       }},
       {"a full-screen ad stops the clock", [] { Time::timeScale = 0.0f; },
        [] { Time::timeScale = 1.0f; }},
   };
