@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "format: clang-format is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^game/levels/LevelTables\.' -e '^build/')
+# New files count too: formatting them before their first commit is the point.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep -v -e '^game/levels/LevelTables\.' -e '^build/')
 if [ "${1:-}" = --check ]; then
   bad=()
   for f in "${files[@]}"; do
