@@ -36,12 +36,26 @@ EM_JS(void, InstallFlush, (), {
     var set = Module.cubetilesFsDirty && db && Module.cubetilesKept ? local() : null;
     if (!set) return;
     Module.cubetilesFsDirty = 0;
-    var kept = Module.cubetilesKept, now = {};
-    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    var kept = Module.cubetilesKept, now = {}, tx, store;
+    try {
+      tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    } catch (e) {
+      // The browser closed the database under us: the IDBFS write-back opens it again.
+      delete IDBFS.dbs[Module.cubetilesDataDir];
+      ++Module.cubetilesFsWriting;
+      FS.syncfs(
+          false, function(err) {
+            --Module.cubetilesFsWriting;
+            if (err)
+              console.warn('warning: settings: the browser did not keep the last change: ' + err);
+            Module.cubetilesTakeStock();
+          });
+      return;
+    }
     Object.keys(set).sort().forEach(function(path) {
       now[path] = set[path].timestamp.getTime();
-      if (kept[path] == = now[path]) return;
+      if (kept[path] == now[path]) return;
       IDBFS.loadLocalEntry(
           path, function(err, entry) {
             if (!err) store.put(entry, path);
