@@ -298,6 +298,8 @@ PlaySceneView LookAtPlayScene() {
   v.takesPresses = TakesPresses(*play);
   v.tilesLeft = MakeCube::CardAmount;
   v.selected = MakeCube::SeledCount;
+  v.seconds = play->CurrentRunTime;
+  v.paused = play->Paused;
   if (GameObject* rig = World::Get().Find("CameraRig").get())
     if (const auto* look = rig->GetComponent<FreeLookCam>()) v.lookAngle = look->lookAngle();
   const Sight sight(*play, *cube);

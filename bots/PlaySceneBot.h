@@ -75,6 +75,8 @@ struct PlaySceneView {
   int tilesLeft = 0;          // MakeCube::CardAmount
   int selected = 0;           // MakeCube::SeledCount
   float lookAngle = 0.0f;     // the camera rig's yaw, degrees (FreeLookCam on "CameraRig")
+  float seconds = 0.0f;       // the level's clock (PlayScript::CurrentRunTime)
+  bool paused = false;        // the pause veil is up
   // Screen pixels (bottom-left origin) whose rays meet each tile of a free pair first, as the bot
   // would press them; empty when no free pair shows both tiles.
   std::optional<std::array<Vec2, 2>> pair;

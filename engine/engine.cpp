@@ -24,6 +24,7 @@ namespace {
 bool g_quit = false;
 bool g_quitNotified = false;
 bool g_focused = true;
+bool g_canQuit = true;
 volatile std::sig_atomic_t g_signalled = 0;
 }  // namespace
 
@@ -88,7 +89,13 @@ void Engine::Reset() {
 }
 
 void Application::Quit() {
-  g_quit = true;
+  if (g_canQuit) g_quit = true;
+}
+void Application::SetCanQuit(bool can) {
+  g_canQuit = can;
+}
+bool Application::canQuit() {
+  return g_canQuit;
 }
 bool Application::quitRequested() {
   return g_quit;

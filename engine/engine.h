@@ -25,10 +25,16 @@ class Engine {
 // The running program, as the game sees it.
 class Application {
  public:
-  // Asks the backend to end after this frame; components get OnApplicationQuit first.
+  // Asks the backend to end after this frame; components get OnApplicationQuit first. Not taken
+  // where the program cannot end itself (see SetCanQuit).
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();
+  // Whether the program may end itself. A browser page cannot close itself: the web runner says
+  // no, and a quit asked for there (the back key on the main menu) leaves the game running.
+  // Set by the backend once; Engine::Reset leaves it.
+  static void SetCanQuit(bool can);
+  static bool canQuit();
   // The program ends (the window closed, the last frame run, a quit asked for): every component
   // hears OnApplicationQuit, once however many ways it ends.
   static void End();

@@ -83,6 +83,11 @@ class SettingsStore {
   void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
   // The same after each WriteBeside.
   void SetAfterWriteBeside(std::function<void()> hook) { afterBeside_ = std::move(hook); }
+  // Whether writes this store has made are still on their way to where they last: in the browser
+  // the copy to its storage runs after the write. Natively a write has reached the disk when it
+  // returns, and nothing is pending. The play scene shows a clear's panel once its record is kept.
+  void SetWritesPending(std::function<bool()> query) { pending_ = std::move(query); }
+  bool WritesPending() const { return pending_ && pending_(); }
 
   // The stored form: {"SelSound":{"int":1},"RecordTime0_12":{"float":83.4}}.
   std::string ToJson() const;
@@ -104,6 +109,7 @@ class SettingsStore {
   std::map<std::string, std::string> besides_;  // WriteBeside's files of a store in memory
   std::filesystem::path file_;                  // empty: in memory only
   std::function<void()> afterSave_, afterBeside_;
+  std::function<bool()> pending_;
   std::string error_;
   std::string unsaved_;
   bool warnOnce_ = false, warned_ = false;

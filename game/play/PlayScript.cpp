@@ -225,6 +225,12 @@ void PlayScript::Update() {
       }
       break;
     case RunStepShowPanel:
+      // The panel tells the clear is kept: it waits until the record is where a reload finds it
+      // (the browser's storage), though never longer than a broken storage would hold it.
+      if (!waiting && Settings::Store().WritesPending() && recordWait_ < kRecordWaitLimit) {
+        recordWait_ += dt;
+        break;
+      }
       if (!waiting) {
         GameOverType = 2;
         ShowFinalDialog();

@@ -60,6 +60,9 @@ class PlayScript : public Component, public PlayRequests {
   static constexpr int RunStepShowPanel = 10002;    // the final panel and the second effect
   static constexpr int RunStepCompleted = 10003;    // the completion sound
   static constexpr int RunStepFinished = 10004;     // the panel waits for play again or leave
+  // The longest the final panel waits for the store to keep the clear's record
+  // (SettingsStore::WritesPending: the browser's storage), past its own delay.
+  static constexpr float kRecordWaitLimit = 5.0f;
 
   // ---- Set in the scene ----
   ComponentRef<Camera> _camPlayer;  // the camera whose view turns a tap into a ray
@@ -222,7 +225,8 @@ class PlayScript : public Component, public PlayRequests {
  private:
   // A tap, a touch or a key (not the back key) in this frame.
   static bool AnyPress();
-  int64_t pausedAt_ = -1;  // the frame the veil came
+  int64_t pausedAt_ = -1;    // the frame the veil came
+  float recordWait_ = 0.0f;  // seconds the final panel has waited for the record to be kept
   void UpdateRunTimer();
   void ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left);
   ComponentRef<Text> FindText(const char* path) const;

@@ -2,7 +2,9 @@
 // wheel, keys and touches fed to Input (the first finger is also the primary pointer), page
 // visibility as focus, the Screen Wake Lock while the game keeps the screen on, Web Audio sound
 // through emscripten's OpenAL, the settings folder in IndexedDB (platform/web/storage.h), and the
-// shared window frames that step and draw.
+// shared window frames that step and draw. Each scene change is a history entry of the page, so
+// the browser's back (a phone's back gesture) is the game's back key, not a way off the site; and
+// a page cannot close itself, so a quit asked for leaves the game running.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -148,12 +150,51 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   return EM_TRUE;  // no emulated mouse events on top
 }
 
+// The page goes out of sight (another tab, the phone's home screen) or away (a reload, a link,
+// the tab closed). A hidden page runs no frames, and one going away none ever again: the focus
+// loss is taken at once, so the level in play is paused and kept, and its write-back to
+// IndexedDB is committed before the page sleeps. Whichever of pagehide and visibilitychange
+// comes first does it (Chromium sends pagehide first on a reload); the second finds it done.
+void PageAway() {
+  Application::SetFocus(false);
+  web::FlushStorage();
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-  InputEvent f = Ev(InputEvent::Type::Focus);
-  f.on = !e->hidden;
-  Queue(f);
+  if (e->hidden) {
+    PageAway();
+  } else {
+    InputEvent f = Ev(InputEvent::Type::Focus);
+    f.on = true;
+    Queue(f);
+  }
   return EM_FALSE;
 }
+
+// The browser went back one entry (the back button, a phone's back gesture): the game's back
+// key, pressed and released by the next frame.
+bool g_backQueued = false;
+void PressBack() {
+  InputEvent k = Ev(InputEvent::Type::KeyDown);
+  k.key = KeyCode::Escape;
+  Queue(k);
+  k.type = InputEvent::Type::KeyUp;
+  Queue(k);
+  g_backQueued = true;
+}
+
+// The first scene and every scene change push an entry; so does a back that left the scene as it
+// was (the main menu, a lock-out), so that the next back is the game's too. The address stays.
+void PushHistory(const std::string& scene) {
+  EM_ASM({ history.pushState({cubetilesScene : UTF8ToString($0)}, String()); }, scene.c_str());
+}
+
+EM_JS(void, ListenForPageEvents, (), {
+  window.addEventListener(
+      'pagehide', function() { Module._cubetiles_page_away(); });
+  window.addEventListener(
+      'popstate', function() { Module._cubetiles_back(); });
+});
 
 // The canvas fills the page at the device's pixel ratio.
 void FitCanvas(int* w, int* h) {
@@ -219,11 +260,20 @@ void Tick() {
   if (f.done()) return;
   // The settings folder is read back from the browser's storage before the first frame.
   if (f.frame() == 0 && !web::StorageReady()) return;
-  web::FlushStorage();
+  const bool back = g_backQueued;
+  g_backQueued = false;
   f.Frame([](int* w, int* h) {
     FitCanvas(w, h);
     FeedEvents();
   });
+  // What the frame wrote heads for IndexedDB at once.
+  web::FlushStorage();
+  static std::string shown;
+  const std::string& scene = SceneManager::ActiveSceneName();
+  if (f.frame() == 1 || scene != shown || back) {
+    shown = scene;
+    PushHistory(scene);
+  }
   static int sleepTimeout = SleepTimeout::SystemSetting;
   if (Screen::sleepTimeout != sleepTimeout) {
     sleepTimeout = Screen::sleepTimeout;
@@ -320,11 +370,24 @@ bool Multisampled() {
 
 }  // namespace
 
+}  // namespace ct
+
+// Called by the page's own listeners (ListenForPageEvents).
+extern "C" EMSCRIPTEN_KEEPALIVE void cubetiles_page_away() {
+  ct::PageAway();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void cubetiles_back() {
+  ct::PressBack();
+}
+
+namespace ct {
+
 int RunWindow(const WindowRun& given) {
   if (given.headless) {
     Log::Error("the web build has no headless runner");
     return 2;
   }
+  Application::SetCanQuit(false);
   WindowRun run = given;
   run.input = nullptr;  // the caller's script does not outlive its return
   // First: the browser reads the settings folder back from its storage while the WebGL context
@@ -372,6 +435,7 @@ int RunWindow(const WindowRun& given) {
   emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, OnTouch);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  ListenForPageEvents();
 
   emscripten_set_main_loop(Tick, 0, 0);
   return 0;

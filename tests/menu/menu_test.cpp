@@ -336,26 +336,42 @@ TEST_F(MenuTest, AnyPressClosesTheHelpPageAndTheButtonUnderItStaysUntouched) {
   EXPECT_FALSE(Shown("StdMenu"));
 }
 
-TEST_F(MenuTest, TheBackKeyQuitsFromEveryLayer) {
+// Natively the back key quits; in a browser page, which cannot close itself, the same key leaves
+// the menu running: no quit, and the menu still takes its buttons.
+TEST_F(MenuTest, TheBackKeyQuitsFromEveryLayerWhereTheProgramCanEnd) {
   using Act = void (MenuScript::*)();
   const std::pair<const char*, Act> layers[] = {{"main", nullptr},
                                                 {"standard", &MenuScript::OnButtonStandard},
                                                 {"innovate", &MenuScript::OnButtonInnovate},
                                                 {"help", &MenuScript::OnButtonHelp},
                                                 {"offer", &MenuScript::OnButtonReward}};
-  for (const auto& [name, open] : layers) {
-    SCOPED_TRACE(name);
-    Engine::Reset();
-    RegisterScenes(test::SourceDir().string() + "/assets");
-    MenuScript* m = Open();
-    ASSERT_NE(m, nullptr);
-    if (open) (m->*open)();
-    StepFrame(kDt);
-    EXPECT_FALSE(Application::quitRequested());
-    BackKey();
-    EXPECT_TRUE(Application::quitRequested());
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  for (const bool canQuit : {true, false}) {
+    for (const auto& [name, open] : layers) {
+      SCOPED_TRACE(std::string(name) + (canQuit ? ", native" : ", in a page"));
+      Engine::Reset();
+      Application::SetCanQuit(canQuit);
+      RegisterScenes(test::SourceDir().string() + "/assets");
+      MenuScript* m = Open();
+      ASSERT_NE(m, nullptr);
+      if (open) (m->*open)();
+      StepFrame(kDt);
+      EXPECT_FALSE(Application::quitRequested());
+      BackKey();
+      EXPECT_EQ(Application::quitRequested(), canQuit);
+      EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+      if (canQuit) continue;
+      // Still a menu that plays: frames go on, and on the main layer, once its input lock is
+      // over, Standard opens its groups.
+      BackKey();
+      Wait(0.6f);
+      EXPECT_FALSE(Application::quitRequested());
+      ASSERT_EQ(Menu(), m);
+      if (open) continue;
+      m->OnButtonStandard();
+      EXPECT_TRUE(Shown("StdMenu"));
+    }
   }
+  Application::SetCanQuit(true);
 }
 
 // ---- Tile theme ----

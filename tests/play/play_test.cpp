@@ -600,6 +600,55 @@ TEST_F(PlayTest, EndSequenceStoresThenCelebratesThenShowsThePanel) {
   EXPECT_TRUE(World::Get().Find("Controller"));
 }
 
+// In the browser the record is copied to its storage after the write: the final panel shows once
+// the store says it is there, so a reload the moment the panel shows keeps the clear; a storage
+// that never answers holds the panel kRecordWaitLimit seconds at most.
+TEST_F(PlayTest, TheFinalPanelWaitsUntilTheStoreHasKeptTheRecord) {
+  struct Case {
+    const char* name;
+    float keptAfter;   // seconds after the record's write that the store reports it kept; < 0 never
+    float shownAfter;  // seconds after the write that the panel shows
+  };
+  const float own = 1.0f + 1.75f;  // the end sequence's own delay before the panel
+  const Case cases[] = {{"kept at once", 0.0f, own},
+                        {"kept while the effects play", 2.0f, own},
+                        {"kept a second late", own + 1.0f, own + 1.0f},
+                        {"never kept", -1.0f, own + PlayScript::kRecordWaitLimit}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    Settings::Store().OpenInMemory();
+    MakeCube::FinalFlag = MakeCube::RunPathFlag = false;
+    bool pending = false;
+    Settings::Store().SetWritesPending([&] { return pending; });
+    MakeCube::FileTabDef0 = "#.#-/z";
+    PlayScript& play = Scene(-1, 0);
+    Step(2);
+    ToRun();
+    Seconds(7.0f);
+    for (int i = 0; i < 300 && (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f); ++i)
+      Step(1);
+    cube_->gameObject().SendMessage(BoardMessages::SeledObject, (*cube_->Cells)(1, 3, 1).Idx);
+    cube_->gameObject().SendMessage(BoardMessages::SeledObject, (*cube_->Cells)(3, 3, 1).Idx);
+    for (int i = 0; i < 120 && play.RunStep != PlayScript::RunStepStoreRecord; ++i) Step(1);
+    ASSERT_EQ(play.RunStep, PlayScript::RunStepStoreRecord);
+    pending = true;  // the write below starts the copy
+    Step(1);
+    ASSERT_EQ(Settings::GetInt("RecordCount-1_0"), 1);
+    const GameObject* panel = World::Get().Find("UiGroup/Canvas/FinalPanel").get();
+    int frames = 0;
+    while (!panel->activeSelf() && frames < 1200) {
+      if (c.keptAfter >= 0.0f && frames * kFrame >= c.keptAfter) pending = false;
+      Step(1);
+      ++frames;
+    }
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_NEAR(frames * kFrame, c.shownAfter, 0.05f);
+    EXPECT_EQ(TextAt("UiGroup/Canvas/FinalPanel/BestLine").rfind("New best! ", 0), 0u);
+    Settings::Store().SetWritesPending(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace ct
 

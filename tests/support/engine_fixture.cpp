@@ -22,6 +22,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
   Engine::Reset();
+  // A backend's facts, which Reset leaves.
+  Application::SetCanQuit(true);
+  Settings::Store().SetWritesPending(nullptr);
 }
 
 TempDir::TempDir() {

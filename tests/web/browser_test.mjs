@@ -9,10 +9,12 @@
 // the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and one that fails to arrive is told on the page while the game plays on.
-// Last, the game asked for antialiasing draws on a canvas of its own, not the page's made context.
+// Then the game asked for antialiasing draws on a canvas of its own, not the page's made context.
+// Last, what the page keeps across a reload and the browser's back (kept_game.mjs).
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
 import { browserName, finger, openSite } from './site.mjs';
+import { checkKeptGame } from './kept_game.mjs';
 
 const [site, out] = process.argv.slice(2);
 if (!site || !out) {
@@ -245,6 +247,7 @@ try {
   if (aaState.game !== 'running' || !aaState.asked || aaState.canvases !== 1 || !aaState.drawsOnIt || !aaState.antialias || aaState.width < 2)
     throw new Error('the game did not draw antialiased on a canvas of its own: ' + JSON.stringify(aaState));
   await aa.close();
+  await checkKeptGame({ browser, url, out, errors });
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
 } catch (e) {
