@@ -55,6 +55,9 @@ class QuickShowModernProc : public Component {
   void Awake() override;
   void Start() override;
   void OnGUI() override;
+  // Places the label for the screen and the slot's camera as they are now (at the start, for
+  // each level shown, and when the screen changes size).
+  void LayOut();
 
   void CreateLevel(int val);
   void RemoveCube(int val);

@@ -28,11 +28,22 @@ void QuickShowProc::Awake() {
   cells_.assign(kMaxTiles, glm::ivec3(0));
 }
 
-void QuickShowProc::Start() {
+void QuickShowProc::LayOut() {
   DevScale = static_cast<float>(Screen::width) / 720.0f;
   DevVScale = static_cast<float>(Screen::height) / 1280.0f;
-  smallFont.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
   smallFont.fontSize = static_cast<int>(DevScale * 28.0f);
+  const Camera* cam = gameObject().GetComponent<Camera>();
+  const GameObject* anchor = target.get();
+  if (cam && anchor) {
+    const Vec3 s = cam->WorldToScreenPoint(anchor->transform().position());
+    GuiLabelStartX = s.x - 150.0f * DevScale;
+    GuiLabelStartY = static_cast<float>(Screen::height) - s.y - 240.0f * DevVScale;
+  }
+}
+
+void QuickShowProc::Start() {
+  smallFont.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  LayOut();
   const std::string& own = gameObject().name();
   Sid = own.size() > 1 ? own[1] - 48 : 0;
   MjMastObj = World::Get().Find("MjMastObj" + std::to_string(Sid));
@@ -132,13 +143,7 @@ void QuickShowProc::ShowLevel(int val, std::string_view level) {
   RecordCount = i < LevelScriptShared::RecordCount.size() ? LevelScriptShared::RecordCount[i] : 0;
   RecordTime = i < LevelScriptShared::RecordTime.size() ? LevelScriptShared::RecordTime[i] : 0.0f;
   FinalTimeFormatted = PreviewTimeText(RecordTime);
-  const Camera* cam = gameObject().GetComponent<Camera>();
-  GameObject* anchor = target.get();
-  if (cam && anchor) {
-    const Vec3 s = cam->WorldToScreenPoint(anchor->transform().position());
-    GuiLabelStartX = s.x - 150.0f * DevScale;
-    GuiLabelStartY = static_cast<float>(Screen::height) - s.y - 240.0f * DevVScale;
-  }
+  LayOut();
   label_ = PreviewLabel(SelThemes + 1, Level1, RecordTime, RecordCount);
 }
 

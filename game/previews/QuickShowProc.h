@@ -48,6 +48,9 @@ class QuickShowProc : public Component {
   void Awake() override;
   void Start() override;
   void OnGUI() override;
+  // Places the label for the screen and the slot's camera as they are now (at the start, for
+  // each level shown, and when the screen changes size).
+  void LayOut();
 
   // ---- Messages ----
   void CreateLevel(int val);

@@ -170,6 +170,15 @@ int RunWindow(const WindowRun& run) {
     return status;
   }
   audio::InstallDefault(run.assetsRoot);
+  frames->OnScriptResize([win](int w, int h) {
+    // The window's size is in screen units, the script's in framebuffer pixels.
+    int ww, wh, fw, fh;
+    glfwGetWindowSize(win, &ww, &wh);
+    glfwGetFramebufferSize(win, &fw, &fh);
+    const double sx = fw > 0 ? static_cast<double>(ww) / fw : 1.0,
+                 sy = fh > 0 ? static_cast<double>(wh) / fh : 1.0;
+    glfwSetWindowSize(win, static_cast<int>(w * sx + 0.5), static_cast<int>(h * sy + 0.5));
+  });
 
   glfwSetCursorPosCallback(
       win, [](GLFWwindow* w, double x, double y) { Input::PointerMove(ToPixels(w, x, y)); });

@@ -34,6 +34,8 @@ class WindowFrames {
   bool failed() const;
   int frame() const;
   const WindowRun& run() const;
+  // How the backend resizes its window (framebuffer pixels) for a script's "resize" line.
+  void OnScriptResize(std::function<void(int width, int height)> resize);
 
  private:
   struct Impl;

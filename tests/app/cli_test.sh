@@ -636,5 +636,22 @@ done
 grep -qxF "Start0 0" "$data/quiet-level.log" && passes=$((passes + 1)) ||
   { echo "FAIL --verbose: no \"Start0 0\" in the level"; fails=$((fails + 1)); }
 
+# The UI dump after the last frame, headless, of a screen a script resized on the way: the
+# scene, the new screen, the language, and buttons placed on it.
+printf '# turned\n30 resize 960 540\n' >"$data/turn.txt"
+"$bin" --headless --scene Menu --width 540 --height 960 --frames 60 --input "$data/turn.txt" \
+  --dump-ui "$data/ui.json" --data-dir "$data/dump" --lang zh 2>/dev/null
+dump=$(cat "$data/ui.json" 2>/dev/null)
+for want in '{"scene":"Menu","screen":[960,540],"lang":"zh","elements":[' \
+  '"path":"MenuGroup/Canvas/MainMenu/PbStandard","kind":"button","rect":[' '"lang":"zh","sprite":"'; do
+  case "$dump" in
+  *"$want"*) passes=$((passes + 1)) ;;
+  *) echo "FAIL --dump-ui: no '$want' in: ${dump:0:300}"; fails=$((fails + 1)) ;;
+  esac
+done
+check "dump-ui needs frames" 2 '' -- "$bin" --headless --dump-ui "$data/ui2.json"
+check "dump-ui refuses a folder" 2 '' -- "$bin" --headless --frames 1 --dump-ui "$data"
+check "resize needs a size" 2 '' -- "$bin" --headless --frames 1 --input <(printf '3 resize 320\n')
+
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]
