@@ -17,8 +17,8 @@ class Relayout : public Component, public Registered<Relayout> {
   // Lays its part of the scene out for Screen::width x Screen::height.
   std::function<void()> apply;
 
-  // Engine side, once per frame: runs every Relayout (hidden ones too) when the screen's size differs from
-  // the one the last frame had. The first frame only takes note of the size.
+  // Engine side, once per frame: runs every Relayout (hidden ones too) when the screen's size
+  // differs from the one the last frame had. The first frame only takes note of the size.
   static void CheckScreen();
   static void Reset();
 };

@@ -64,7 +64,8 @@ std::string_view TextLanguage(std::string_view s) {
     }
     // A three-byte sequence: the CJK blocks lie in U+2E80..U+9FFF and U+F900..U+FAFF.
     if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
-      const unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+      const unsigned cp = ((c & 0x0Fu) << 12) |
+                          ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
                           (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
       if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF)) return "zh";
       i += 3;
@@ -136,23 +137,19 @@ std::string DumpUi(std::string_view scene, std::string_view lang) {
     if (l.text.empty() || l.style.textColor.a <= 0.01f) continue;
     const GameObject* owner = l.owner.get();
     // GUI rectangles are from the top left already.
-    auto round = [](float v) {
-      return static_cast<double>(static_cast<long>(v * 100.0f)) / 100.0;
-    };
-    elements.push_back({{"path", (owner ? PathOf(*owner) : std::string("GUI")) + "#label" +
-                                     std::to_string(i)},
-                        {"kind", "text"},
-                        {"rect",
-                         {round(l.rect.x), round(l.rect.y), round(l.rect.width),
-                          round(l.rect.height)}},
-                        {"text", l.text},
-                        {"lang", LanguageOf(l.text)},
-                        {"fontSize", l.style.fontSize}});
+    auto round = [](float v) { return static_cast<double>(static_cast<long>(v * 100.0f)) / 100.0; };
+    elements.push_back(
+        {{"path", (owner ? PathOf(*owner) : std::string("GUI")) + "#label" + std::to_string(i)},
+         {"kind", "text"},
+         {"rect", {round(l.rect.x), round(l.rect.y), round(l.rect.width), round(l.rect.height)}},
+         {"text", l.text},
+         {"lang", LanguageOf(l.text)},
+         {"fontSize", l.style.fontSize}});
   }
   nlohmann::ordered_json out = {{"scene", std::string(scene)},
-                        {"screen", {Screen::width, Screen::height}},
-                        {"lang", std::string(lang)},
-                        {"elements", std::move(elements)}};
+                                {"screen", {Screen::width, Screen::height}},
+                                {"lang", std::string(lang)},
+                                {"elements", std::move(elements)}};
   return out.dump() + "\n";
 }
 

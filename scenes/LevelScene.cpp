@@ -15,6 +15,7 @@
 #include "game/levelselect/LevelModernScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
+#include "game/previews/PreviewLook.h"
 #include "game/previews/QuickShowModernProc.h"
 #include "game/previews/QuickShowProc.h"
 #include "game/startup/BannerBand.h"
@@ -95,7 +96,9 @@ void SetSlotView(Camera& cam, const Family& f, const Rect& r) {
   cam.rect = {r.x / W, r.y / H, r.width / W, r.height / H};
   const float aspect = r.width / std::max(r.height, 1.0f);
   const float d = glm::length(f.eye);
-  const float labelRoom = 240.0f * H / 1280.0f - std::floor(W / 720.0f * 28.0f) - 6.0f;
+  // The label takes the top of the slot; the anchor sits about its middle.
+  const float labelRoom =
+      r.height / 2.0f - PreviewLabelRect(r, kPreviewLabelLetters, Screen::height).height;
   const float tanHalf = std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
                                  kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
   cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;

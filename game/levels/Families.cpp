@@ -7,11 +7,11 @@ namespace ct {
 namespace {
 
 const FamilyInfo kFamilies[] = {
-    {"classic", Scenes::Level, "RecordTime", "RecordCount", true, 4, "SC "},
-    {"innovate", Scenes::Level, "RecordTimeI", "RecordCountI", true, 4, "I "},
-    {"modern", Scenes::LevelModern, "RecordTimeM", "RecordCountM", true, 4, "SM "},
-    {"challenge", Scenes::LevelChallenge, "RecordTimeB_", nullptr, false, 20, "CH "},
-    {"random-tile", Scenes::LevelRand, "RecordTimeC", "RecordCountC", true, 9, "RT "},
+    {"classic", Scenes::Level, "RecordTime", "RecordCount", true, 4, "Classic "},
+    {"innovate", Scenes::Level, "RecordTimeI", "RecordCountI", true, 4, "Innovate "},
+    {"modern", Scenes::LevelModern, "RecordTimeM", "RecordCountM", true, 4, "Modern "},
+    {"challenge", Scenes::LevelChallenge, "RecordTimeB_", nullptr, false, 20, "Challenge "},
+    {"random-tile", Scenes::LevelRand, "RecordTimeC", "RecordCountC", true, 9, "Random "},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ struct FamilyInfo {
   const char* countKey;  // nullptr: no count is kept
   bool grouped;
   int levelsPerPage;
-  const char* hudPrefix;  // "SC " before "1-1"
+  const char* hudPrefix;  // "Classic " before "1-1"
 };
 
 const FamilyInfo& Info(Family family);

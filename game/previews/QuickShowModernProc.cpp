@@ -44,14 +44,15 @@ void QuickShowModernProc::Awake() {
 void QuickShowModernProc::LayOut() {
   DevScale = static_cast<float>(Screen::width) / 720.0f;
   DevVScale = static_cast<float>(Screen::height) / 1280.0f;
-  smallFont.fontSize = static_cast<int>(DevScale * 28.0f);
+  // In the slot's top left corner, sized for the slot: never above it, never over the stack.
   const Camera* cam = gameObject().GetComponent<Camera>();
-  const GameObject* anchor = target.get();
-  if (cam && anchor) {
-    const Vec3 s = cam->WorldToScreenPoint(anchor->transform().position());
-    GuiLabelStartX = s.x - 150.0f * DevScale;
-    GuiLabelStartY = static_cast<float>(Screen::height) - s.y - 240.0f * DevVScale;
-  }
+  if (!cam) return;
+  const Rect slot = cam->pixelRect();
+  smallFont.fontSize = PreviewLabelFont(slot, kPreviewLabelLetters);
+  const Rect r = PreviewLabelRect(slot, kPreviewLabelLetters, Screen::height);
+  GuiLabelStartX = r.x;
+  GuiLabelStartY = r.y;
+  labelSize_ = {r.width, r.height};
 }
 
 void QuickShowModernProc::Start() {
@@ -231,7 +232,8 @@ void QuickShowModernProc::RemoveCube(int /*val*/) {
 
 void QuickShowModernProc::OnGUI() {
   if (skin) GUI::skin = *skin;
-  if (Level1 > 0) GUI::Label({GuiLabelStartX, GuiLabelStartY, 30.0f, 10.0f}, label_, smallFont);
+  if (Level1 > 0)
+    GUI::Label({GuiLabelStartX, GuiLabelStartY, labelSize_.x, labelSize_.y}, label_, smallFont);
 }
 
 }  // namespace ct

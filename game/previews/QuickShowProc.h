@@ -38,6 +38,7 @@ class QuickShowProc : public Component {
   float DevScale = 1.0f, DevVScale = 1.0f;
   GUIStyle smallFont;
   float GuiLabelStartX = 0.0f, GuiLabelStartY = 0.0f;
+  Vec2 labelSize_{0.0f};  // of the label's rectangle, pixels
 
   static constexpr int kGrid = 20;
   static constexpr int kMaxTiles = 500;

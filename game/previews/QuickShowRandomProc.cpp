@@ -124,7 +124,7 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
   RecordCount =
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
   label_ = Info(Family::RandomTile).hudPrefix + std::to_string(Level1);
-  if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
+  if (RecordTime > 0.0f) label_ += "\nbest " + PreviewTimeText(RecordTime);
   LayOut();
 }
 
@@ -145,10 +145,8 @@ void QuickShowRandomProc::LayOut() {
     cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
   }
   // The label along the top of the slot's viewport, in GUI coordinates (top-left origin).
-  const float pad = 0.04f * r.width;
-  font_.fontSize = std::max(13, static_cast<int>(r.height * 0.09f));
-  labelAt_ = {r.x + pad, static_cast<float>(Screen::height) - (r.y + r.height) + pad * 0.5f,
-              r.width - 2.0f * pad, static_cast<float>(font_.fontSize) * 1.3f};
+  font_.fontSize = PreviewLabelFont(r, kRandomLabelLetters);
+  labelAt_ = PreviewLabelRect(r, kRandomLabelLetters, Screen::height);
 }
 
 void QuickShowRandomProc::RemoveCube(int /*val*/) {

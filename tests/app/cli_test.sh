@@ -571,7 +571,7 @@ import json, sys
 r = json.loads(sys.stdin.read())
 t = round(r["recordTime"] * 1000) // 1000
 ok = (r["cleared"] and r["page"] == 14 and r["recordCount"] == 1
-      and r["label"] == "Level:2-58 (%02d:%02d#1)" % (t // 60, t % 60))
+      and r["label"] == "Level 2-58\nbest %02d:%02d, 1 clear" % (t // 60, t % 60))
 sys.exit(0 if ok else 1)
 '; then
   echo "ok   bot level-page comes back to the page with the record"

@@ -329,7 +329,7 @@ TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
     EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
   // After the first frame: the panel is hidden, the level is named and the board was started.
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
-  EXPECT_EQ(play_->LevelObjText->text, "SC 1-1");
+  EXPECT_EQ(play_->LevelObjText->text, "Classic 1-1");
   EXPECT_EQ(MakeCube::CardDefAmount, 66);
 }
 

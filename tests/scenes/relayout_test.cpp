@@ -62,7 +62,8 @@ nlohmann::json Look() {
 // Elements by path (a path may hold several elements: kind and order tell them apart).
 std::map<std::string, std::vector<nlohmann::json>> ByPath(const nlohmann::json& list) {
   std::map<std::string, std::vector<nlohmann::json>> out;
-  for (const auto& e : list) out[e["path"].get<std::string>() + " " + e.value("kind", "")].push_back(e);
+  for (const auto& e : list)
+    out[e["path"].get<std::string>() + " " + e.value("kind", "")].push_back(e);
   return out;
 }
 
