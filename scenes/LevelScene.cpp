@@ -43,12 +43,11 @@ const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 
 struct Family {
   bool modern;
-  Vec3 eye;          // slot camera relative to its anchor (the previews place it there)
-  float radius;      // of the largest stack, world units, for the field of view
-  const char* name;  // title
+  Vec3 eye;      // slot camera relative to its anchor (the previews place it there)
+  float radius;  // of the largest stack, world units, for the field of view
 };
-constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f, "Classic"};
-constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f, "Modern"};
+constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f};
+constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f};
 
 // The two backdrops: "mainmenu0" for group 0, "mainmenu1" for the others.
 std::array<const char*, 2> Backdrops(bool modern, int style) {
@@ -168,10 +167,9 @@ void BuildPage(const Family& f) {
 void BuildPageCanvas(const Family& f, ObjectHandle canvas, ObjectHandle controller,
                      const LevelPageLayout& l) {
   const float u = l.unit;
-  const std::string title = std::string(f.modern                  ? "Modern"
-                                        : MenuScript::SelInnoVate ? "Innovate"
-                                                                  : f.name) +
-                            " " + std::to_string(MenuScript::SelThemes + 1);
+  const std::string title =
+      std::string(HudPrefix(MenuFamily(f.modern, MenuScript::SelInnoVate != 0))) +
+      std::to_string(MenuScript::SelThemes + 1);
   AddText(UiNode("TitleText", canvas, l.title), 64.0f * u, TextAnchor::MiddleCenter, kWhite).text =
       title;
   ObjectHandle pageText = UiNode("PageText", canvas, l.pageText);
@@ -218,7 +216,7 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
     l.random = Centred(rx, H - m - b / 2.0f, b, b);
     l.right = Centred(rx, mid + b * 0.7f, b, b);
     l.rightFast = Centred(rx, mid - b * 0.7f, b, b);
-    l.title = {col, H - top * 0.62f, W - 2.0f * col, top * 0.55f};
+    l.title = {col, H - top * 0.6f, W - 2.0f * col, top * 0.53f};
     l.pageText = {col, H - top, W - 2.0f * col, top * 0.4f};
     areaX = col;
     areaW = W - 2.0f * col;
@@ -237,8 +235,8 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
     l.rightFast = Centred(W / 2.0f + 2.0f * step, cy, b, b);
     const float ty = H - m - b / 2.0f;
     l.home = Centred(m + b / 2.0f, ty, b, b);
-    l.title = Centred(W / 2.0f, ty + b * 0.18f, W - 4.0f * (b + m), b * 0.6f);
-    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.4f);
+    l.title = Centred(W / 2.0f, ty + b * 0.2f, W - 4.0f * (b + m), b * 0.6f);
+    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.38f);
     areaY = bottom;
     areaH = H - bottom - top;
   }

@@ -105,7 +105,7 @@ void PlayScript::Start() {
                            : SelThemes0 == 0 ? 17.0f
                            : SelThemes0 == 1 ? 18.0f
                                              : 19.0f;
-  LevelName = Info(PlayFamily()).hudPrefix;
+  LevelName = HudPrefix(PlayFamily());
   if (!PageFamily()) LevelName += std::to_string(SelThemes0 + 1) + "-";
   LevelName += std::to_string(SelLevel0 + 1);
   ReadRecord(SelThemes0, SelLevel0);
@@ -746,8 +746,9 @@ void PlayScript::ShowFinalDialog() {
 }
 
 std::string PlayScript::FinalBestLine() const {
-  if (NewRecord) return "New best! " + RecordTimeFormatted;
-  if (RecordTime >= 5.0f) return "Best " + RecordTimeFormatted;
+  const bool zh = SpeaksChinese();
+  if (NewRecord) return (zh ? "新纪录！" : "New best! ") + RecordTimeFormatted;
+  if (RecordTime >= 5.0f) return (zh ? "最佳 " : "Best ") + RecordTimeFormatted;
   return {};  // a clear too quick to keep, on a level with no record
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/mesh_renderer.h"
+#include "game/levels/Families.h"
 
 namespace ct {
 
@@ -55,10 +56,14 @@ std::string PreviewTimeText(float seconds) {
 }
 
 std::string PreviewLabel(int group1, int level1, float recordTime, int recordCount) {
-  std::string s = "Level " + std::to_string(group1) + "-" + std::to_string(level1);
-  if (recordTime >= 5.0f)
-    s += "\nbest " + PreviewTimeText(recordTime) + ", " + std::to_string(recordCount) +
-         (recordCount == 1 ? " clear" : " clears");
+  const std::string level = std::to_string(group1) + "-" + std::to_string(level1);
+  const bool zh = SpeaksChinese();
+  std::string s = zh ? "第 " + level + " 关" : "Level " + level;
+  if (recordTime >= 5.0f) {
+    const std::string best = PreviewTimeText(recordTime), count = std::to_string(recordCount);
+    s += zh ? "\n最佳 " + best + "，通关 " + count + " 次"
+            : "\nbest " + best + ", " + count + (recordCount == 1 ? " clear" : " clears");
+  }
   return s;
 }
 

@@ -32,7 +32,7 @@ inline constexpr int kPreviewLabelLetters = 21, kRandomLabelLetters = 10;
 std::string PreviewTimeText(float seconds);
 
 // "Level G-N" (group and level from 1), then a second line "best mm:ss, C clears" when the best
-// time is 5 s or more.
+// time is 5 s or more; in Chinese "第 G-N 关" and "最佳 mm:ss，通关 C 次".
 std::string PreviewLabel(int group1, int level1, float recordTime, int recordCount);
 
 }  // namespace ct

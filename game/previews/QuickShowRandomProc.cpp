@@ -123,8 +123,9 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
       i < LevelRandScriptShared::RecordTime.size() ? LevelRandScriptShared::RecordTime[i] : 0.0f;
   RecordCount =
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
-  label_ = Info(Family::RandomTile).hudPrefix + std::to_string(Level1);
-  if (RecordTime > 0.0f) label_ += "\nbest " + PreviewTimeText(RecordTime);
+  label_ = HudPrefix(Family::RandomTile) + std::to_string(Level1);
+  if (RecordTime > 0.0f)
+    label_ += (SpeaksChinese() ? "\n最佳 " : "\nbest ") + PreviewTimeText(RecordTime);
   LayOut();
 }
 
