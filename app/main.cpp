@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
   app::PlayRun run;
   run.width = common.width;
   run.height = common.height;
+  // A script names its screen (taken as given above); without a size the window fits the screen.
+  run.sizeGiven = common.sizeGiven || (!inputFile.empty() && script.screen().has_value());
   run.fullscreen = fullscreen;
   run.headless = headless;
   run.frames = frames;

@@ -19,6 +19,7 @@ WindowRun WindowRunOf(const PlayRun& p) {
   WindowRun run;
   run.width = p.width;
   run.height = p.height;
+  run.sizeGiven = p.sizeGiven;
   run.fullscreen = p.fullscreen;
   run.headless = p.headless;
   run.frames = p.frames;

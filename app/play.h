@@ -15,6 +15,7 @@ namespace ct::app {
 
 struct PlayRun {
   int width = 540, height = 960;
+  bool sizeGiven = true;  // else the window may open smaller, to fit the screen
   bool fullscreen = false;
   bool headless = false;
   int frames = 0;  // 0: until closed

@@ -56,6 +56,12 @@ void CheckScreen(const WindowRun& run, int width, int height) {
 
 }  // namespace
 
+WindowSize FitToWorkArea(int w, int h, int workWidth, int workHeight) {
+  if (w <= 0 || h <= 0 || workWidth <= 0 || workHeight <= 0) return {w, h};
+  const double k = std::min({1.0, 0.9 * workWidth / w, 0.9 * workHeight / h});
+  return {std::max(16, static_cast<int>(w * k)), std::max(16, static_cast<int>(h * k))};
+}
+
 bool WindowFrames::Screenshot(Impl& m) {
   const std::string& path = m.run.screenshot;
   std::vector<uint8_t> px;
