@@ -490,7 +490,12 @@ void PlayScript::CheckMouse() {
     FreeLookCam::RotYVal = 0.0f;
     return;
   }
-  const float x = Input::GetAxis("Mouse X"), y = Input::GetAxis("Mouse Y");
+  // By the share of the screen the pointer crossed, not its pixels: a finger on a phone of three
+  // pixels a point turns the stack as far as the same stroke with a mouse does. 540 pixels across
+  // the screen's shorter side is the scale the turn speeds were set on.
+  const float perPixel =
+      540.0f / static_cast<float>(std::max(std::min(Screen::width, Screen::height), 1));
+  const float x = Input::GetAxis("Mouse X") * perPixel, y = Input::GetAxis("Mouse Y") * perPixel;
   if (std::abs(x) > MoveEnableVal && std::abs(x) < 7.5f) FreeLookCam::RotXVal = x * 1.25f;
   if (std::abs(y) > MoveEnableVal && std::abs(y) < 7.5f) FreeLookCam::RotYVal = y * 1.25f;
   MoveEnableVal = 0.1f;

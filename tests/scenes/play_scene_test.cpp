@@ -274,6 +274,41 @@ TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
   EXPECT_EQ(MakeCube::SeledCount, 0);
 }
 
+// The same stroke, as a share of the screen, turns the stack as far on a screen of one pixel a
+// point as on one of three (a phone): the turn follows the finger, not the device's pixels.
+TEST_F(OpenScene, ADragTurnsByTheShareOfTheScreenItCrossesAtAnyPixelRatio) {
+  float turned[2] = {0.0f, 0.0f};
+  for (int ratio : {1, 3}) {
+    SCOPED_TRACE("pixel ratio " + std::to_string(ratio));
+    TearDown();
+    SetUp();
+    Screen::width = 540 * ratio;
+    Screen::height = 960 * ratio;
+    Open();
+    UntilRun();
+    UntilPressesCount();
+    const FreeLookCam* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
+    const float still = look->lookAngle();
+    const float k = static_cast<float>(ratio);
+    Vec2 p{40.0f * k, static_cast<float>(Screen::height) / 2.0f};
+    ASSERT_EQ(HitAt(p), "");
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    for (int i = 0; i < 30; ++i) {  // 1.5 % of the width a frame
+      p.x += 8.0f * k;
+      StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
+    }
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
+    Frames(30);
+    turned[ratio == 1 ? 0 : 1] = look->lookAngle() - still;
+  }
+  EXPECT_GT(turned[0], 10.0f) << "the stroke turns the stack";
+  EXPECT_NEAR(turned[1], turned[0], 0.05f * turned[0])
+      << "three pixels a point turn it " << turned[1] << " degrees, one " << turned[0];
+}
+
 TEST_F(OpenScene, TheWheelBringsTheCameraNearerDownToItsFloor) {
   using Zoom = ProtectCameraFromWallClip;
   Open();
