@@ -249,6 +249,59 @@ TEST_F(OpenScene, TapsOnTheTwinsTheBotFindsClearThePair) {
       << "the HUD shows " << play_->TilesObjText->text;
 }
 
+// The twin tapped at once after the first tile, inside the controller's lock-out, is not lost:
+// it is taken as the lock-out ends and clears the pair.
+TEST_F(OpenScene, ATwinTappedInsideTheLockOutIsTakenWhenItEnds) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.pair);
+  Tap((*v.pair)[0]);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  ASSERT_FALSE(LookAtPlayScene().takesPresses) << "no lock-out after a tap";
+  Tap((*v.pair)[1]);  // two frames later: still locked out
+  EXPECT_EQ(MakeCube::CardAmount, 66) << "taken inside the lock-out";
+  for (int i = 0; i < 300 && MakeCube::CardAmount == 66; ++i) Frame();
+  EXPECT_EQ(MakeCube::CardAmount, 64) << "the kept tap cleared the pair";
+}
+
+// The selected tile tapped again, or a tap on empty space, lets the selection go; a drag from
+// empty space (to look for the twin) keeps it.
+TEST_F(OpenScene, TheSelectionGoesOnATapOfItOrOfEmptySpaceNotOnADrag) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.pair);
+  const Vec2 tile = (*v.pair)[0];
+  const Vec2 felt{40.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(felt), "");
+  Tap(tile);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  UntilPressesCount();
+  Tap(tile);
+  EXPECT_EQ(MakeCube::SeledCount, 0) << "the selected tile tapped again";
+  UntilPressesCount();
+  Tap(tile);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  UntilPressesCount();
+  Vec2 p = felt;
+  StepFrame(1.0f / 60.0f, [&] {
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+  });
+  for (int i = 0; i < 20; ++i) {
+    p.x += 6.0f;
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
+  }
+  StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
+  EXPECT_EQ(MakeCube::SeledCount, 1) << "a drag from empty space";
+  UntilPressesCount();
+  Tap(felt);
+  EXPECT_EQ(MakeCube::SeledCount, 0) << "a tap on empty space";
+}
+
 TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
   Open();
   UntilRun();
