@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   bool seeded = false;
   bool headless = false, fullscreen = false;
   int frames = 0;
-  std::string scene, inputFile, screenshot;
+  std::string scene, inputFile, screenshot, dumpUi;
   app.add_option_function<std::string>(
       "--data-dir",
       [&common](const std::string& dir) {
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
   app.add_option("--screenshot", screenshot,
                  "write the last frame as PNG (needs a window and --frames)");
+  app.add_option("--dump-ui", dumpUi,
+                 "after the last frame, write the visible UI as JSON to FILE (needs --frames)");
   PlaySelection level;
   bool levelGiven = false;
   auto pick = [&levelGiven](auto&&...) { levelGiven = true; };
@@ -157,6 +159,14 @@ int main(int argc, char** argv) {
   if (!screenshot.empty() && (headless || frames == 0)) {
     std::cerr << "cubetiles: --screenshot needs a window and --frames N (the headless runner draws "
                  "nothing)\n";
+    return 2;
+  }
+  if (!dumpUi.empty() && frames == 0) {
+    std::cerr << "cubetiles: --dump-ui needs --frames N (the UI is written after the last frame)\n";
+    return 2;
+  }
+  if (std::string why; !dumpUi.empty() && !app::CanWriteFile(dumpUi, &why)) {
+    std::cerr << "cubetiles: cannot write the UI dump " << dumpUi << ": " << why << "\n";
     return 2;
   }
   // Said before the window opens and the frames run, not after.
@@ -252,11 +262,14 @@ int main(int argc, char** argv) {
   app::PlayRun run;
   run.width = common.width;
   run.height = common.height;
+  // A script names its screen (taken as given above); without a size the window fits the screen.
+  run.sizeGiven = common.sizeGiven || (!inputFile.empty() && script.screen().has_value());
   run.fullscreen = fullscreen;
   run.headless = headless;
   run.frames = frames;
   run.input = inputFile.empty() ? nullptr : &script;
   run.screenshot = screenshot;
+  run.dumpUi = dumpUi;
   run.dataDir = common.dataDir.empty() ? DefaultDataDir().string() : common.dataDir;
   run.firstScene = firstScene;
   return app::Play(run);

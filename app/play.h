@@ -15,18 +15,23 @@ namespace ct::app {
 
 struct PlayRun {
   int width = 540, height = 960;
+  bool sizeGiven = true;  // else the window may open smaller, to fit the screen
   bool fullscreen = false;
   bool headless = false;
   int frames = 0;  // 0: until closed
   const InputScript* input = nullptr;
   std::string screenshot;
+  std::string dumpUi;   // after the last frame, the visible UI as JSON (engine/ui_dump.h)
   std::string dataDir;  // the settings folder
   // Opens the settings store and loads the first scene, once the runner is ready.
   std::function<void()> firstScene;
 };
 
-// The program's exit status.
+// The program's exit status: 1 also when the UI dump could not be written.
 int Play(const PlayRun& run);
+
+// Writes the UI dump of the frame just run to `path`; false with the reason in *why.
+bool WriteUiDump(const std::string& path, std::string* why);
 
 // The window run both window builds start from (app/play.cpp).
 WindowRun WindowRunOf(const PlayRun& run);

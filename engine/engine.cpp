@@ -13,6 +13,7 @@
 #include "engine/cursor.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
+#include "engine/layout.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/ui.h"
@@ -38,6 +39,8 @@ void Engine::Frame(float dt) {
   ++Time::frameCount;
 
   World& w = World::Get();
+  // A new screen size is laid out before anything of this frame looks at the screen.
+  Relayout::CheckScreen();
   w.RunStarts();
   // A modal panel takes the frame's input: the UI sees it, the game does not, also in the frame
   // whose release closed the panel (that tap was the panel's).
@@ -71,6 +74,7 @@ void Engine::Reset() {
   Time::Reset();
   Input::Reset();
   EventSystem::Reset();
+  Relayout::Reset();
   GUI::BeginPass();
   GUI::skin = GUISkin{};
   Audio::Reset();

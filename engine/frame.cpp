@@ -4,10 +4,10 @@
 
 namespace ct {
 
-void FeedScript(const InputScript* script, int frame) {
+void FeedScript(const InputScript* script, int frame, ScriptScreen* resize) {
   if (!script) return;
   int focus = -1;
-  script->Apply(frame, &focus);
+  script->Apply(frame, &focus, resize);
   if (focus >= 0) Application::SetFocus(focus == 1);
 }
 

@@ -14,6 +14,7 @@
 namespace ct {
 
 class InputScript;
+struct ScriptScreen;
 
 // One frame of `dt` seconds. `feed` puts this frame's input in: a window polls its events, the
 // headless runner replays its script, a bot presses the pointer.
@@ -30,7 +31,8 @@ inline void StepFrame(float dt) {
 }
 
 // The feed of a scripted run: the script's events of `frame` into Input, its focus events to
-// Application. A null script feeds nothing.
-void FeedScript(const InputScript* script, int frame);
+// Application, and a "resize" of that frame into *resize (left as it is without one) for the
+// runner to make. A null script feeds nothing.
+void FeedScript(const InputScript* script, int frame, ScriptScreen* resize = nullptr);
 
 }  // namespace ct

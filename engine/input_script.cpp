@@ -119,29 +119,35 @@ bool NoMoreWords(const std::vector<std::string>& w, size_t most, std::string* wh
   return false;
 }
 
-// "screen W H": the size the script was recorded on, whole pixels, said once.
-bool ParseScreen(InputScript& script, const std::vector<std::string>& w, std::string* why) {
+// A width and a height from word `from` on, whole pixels a screen may have; the words end there.
+bool ParseSize(const std::vector<std::string>& w, size_t from, const char* what, int size[2],
+               std::string* why) {
   const std::string range =
       std::to_string(kMinScreenSize) + " to " + std::to_string(kMaxScreenSize);
-  if (script.screen()) {
-    *why = "the screen is given twice";
-    return false;
-  }
-  int size[2] = {0, 0};
   for (size_t i = 0; i < 2; ++i) {
-    bool ok = i + 1 < w.size();
+    bool ok = from + i < w.size();
     if (ok) {
-      const std::string& word = w[i + 1];
+      const std::string& word = w[from + i];
       const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), size[i]);
       ok = ec == std::errc() && end == word.data() + word.size() && size[i] >= kMinScreenSize &&
            size[i] <= kMaxScreenSize;
     }
     if (!ok) {
-      *why = "screen needs a width and a height, whole pixels from " + range;
+      *why = std::string(what) + " needs a width and a height, whole pixels from " + range;
       return false;
     }
   }
-  if (!NoMoreWords(w, 3, why)) return false;
+  return NoMoreWords(w, from + 2, why);
+}
+
+// "screen W H": the size the script was recorded on, whole pixels, said once.
+bool ParseScreen(InputScript& script, const std::vector<std::string>& w, std::string* why) {
+  if (script.screen()) {
+    *why = "the screen is given twice";
+    return false;
+  }
+  int size[2] = {0, 0};
+  if (!ParseSize(w, 1, "screen", size, why)) return false;
   script.SetScreen({size[0], size[1]});
   return true;
 }
@@ -233,6 +239,12 @@ bool ParseLine(InputScript& script, const std::string& line, std::vector<InputEv
     if (w.size() < 4 || !ParsePhase(w[3], &e.phase))
       return fail("touch phase must be began, moved, stationary, ended or canceled");
     if (!num(4, &e.position.x) || !num(5, &e.position.y) || !NoMoreWords(w, 6, why)) return false;
+    out->push_back(e);
+  } else if (verb == "resize") {
+    int size[2] = {0, 0};
+    if (!ParseSize(w, 2, "resize", size, why)) return false;
+    e.type = InputEvent::Type::Resize;
+    e.position = {static_cast<float>(size[0]), static_cast<float>(size[1])};
     out->push_back(e);
   } else if (verb == "focus") {
     if (w.size() < 3 || (w[2] != "on" && w[2] != "off")) return fail("focus needs on or off");
@@ -359,15 +371,21 @@ int ApplyInputEvent(const InputEvent& e) {
       break;
     case InputEvent::Type::Focus:
       return e.on ? 1 : 0;
+    case InputEvent::Type::Resize:
+      break;  // the runner's: InputScript::Apply hands it over
   }
   return -1;
 }
 
-void InputScript::Apply(int frame, int* focus) const {
+void InputScript::Apply(int frame, int* focus, ScriptScreen* resize) const {
   if (focus) *focus = -1;
   auto lo = std::lower_bound(events_.begin(), events_.end(), frame,
                              [](const InputEvent& x, int f) { return x.frame < f; });
   for (auto it = lo; it != events_.end() && it->frame == frame; ++it) {
+    if (it->type == InputEvent::Type::Resize) {
+      if (resize) *resize = {static_cast<int>(it->position.x), static_cast<int>(it->position.y)};
+      continue;
+    }
     const int f = ApplyInputEvent(*it);
     if (f >= 0 && focus) *focus = f;
   }

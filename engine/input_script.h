@@ -15,10 +15,10 @@
 namespace ct {
 
 struct InputEvent {
-  enum class Type { Move, Down, Up, Wheel, KeyDown, KeyUp, Touch, Focus };
+  enum class Type { Move, Down, Up, Wheel, KeyDown, KeyUp, Touch, Focus, Resize };
   int frame = 0;
   Type type = Type::Move;
-  Vec2 position{0.0f};
+  Vec2 position{0.0f};  // Resize: the new width and height
   int button = 0;       // Down/Up; finger id for Touch
   float amount = 0.0f;  // Wheel notches
   KeyCode key = KeyCode::None;
@@ -56,8 +56,9 @@ class InputScript {
   bool Load(const std::string& path, std::string* error);
   void Add(const InputEvent& e);
   // Feeds the events of `frame` into Input (call after Input::BeginFrame()). Focus events are
-  // returned through *focus (-1 none, 0 lost, 1 gained).
-  void Apply(int frame, int* focus = nullptr) const;
+  // returned through *focus (-1 none, 0 lost, 1 gained), and a resize (the runner's to make)
+  // through *resize, left as it is when the frame has none.
+  void Apply(int frame, int* focus = nullptr, ScriptScreen* resize = nullptr) const;
   const std::vector<InputEvent>& events() const { return events_; }
   int LastFrame() const;
   // From the script's "screen W H" line; none when it has no such line.

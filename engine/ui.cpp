@@ -121,6 +121,7 @@ std::vector<GUI::LabelCommand>& Labels() {
   return l;
 }
 size_t g_labelCount = 0;
+ObjectHandle g_labelOwner;
 }  // namespace
 
 void GUI::Label(Rect position, std::string_view text) {
@@ -133,6 +134,10 @@ void GUI::Label(Rect position, std::string_view text, const GUIStyle& style) {
   l.rect = position;
   l.text.assign(text);
   l.style = style;
+  l.owner = g_labelOwner;
+}
+void GUI::SetOwner(ObjectHandle owner) {
+  g_labelOwner = owner;
 }
 std::span<const GUI::LabelCommand> GUI::Commands() {
   return {Labels().data(), g_labelCount};

@@ -140,14 +140,17 @@ class GUI {
     Rect rect;  // GUI coordinates: top-left origin, pixels
     std::string text;
     GUIStyle style;
+    ObjectHandle owner;  // the object whose OnGUI drew it
   };
   static inline GUISkin skin;
   static void Label(Rect position, std::string_view text);
   static void Label(Rect position, std::string_view text, const GUIStyle& style);
   // This pass's labels, in submission order.
   static std::span<const LabelCommand> Commands();
-  // Engine side: before the GUI pass.
+  // Engine side: before the GUI pass, and before each component's OnGUI (whose object the labels
+  // it draws belong to).
   static void BeginPass();
+  static void SetOwner(ObjectHandle owner);
 };
 
 }  // namespace ct

@@ -5,6 +5,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 
 namespace ct {
 
@@ -255,7 +256,11 @@ void World::RunLateUpdates() {
   ForEachLive(lateUpdates_, [](Component& c) { c.LateUpdate(); });
 }
 void World::RunGUI() {
-  ForEachLive(guis_, [](Component& c) { c.OnGUI(); });
+  ForEachLive(guis_, [](Component& c) {
+    GUI::SetOwner(c.gameObject().handle());
+    c.OnGUI();
+  });
+  GUI::SetOwner({});
 }
 void World::NotifyFocus(bool f) {
   ForEachLive(components_, [f](Component& c) { c.OnApplicationFocus(f); });

@@ -284,7 +284,39 @@ struct Font {
   Texture tex;
   stbtt_bakedchar chars[96];
   float ascent = 0, descent = 0;
+  // The Chinese characters the game writes, from fonts/game_zh.ttf: its own atlas, the code
+  // points it holds in ascending order and their glyphs, packed at the same size.
+  static constexpr int kZhAtlas = 1024;
+  Texture zhTex;
+  std::vector<uint32_t> zhCodes;
+  std::vector<stbtt_packedchar> zhChars;
 };
+
+// The code point of the UTF-8 sequence at s[*i], and *i moved past it; a broken sequence reads
+// as one byte of U+FFFD.
+uint32_t NextCodePoint(std::string_view s, size_t* i) {
+  const auto c = static_cast<unsigned char>(s[*i]);
+  if (c < 0x80) {
+    ++*i;
+    return c;
+  }
+  const int n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+  if (n == 0 || *i + static_cast<size_t>(n) >= s.size()) {
+    ++*i;
+    return 0xFFFD;
+  }
+  uint32_t cp = c & (0x3Fu >> n);
+  for (int k = 1; k <= n; ++k) {
+    const auto d = static_cast<unsigned char>(s[*i + static_cast<size_t>(k)]);
+    if ((d & 0xC0) != 0x80) {
+      ++*i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (d & 0x3Fu);
+  }
+  *i += static_cast<size_t>(n) + 1;
+  return cp;
+}
 
 // Each renderer's serial marks the textures it kept on materials and sprites (engine TextureRef),
 // so a second renderer (a new GL context) never uses the first one's.
@@ -565,7 +597,66 @@ struct Renderer::Impl {
       rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
     font.tex = Upload(Font::kAtlas, Font::kAtlas, rgba.data(), false);
     font.ok = true;
+    return LoadChineseFont();
+  }
+
+  // The Chinese characters, when their font is there; without it Chinese texts show no glyphs.
+  bool LoadChineseFont() {
+    const std::string path = root + "/fonts/game_zh.ttf";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;
+    std::vector<unsigned char> ttf;
+    unsigned char buf[1 << 14];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) ttf.insert(ttf.end(), buf, buf + n);
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    auto refuse = [&](const std::string& why) {
+      Log::Error("render: the font " + path + " cannot be used: " + why);
+      fontRefused = true;
+      return false;
+    };
+    std::string why;
+    if (readError) return refuse(std::string("cannot read it: ") + std::strerror(errno));
+    if (!CheckFontFile(ttf, &why)) return refuse(why);
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), 0)) return refuse("the font reader refuses it");
+    // The CJK blocks and the full-width forms: what the game's Chinese texts are written in.
+    std::vector<int> codes;
+    for (uint32_t c = 0x2000; c < 0x10000; ++c)
+      if (c >= 0x3000 || c < 0x2070)
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0)
+          codes.push_back(static_cast<int>(c));
+    if (codes.empty()) return true;
+    std::vector<unsigned char> alpha(Font::kZhAtlas * Font::kZhAtlas);
+    std::vector<stbtt_packedchar> chars(codes.size());
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), Font::kZhAtlas, Font::kZhAtlas, 0, 1, nullptr))
+      return refuse("its characters do not fit the atlas");
+    stbtt_pack_range range{};
+    // By the em, not the line: a CJK font's lines are far taller than its characters, which
+    // would come out smaller than the Latin letters beside them.
+    range.font_size = STBTT_POINT_SIZE(0.9f * Font::kBakeSize);
+    range.array_of_unicode_codepoints = codes.data();
+    range.num_chars = static_cast<int>(codes.size());
+    range.chardata_for_range = chars.data();
+    const int packed = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+    stbtt_PackEnd(&pc);
+    if (!packed) return refuse("its characters do not fit the atlas");
+    std::vector<uint8_t> rgba(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i)
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    font.zhTex = Upload(Font::kZhAtlas, Font::kZhAtlas, rgba.data(), false);
+    font.zhCodes.assign(codes.begin(), codes.end());
+    font.zhChars = std::move(chars);
     return true;
+  }
+
+  // The packed glyph of a Chinese character, or null when the font has none.
+  const stbtt_packedchar* ZhGlyph(uint32_t cp) const {
+    const auto it = std::lower_bound(font.zhCodes.begin(), font.zhCodes.end(), cp);
+    if (it == font.zhCodes.end() || *it != cp) return nullptr;
+    return &font.zhChars[static_cast<size_t>(it - font.zhCodes.begin())];
   }
 
   // ---- 3D ----
@@ -951,8 +1042,13 @@ struct Renderer::Impl {
 
   float TextWidth(std::string_view s, float scale) const {
     float w = 0;
-    for (unsigned char ch : s)
-      if (ch >= 32 && ch < 128) w += font.chars[ch - 32].xadvance * scale;
+    for (size_t i = 0; i < s.size();) {
+      const uint32_t cp = NextCodePoint(s, &i);
+      if (cp >= 32 && cp < 128)
+        w += font.chars[cp - 32].xadvance * scale;
+      else if (const stbtt_packedchar* g = ZhGlyph(cp))
+        w += g->xadvance * scale;
+    }
     return w;
   }
 
@@ -978,8 +1074,23 @@ struct Renderer::Impl {
       float w = TextWidth(line, scale);
       float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
       float baseline = top - static_cast<float>(li) * lineH - font.ascent * scale;
-      for (unsigned char ch : line) {
-        if (ch < 32 || ch >= 128) continue;
+      for (size_t i = 0; i < line.size();) {
+        const uint32_t ch = NextCodePoint(line, &i);
+        if (ch >= 128) {
+          const stbtt_packedchar* g = ZhGlyph(ch);
+          if (!g) continue;
+          constexpr float inv = 1.0f / Font::kZhAtlas;
+          // Packed glyphs give their box from the pen position, y down from the baseline.
+          const float gx = x + g->xoff * scale, gyTop = baseline - g->yoff * scale;
+          const float gw = (g->xoff2 - g->xoff) * scale, gh = (g->yoff2 - g->yoff) * scale;
+          UiQuad(font.zhTex.id, true, tex, alpha,
+                 {Vec4(gx, gyTop - gh, gw, gh),
+                  Vec4(g->x0 * inv, g->y0 * inv, (g->x1 - g->x0) * inv, (g->y1 - g->y0) * inv),
+                  color});
+          x += g->xadvance * scale;
+          continue;
+        }
+        if (ch < 32) continue;
         const stbtt_bakedchar& b = font.chars[ch - 32];
         float gw = static_cast<float>(b.x1 - b.x0) * scale,
               gh = static_cast<float>(b.y1 - b.y0) * scale;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/layout.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/levelselect/LevelRandScript.h"
@@ -36,21 +37,32 @@ constexpr float kStackRadius = 6.4f;
 
 }  // namespace
 
-ObjectHandle AddWorldPageCamera(const PageBox& box) {
+namespace {
+// The page camera's viewport (the screen above the banner band) and size for the screen.
+void FramePage(Camera& cam, const PageBox& box) {
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
   // A banner may lie along the bottom: the page is drawn above its band.
   const float band =
       std::min(static_cast<float>(BannerBandHeight(Screen::width, Screen::height)), H * 0.5f);
+  cam.rect = {0.0f, band / H, 1.0f, 1.0f - band / H};
+  const float aspect = W / std::max(H - band, 1.0f);
+  cam.orthographicSize = std::max(0.5f * (box.top - box.bottom) + kMargin,
+                                  (box.halfWidth + kMargin) / std::max(aspect, 0.01f));
+}
+}  // namespace
+
+ObjectHandle AddWorldPageCamera(const PageBox& box) {
   ObjectHandle o = World::Get().Create("Main Camera");
   o->SetTag("MainCamera");
   o->transform().SetPosition({0.0f, 0.5f * (box.top + box.bottom), kCameraZ});
   auto& cam = o->AddComponent<Camera>();
   cam.orthographic = true;
-  cam.rect = {0.0f, band / H, 1.0f, 1.0f - band / H};
-  const float aspect = W / std::max(H - band, 1.0f);
-  cam.orthographicSize = std::max(0.5f * (box.top - box.bottom) + kMargin,
-                                  (box.halfWidth + kMargin) / std::max(aspect, 0.01f));
+  FramePage(cam, box);
+  o->AddComponent<Relayout>().apply = [o, box] {
+    if (GameObject* c = o.get())
+      if (auto* page = c->GetComponent<Camera>()) FramePage(*page, box);
+  };
   cam.nearClipPlane = 1.0f;
   cam.farClipPlane = 30.0f;
   cam.depth = 0.0f;
@@ -74,10 +86,24 @@ const char* RandBackdrop(int style) {
 
 // The nine slot cameras, each drawing its preview's layer in the viewport that the page's camera
 // gives the slot's world rectangle.
-void BuildSlots(const Camera& page, const LevelRandScript& layout) {
-  World& w = World::Get();
+// Slot s's viewport, where the page camera shows the slot's world rectangle, and its view: the
+// largest stack across the slot's narrower side, with room above it for the label.
+void SetSlotView(Camera& cam, const Camera& page, const LevelRandScript& layout, int s) {
   const float W = static_cast<float>(std::max(Screen::width, 1)),
               H = static_cast<float>(std::max(Screen::height, 1));
+  const Vec2 c = layout.LCamPos[static_cast<size_t>(s)];
+  const Vec3 lo = page.WorldToScreenPoint(
+      {c.x - layout.LCamWidth2, c.y - layout.LCamHeight2, LevelRandScript::kLeftAt.z});
+  const Vec3 hi = page.WorldToScreenPoint(
+      {c.x + layout.LCamWidth2, c.y + layout.LCamHeight2, LevelRandScript::kLeftAt.z});
+  cam.rect = {lo.x / W, lo.y / H, (hi.x - lo.x) / W, (hi.y - lo.y) / H};
+  const float aspect = (hi.x - lo.x) / std::max(hi.y - lo.y, 1.0f);
+  const float tanHalf = kStackRadius / glm::length(kEye) * std::max(1.0f, 1.0f / aspect) * 1.12f;
+  cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+}
+
+void BuildSlots(const Camera& page, const LevelRandScript& layout) {
+  World& w = World::Get();
   ObjectHandle rig = AddPreviewRig(kTurnSpeed);
   const Vec4 card = PreviewCardColour(false, MenuScript::SelStyle);
   for (int s = 0; s < 9; ++s) {
@@ -87,19 +113,9 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
     anchor->transform().SetPosition(at);
     anchor->SetLayer(layer);
 
-    const Vec2 c = layout.LCamPos[static_cast<size_t>(s)];
-    const Vec3 lo = page.WorldToScreenPoint(
-        {c.x - layout.LCamWidth2, c.y - layout.LCamHeight2, LevelRandScript::kLeftAt.z});
-    const Vec3 hi = page.WorldToScreenPoint(
-        {c.x + layout.LCamWidth2, c.y + layout.LCamHeight2, LevelRandScript::kLeftAt.z});
     GameObject& camObj = AddSlotCamera(rig, "L" + std::to_string(layer) + " Camera", at + kEye, at,
-                                       {lo.x / W, lo.y / H, (hi.x - lo.x) / W, (hi.y - lo.y) / H},
-                                       layer, card, 1.0f + static_cast<float>(s));
-    auto& cam = *camObj.GetComponent<Camera>();
-    // The largest stack across the slot's narrower side, with room above it for the label.
-    const float aspect = (hi.x - lo.x) / std::max(hi.y - lo.y, 1.0f);
-    const float tanHalf = kStackRadius / glm::length(kEye) * std::max(1.0f, 1.0f / aspect) * 1.12f;
-    cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+                                       {}, layer, card, 1.0f + static_cast<float>(s));
+    SetSlotView(*camObj.GetComponent<Camera>(), page, layout, s);
     auto& preview = camObj.AddComponent<QuickShowRandomProc>();
     preview.target = anchor;
     preview.layer = layer;
@@ -117,6 +133,18 @@ void BuildLevelRand() {
   ObjectHandle controller = w.Create("PageController");
   auto& page = controller->AddComponent<LevelRandScript>();
   BuildSlots(*camera->GetComponent<Camera>(), page);
+  // After the page camera's own (made first): the slots follow where it shows them.
+  controller->AddComponent<Relayout>().apply = [camera, controller] {
+    GameObject* c = controller.get();
+    const auto* layout = c ? c->GetComponent<LevelRandScript>() : nullptr;
+    const Camera* pageCam = camera ? camera->GetComponent<Camera>() : nullptr;
+    if (!layout || !pageCam) return;
+    for (int s = 0; s < 9; ++s)
+      if (GameObject* o = World::Get().Find("L" + std::to_string(s + 1) + " Camera").get()) {
+        if (auto* cam = o->GetComponent<Camera>()) SetSlotView(*cam, *pageCam, *layout, s);
+        if (auto* preview = o->GetComponent<QuickShowRandomProc>()) preview->LayOut();
+      }
+  };
 }
 
 }  // namespace ct

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/layout.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/ui_nodes.h"
@@ -14,6 +15,7 @@
 #include "game/levelselect/LevelModernScript.h"
 #include "game/levelselect/LevelScript.h"
 #include "game/menu/MenuScript.h"
+#include "game/previews/PreviewLook.h"
 #include "game/previews/QuickShowModernProc.h"
 #include "game/previews/QuickShowProc.h"
 #include "game/startup/BannerBand.h"
@@ -41,12 +43,11 @@ const Vec4 kWhite{1.0f, 0.98f, 0.94f, 1.0f};
 
 struct Family {
   bool modern;
-  Vec3 eye;          // slot camera relative to its anchor (the previews place it there)
-  float radius;      // of the largest stack, world units, for the field of view
-  const char* name;  // title
+  Vec3 eye;      // slot camera relative to its anchor (the previews place it there)
+  float radius;  // of the largest stack, world units, for the field of view
 };
-constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f, "Classic"};
-constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f, "Modern"};
+constexpr Family kClassic{false, {0.0f, 19.0f, -30.0f}, 6.2f};
+constexpr Family kModern{true, {0.0f, 8.0f, 10.0f}, 6.6f};
 
 // The two backdrops: "mainmenu0" for group 0, "mainmenu1" for the others.
 std::array<const char*, 2> Backdrops(bool modern, int style) {
@@ -85,11 +86,26 @@ void BuildBackdrop(bool modern) {
                        kBackdropAt, kBackdropHalfHeight, 0);
 }
 
+// A slot camera's viewport (the slot r, screen pixels) and its view: wide enough for the largest
+// stack across the slot's narrower side, and small enough that the tallest stack stays under its
+// label, which sits a fixed number of pixels above the anchor (the previews place it so).
+void SetSlotView(Camera& cam, const Family& f, const Rect& r) {
+  const float W = static_cast<float>(std::max(Screen::width, 1)),
+              H = static_cast<float>(std::max(Screen::height, 1));
+  cam.rect = {r.x / W, r.y / H, r.width / W, r.height / H};
+  const float aspect = r.width / std::max(r.height, 1.0f);
+  const float d = glm::length(f.eye);
+  // The label takes the top of the slot; the anchor sits about its middle.
+  const float labelRoom =
+      r.height / 2.0f - PreviewLabelRect(r, kPreviewLabelLetters, Screen::height).height;
+  const float tanHalf = std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
+                                 kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
+  cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+}
+
 template <class Preview>
 void BuildSlots(const Family& f, const LevelPageLayout& l) {
   World& w = World::Get();
-  const float W = static_cast<float>(std::max(Screen::width, 1)),
-              H = static_cast<float>(std::max(Screen::height, 1));
   ObjectHandle rig = AddPreviewRig(kTurnSpeed);
   const Vec4 card = PreviewCardColour(f.modern, MenuScript::SelStyle);
   for (int s = 0; s < 4; ++s) {
@@ -103,20 +119,10 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
     stack->SetLayer(layer);
 
     const Rect& r = l.slots[static_cast<size_t>(s)];
-    GameObject& camObj = AddSlotCamera(
-        rig, "L" + std::to_string(layer) + " Camera", at + f.eye, at + Vec3(0.0f, 0.8f, 0.0f),
-        {r.x / W, r.y / H, r.width / W, r.height / H}, layer, card, static_cast<float>(s));
-    auto& cam = *camObj.GetComponent<Camera>();
-    // Wide enough for the largest stack across the slot's narrower side, and small enough that
-    // the tallest stack stays under its label, which sits a fixed number of pixels above the
-    // anchor (the previews place it so).
-    const float aspect = r.width / std::max(r.height, 1.0f);
-    const float d = glm::length(f.eye);
-    const float labelRoom = 240.0f * H / 1280.0f - std::floor(W / 720.0f * 28.0f) - 6.0f;
-    const float tanHalf =
-        std::max(f.radius / d * std::max(1.0f, 1.0f / aspect),
-                 kTallestRise / d * r.height / (2.0f * std::max(labelRoom, 1.0f)));
-    cam.fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
+    GameObject& camObj =
+        AddSlotCamera(rig, "L" + std::to_string(layer) + " Camera", at + f.eye,
+                      at + Vec3(0.0f, 0.8f, 0.0f), {}, layer, card, static_cast<float>(s));
+    SetSlotView(*camObj.GetComponent<Camera>(), f, r);
     auto& preview = camObj.AddComponent<Preview>();
     preview.target = anchor;
     preview.skin = &PreviewLabelSkin();
@@ -124,26 +130,46 @@ void BuildSlots(const Family& f, const LevelPageLayout& l) {
   AddBoardLights();
 }
 
-template <class Page>
+void BuildPageCanvas(const Family& f, ObjectHandle canvas, ObjectHandle controller,
+                     const LevelPageLayout& l);
+
+template <class Page, class Preview>
 void BuildPage(const Family& f) {
   const LevelPageLayout l = ComputeLevelPageLayout(Screen::width, Screen::height);
   World& w = World::Get();
   BuildBackdrop(f.modern);
-  if (f.modern)
-    BuildSlots<QuickShowModernProc>(f, l);
-  else
-    BuildSlots<QuickShowProc>(f, l);
+  BuildSlots<Preview>(f, l);
 
   ObjectHandle controller = w.Create("PageController");
   controller->AddComponent<Page>();
 
-  const float u = l.unit;
   ObjectHandle canvas = w.Create("Canvas", w.Create("UiGroup"));
   canvas->AddComponent<Canvas>();
-  const std::string title = std::string(f.modern                  ? "Modern"
-                                        : MenuScript::SelInnoVate ? "Innovate"
-                                                                  : f.name) +
-                            " " + std::to_string(MenuScript::SelThemes + 1);
+  BuildPageCanvas(f, canvas, controller, l);
+  canvas->AddComponent<Relayout>().apply = [f, canvas, controller] {
+    const LevelPageLayout now = ComputeLevelPageLayout(Screen::width, Screen::height);
+    if (GameObject* c = canvas.get())
+      RelayoutFrom(*c, [&](ObjectHandle root) { BuildPageCanvas(f, root, controller, now); });
+    World& world = World::Get();
+    for (int s = 0; s < 4; ++s)
+      if (GameObject* o = world.Find("L" + std::to_string(s + 1) + " Camera").get()) {
+        if (auto* cam = o->GetComponent<Camera>())
+          SetSlotView(*cam, f, now.slots[static_cast<size_t>(s)]);
+        if (auto* preview = o->GetComponent<Preview>()) preview->LayOut();
+      }
+    if (GameObject* c = controller.get())
+      if (auto* page = c->GetComponent<LevelPage>()) page->TakeSlotRects();
+  };
+}
+
+// The title, the page number and the buttons on the canvas, laid out by l: at the build and
+// again, into a scratch tree whose geometry goes onto the live one, when the screen changes size.
+void BuildPageCanvas(const Family& f, ObjectHandle canvas, ObjectHandle controller,
+                     const LevelPageLayout& l) {
+  const float u = l.unit;
+  const std::string title =
+      std::string(HudPrefix(MenuFamily(f.modern, MenuScript::SelInnoVate != 0))) +
+      std::to_string(MenuScript::SelThemes + 1);
   AddText(UiNode("TitleText", canvas, l.title), 64.0f * u, TextAnchor::MiddleCenter, kWhite).text =
       title;
   ObjectHandle pageText = UiNode("PageText", canvas, l.pageText);
@@ -190,7 +216,7 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
     l.random = Centred(rx, H - m - b / 2.0f, b, b);
     l.right = Centred(rx, mid + b * 0.7f, b, b);
     l.rightFast = Centred(rx, mid - b * 0.7f, b, b);
-    l.title = {col, H - top * 0.62f, W - 2.0f * col, top * 0.55f};
+    l.title = {col, H - top * 0.6f, W - 2.0f * col, top * 0.53f};
     l.pageText = {col, H - top, W - 2.0f * col, top * 0.4f};
     areaX = col;
     areaW = W - 2.0f * col;
@@ -209,8 +235,8 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
     l.rightFast = Centred(W / 2.0f + 2.0f * step, cy, b, b);
     const float ty = H - m - b / 2.0f;
     l.home = Centred(m + b / 2.0f, ty, b, b);
-    l.title = Centred(W / 2.0f, ty + b * 0.18f, W - 4.0f * (b + m), b * 0.6f);
-    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.4f);
+    l.title = Centred(W / 2.0f, ty + b * 0.2f, W - 4.0f * (b + m), b * 0.6f);
+    l.pageText = Centred(W / 2.0f, ty - b * 0.3f, W - 4.0f * (b + m), b * 0.38f);
     areaY = bottom;
     areaH = H - bottom - top;
   }
@@ -224,11 +250,11 @@ LevelPageLayout ComputeLevelPageLayout(int width, int height) {
 }
 
 void BuildLevel() {
-  BuildPage<LevelScript>(kClassic);
+  BuildPage<LevelScript, QuickShowProc>(kClassic);
 }
 
 void BuildLevelModern() {
-  BuildPage<LevelModernScript>(kModern);
+  BuildPage<LevelModernScript, QuickShowModernProc>(kModern);
 }
 
 bool SelectLevelPage(const PageSelection& s, std::string* error) {

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/layout.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/ui_nodes.h"
@@ -208,9 +209,8 @@ Text& TextLike(ObjectHandle panel, const char* name, const Text& like, const Rec
 
 void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
                    ObjectHandle controller) {
-  World& w = World::Get();
-  GameObject* tiles = w.Find("UiGroup/Canvas/MenuPanel/TilesText").get();
-  GameObject* best = w.Find("UiGroup/Canvas/MenuPanel/BestText").get();
+  GameObject* tiles = panel->transform().Find("TilesText").get();
+  GameObject* best = panel->transform().Find("BestText").get();
   if (!tiles || !best) return;
   const Text& tilesText = *tiles->GetComponent<Text>();
   const Text& bestText = *best->GetComponent<Text>();
@@ -253,12 +253,11 @@ void AddHudFigures(const PlayLayout& l, ObjectHandle panel, ObjectHandle fin,
                         controller, [](PlayScript& p) { p.OnButtonShowFree(); });
 }
 
-void BuildHud(const PlayLayout& l, ObjectHandle controller) {
-  World& w = World::Get();
+// The HUD and the final panel on the canvas, laid out by l: at the build and again, into a scratch
+// tree whose geometry goes onto the live one, whenever the screen changes size.
+void BuildHudCanvas(ObjectHandle canvas, const PlayLayout& l, ObjectHandle controller) {
   const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
   const float u = l.unit;
-  ObjectHandle canvas = w.Create("Canvas", w.Create("UiGroup"));
-  canvas->AddComponent<Canvas>();
   ObjectHandle panel = UiNode("MenuPanel", canvas, {0.0f, 0.0f, W, H});
 
   AddImage(UiNode("BottomImage", panel, l.bottom), "PlayMenu/play_bottom", false);
@@ -344,6 +343,20 @@ void BuildHud(const PlayLayout& l, ObjectHandle controller) {
   AddButton<PlayScript>("PbMenuGoOn", menu, l.menuGoOn, goOn.c_str(), controller,
                         [](PlayScript& p) { p.OnButtonGoOn(); });
   menu->SetActive(false);
+}
+
+void BuildHud(const PlayLayout& l, ObjectHandle controller) {
+  World& w = World::Get();
+  ObjectHandle canvas = w.Create("Canvas", w.Create("UiGroup"));
+  canvas->AddComponent<Canvas>();
+  BuildHudCanvas(canvas, l, controller);
+  canvas->AddComponent<Relayout>().apply = [canvas, controller] {
+    const PlayLayout now = ComputePlayLayout(Screen::width, Screen::height);
+    if (GameObject* c = canvas.get())
+      RelayoutFrom(*c, [&](ObjectHandle root) { BuildHudCanvas(root, now, controller); });
+    if (GameObject* rig = World::Get().Find("CameraRig").get())
+      if (auto* view = rig->GetComponent<PlayViewStart>()) view->Reframe(now.band, now.fieldOfView);
+  };
 }
 
 }  // namespace

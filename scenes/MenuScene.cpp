@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/layout.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/ui_nodes.h"
@@ -118,6 +119,13 @@ const char* Lang(const char* en, const char* zh) {
   return StartScript::LangZhFlag ? zh : en;
 }
 
+// A screen rectangle as a camera's viewport (fractions of the screen).
+Rect ViewportOf(const Rect& r) {
+  const float W = static_cast<float>(std::max(Screen::width, 1)),
+              H = static_cast<float>(std::max(Screen::height, 1));
+  return {r.x / W, r.y / H, r.width / W, r.height / H};
+}
+
 void BuildBackdrop() {
   AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, kBackdropLayer, {0.03f, 0.10f, 0.14f, 1.0f});
   AddBackdropPicture("menu_bg", "Menu/menu_bg", kBackdropAt, kBackdropHalfHeight, kBackdropLayer);
@@ -133,9 +141,7 @@ void BuildView(const MenuLayout& l) {
   cam->transform().SetPosition(kViewOffset);
   cam->transform().LookAt({0.0f, 0.0f, 0.0f});
   auto& c = cam->AddComponent<Camera>();
-  const float W = static_cast<float>(std::max(Screen::width, 1)),
-              H = static_cast<float>(std::max(Screen::height, 1));
-  c.rect = {l.view.x / W, l.view.y / H, l.view.width / W, l.view.height / H};
+  c.rect = ViewportOf(l.view);
   c.fieldOfView = 36.0f;  // the stack fills most of the open middle
   c.farClipPlane = 100.0f;
   c.clearFlags = Camera::ClearFlags::Depth;  // over the backdrop
@@ -352,19 +358,14 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
   return l;
 }
 
-void BuildMenu() {
-  // A level left unfinished is offered first.
-  const std::optional<KeptGame> kept = KeptGame::Load();
-  const MenuLayout l = ComputeMenuLayout(Screen::width, Screen::height, kept.has_value());
+namespace {
+// Everything on the menu's canvas, laid out by l: at the build and again, into a scratch tree
+// whose geometry goes onto the live one, whenever the screen changes size. `kept` is the level
+// left unfinished, which the menu offers first.
+void BuildMenuCanvas(ObjectHandle canvas, ObjectHandle menu, const MenuLayout& l,
+                     const std::optional<KeptGame>& kept) {
   const int zh = StartScript::LangZhFlag ? 1 : 0;
   World& w = World::Get();
-  BuildBackdrop();
-  BuildView(l);
-
-  ObjectHandle menu = w.Create("MenuGroup");
-  menu->AddComponent<MenuScript>();
-  ObjectHandle canvas = w.Create("Canvas", menu);
-  canvas->AddComponent<Canvas>();
 
   // The English pictures stand by default; the menu puts in the Chinese title and help page.
   AddImage(UiNode("title", canvas, l.title), "Menu/title_en", false);
@@ -446,6 +447,29 @@ void BuildMenu() {
              [](MenuScript& m) { m.OnButtonRewardYes(); });
   MenuButton("PbNo", reward, l.rewardNo, "Menu/pb_reward_no", menu,
              [](MenuScript& m) { m.OnButtonRewardNo(); });
+}
+}  // namespace
+
+void BuildMenu() {
+  // A level left unfinished is offered first.
+  const std::optional<KeptGame> kept = KeptGame::Load();
+  const MenuLayout l = ComputeMenuLayout(Screen::width, Screen::height, kept.has_value());
+  World& w = World::Get();
+  BuildBackdrop();
+  BuildView(l);
+
+  ObjectHandle menu = w.Create("MenuGroup");
+  menu->AddComponent<MenuScript>();
+  ObjectHandle canvas = w.Create("Canvas", menu);
+  canvas->AddComponent<Canvas>();
+  BuildMenuCanvas(canvas, menu, l, kept);
+  menu->AddComponent<Relayout>().apply = [canvas, menu, kept] {
+    const MenuLayout now = ComputeMenuLayout(Screen::width, Screen::height, kept.has_value());
+    if (GameObject* c = canvas.get())
+      RelayoutFrom(*c, [&](ObjectHandle root) { BuildMenuCanvas(root, menu, now, kept); });
+    if (GameObject* view = World::Get().Find("Main Camera").get())
+      if (auto* cam = view->GetComponent<Camera>()) cam->rect = ViewportOf(now.view);
+  };
 }
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/layout.h"
 #include "engine/resources.h"
 #include "engine/ui.h"
 #include "engine/ui_nodes.h"
@@ -92,18 +93,10 @@ MenuSubLayout ComputeMenuSubLayout(int width, int height) {
   return l;
 }
 
-void BuildMenuSub() {
-  World& w = World::Get();
-  const MenuSubLayout l = ComputeMenuSubLayout(Screen::width, Screen::height);
-  ObjectHandle cam = w.Create("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->AddComponent<Camera>().backgroundColor = {0.05f, 0.16f, 0.13f, 1.0f};
-
-  ObjectHandle controller = w.Create("MenuSub");
-  controller->AddComponent<MenuSubScript>();
-
-  ObjectHandle canvas = w.Create("Canvas");
-  canvas->AddComponent<Canvas>();
+namespace {
+// The sub-menu's canvas, laid out by l: at the build and again, into a scratch tree whose geometry
+// goes onto the live one, when the screen changes size.
+void BuildMenuSubCanvas(ObjectHandle canvas, ObjectHandle controller, const MenuSubLayout& l) {
   AddImage(UiNode("Backdrop", canvas, l.backdrop), "Menu/menu_bg", false);
   AddImage(UiNode("title_en", canvas, l.title), "MenuSub/title_en", false);
   AddImage(UiNode("title_zh", canvas, l.title), "MenuSub/title_zh", false);
@@ -123,6 +116,27 @@ void BuildMenuSub() {
                              [i](MenuSubScript& s) { s.OnGotoLevel(i); });
   AddButton<MenuSubScript>("PbExit", canvas, l.exit, "Menu/pb_return", controller,
                            [](MenuSubScript& s) { s.OnGotoExit(); });
+}
+}  // namespace
+
+void BuildMenuSub() {
+  World& w = World::Get();
+  const MenuSubLayout l = ComputeMenuSubLayout(Screen::width, Screen::height);
+  ObjectHandle cam = w.Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>().backgroundColor = {0.05f, 0.16f, 0.13f, 1.0f};
+
+  ObjectHandle controller = w.Create("MenuSub");
+  controller->AddComponent<MenuSubScript>();
+
+  ObjectHandle canvas = w.Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  BuildMenuSubCanvas(canvas, controller, l);
+  canvas->AddComponent<Relayout>().apply = [canvas, controller] {
+    const MenuSubLayout now = ComputeMenuSubLayout(Screen::width, Screen::height);
+    if (GameObject* c = canvas.get())
+      RelayoutFrom(*c, [&](ObjectHandle root) { BuildMenuSubCanvas(root, controller, now); });
+  };
 }
 
 }  // namespace ct

@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/graphics.h"
+#include "engine/layout.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -99,6 +100,19 @@ GameObject& AddSlotCamera(ObjectHandle rig, const std::string& name, Vec3 eye, V
   return *camObj.get();
 }
 
+namespace {
+// Scales the backdrop to cover the screen with the picture it shows now (a scene may change it).
+void CoverScreen(GameObject& pic, float halfHeight) {
+  const auto* sr = pic.GetComponent<SpriteRenderer>();
+  if (!sr || !sr->sprite) return;
+  const Vec2 size = sr->sprite->pixelSize / sr->sprite->pixelsPerUnit;
+  const float aspect =
+      static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
+  const float k = std::max(2.0f * halfHeight / size.y, 2.0f * halfHeight * aspect / size.x);
+  pic.transform().SetLocalScale({k, k, 1.0f});
+}
+}  // namespace
+
 ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec3 at,
                                 float halfHeight, int layer) {
   ObjectHandle pic = World::Get().Create(name);
@@ -107,12 +121,10 @@ ObjectHandle AddBackdropPicture(const std::string& name, const char* sprite, Vec
   auto& sr = pic->AddComponent<SpriteRenderer>();
   sr.sprite = Resources::Load<Sprite>(sprite);
   sr.sortingOrder = -100;
-  if (!sr.sprite) return pic;
-  const Vec2 size = sr.sprite->pixelSize / sr.sprite->pixelsPerUnit;
-  const float aspect =
-      static_cast<float>(Screen::width) / static_cast<float>(std::max(Screen::height, 1));
-  const float k = std::max(2.0f * halfHeight / size.y, 2.0f * halfHeight * aspect / size.x);
-  pic->transform().SetLocalScale({k, k, 1.0f});
+  CoverScreen(*pic.get(), halfHeight);
+  pic->AddComponent<Relayout>().apply = [pic, halfHeight] {
+    if (GameObject* p = pic.get()) CoverScreen(*p, halfHeight);
+  };
   return pic;
 }
 

@@ -11,6 +11,8 @@ struct BoardMessages {
   // int: a tap on the tile of that index (MakeCube::childCubeObj), as the play controller's ray
   // found it (MakeCube::TileIndexOf).
   static constexpr Message SeledObject{"SeledObject"};
+  // A tap on no tile: the tile selected, if any, is let go.
+  static constexpr Message Deselect{"Deselect"};
   static constexpr Message SetHint{"SetHint"};            // shows a free pair, if hints are left
   static constexpr Message SetReshuffle{"SetReshuffle"};  // reshuffles, if reshuffles are left
 };

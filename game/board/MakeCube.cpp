@@ -20,6 +20,7 @@ CT_CLASS_FIELDS(MakeCube, MakeCubeClassWide, "MakeCube")
 MakeCube::MakeCube() : board_(Random::Shared()) {
   Receive(BoardMessages::Start0, &MakeCube::Start0);
   Receive(BoardMessages::SeledObject, &MakeCube::SeledObject);
+  Receive(BoardMessages::Deselect, &MakeCube::Deselect);
   Receive(BoardMessages::SetHint, &MakeCube::SetHint);
   Receive(BoardMessages::SetReshuffle, &MakeCube::SetReshuffle);
 

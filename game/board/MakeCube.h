@@ -99,6 +99,7 @@ class MakeCube : public Component {
   // ---- Named messages ----
   void Start0(int rel);        // select, parse and deal a level, start it
   void SeledObject(int tile);  // a tap on tile `tile` (an index of childCubeObj)
+  void Deselect(int rei);      // lets the selected tile go (a tap on no tile)
   void SetHint(int rei);
   void SetReshuffle(int rei);
 

@@ -99,6 +99,13 @@ void MakeCube::SeledObject(int tile) {
   TapCell(TouchLocXR, TouchLocYR, TouchLocZR);
 }
 
+void MakeCube::Deselect(int /*rei*/) {
+  if (BusyTime > 0.0f || SeledCount != 1) return;
+  HideMaskCube0(0);
+  SeledObj0 = {};
+  SeledCount = 0;
+}
+
 void MakeCube::TapCell(int x, int y, int z) {
   const CellGrid& g = *Cells;
   const int idx = g(x, y, z).Idx;
@@ -130,7 +137,12 @@ void MakeCube::TapCell(int x, int y, int z) {
     select();
     return;
   }
-  if (SeledCount != 1 || hit == SeledObj0) return;
+  if (SeledCount != 1) return;
+  // The selected tile tapped again is let go.
+  if (hit == SeledObj0) {
+    Deselect(0);
+    return;
+  }
   TouchLocX1 = x, TouchLocY1 = y, TouchLocZ1 = z;
   const int firstIdx = g(TouchLocX0, TouchLocY0, TouchLocZ0).Idx;
   const Board::TakeResult taken =

@@ -1,5 +1,8 @@
 #include "game/levels/Families.h"
 
+#include <string_view>
+
+#include "engine/engine.h"
 #include "game/SceneNames.h"
 
 namespace ct {
@@ -7,17 +10,27 @@ namespace ct {
 namespace {
 
 const FamilyInfo kFamilies[] = {
-    {"classic", Scenes::Level, "RecordTime", "RecordCount", true, 4, "SC "},
-    {"innovate", Scenes::Level, "RecordTimeI", "RecordCountI", true, 4, "I "},
-    {"modern", Scenes::LevelModern, "RecordTimeM", "RecordCountM", true, 4, "SM "},
-    {"challenge", Scenes::LevelChallenge, "RecordTimeB_", nullptr, false, 20, "CH "},
-    {"random-tile", Scenes::LevelRand, "RecordTimeC", "RecordCountC", true, 9, "RT "},
+    {"classic", Scenes::Level, "RecordTime", "RecordCount", true, 4, "Classic ", "经典 "},
+    {"innovate", Scenes::Level, "RecordTimeI", "RecordCountI", true, 4, "Innovate ", "创新 "},
+    {"modern", Scenes::LevelModern, "RecordTimeM", "RecordCountM", true, 4, "Modern ", "现代 "},
+    {"challenge", Scenes::LevelChallenge, "RecordTimeB_", nullptr, false, 20, "Challenge ",
+     "挑战 "},
+    {"random-tile", Scenes::LevelRand, "RecordTimeC", "RecordCountC", true, 9, "Random ", "随机 "},
 };
 
 }  // namespace
 
 const FamilyInfo& Info(Family family) {
   return kFamilies[static_cast<int>(family)];
+}
+
+bool SpeaksChinese() {
+  const std::string_view lang = Device::language ? Device::language : "";
+  return lang == "ChineseSimplified" || lang == "ChineseTraditional";
+}
+
+const char* HudPrefix(Family family) {
+  return SpeaksChinese() ? Info(family).hudPrefixZh : Info(family).hudPrefix;
 }
 
 Family MenuFamily(bool modern, bool innovate) {

@@ -19,8 +19,15 @@ struct FamilyInfo {
   const char* countKey;  // nullptr: no count is kept
   bool grouped;
   int levelsPerPage;
-  const char* hudPrefix;  // "SC " before "1-1"
+  const char* hudPrefix;    // "Classic " before "1-1"
+  const char* hudPrefixZh;  // the same in Chinese: "经典 "
 };
+
+// Whether the game speaks Chinese: the device's language (Device::language), as the start-up
+// reads it.
+bool SpeaksChinese();
+// The family's name before a level's number on the HUD and the pages, in the game's language.
+const char* HudPrefix(Family family);
 
 const FamilyInfo& Info(Family family);
 

@@ -34,10 +34,22 @@ void LevelPage::StartPage(int modern, int innovate) {
     kept_.reset();
   if (GameObject* hide = w.Find(SelThemes == 0 ? "mainmenu1" : "mainmenu0").get())
     hide->SetActive(false);
+  for (int s = 0; s < LCamPosMax; ++s)
+    LCamManager[static_cast<size_t>(s)] =
+        ComponentRef<Camera>(w.Find("L" + std::to_string(s + 1) + " Camera"));
+  TakeSlotRects();
+  Selection::SelPageMax = (LevelsInGroup() - 1) / 4 + 1;
+  // A page past the group's end (a stale selection) opens the last page instead.
+  BeginAt(std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0)));
+  BusyTime = 0.5f;
+  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
+  FreeLookCam::RotYVal = -10.0f;
+}
+
+void LevelPage::TakeSlotRects() {
   const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
   for (int s = 0; s < LCamPosMax; ++s) {
     const auto i = static_cast<size_t>(s);
-    LCamManager[i] = ComponentRef<Camera>(w.Find("L" + std::to_string(s + 1) + " Camera"));
     const Camera* cam = LCamManager[i].get();
     if (!cam) continue;
     LCamPosX[i] = cam->rect.x * W;
@@ -47,12 +59,6 @@ void LevelPage::StartPage(int modern, int innovate) {
       LCamPosHeight = cam->rect.height * H;
     }
   }
-  Selection::SelPageMax = (LevelsInGroup() - 1) / 4 + 1;
-  // A page past the group's end (a stale selection) opens the last page instead.
-  BeginAt(std::clamp(Selection::SelPage, 0, std::max(Selection::SelPageMax - 1, 0)));
-  BusyTime = 0.5f;
-  ProtectCameraFromWallClip::closestDistance1 = 10.0f;
-  FreeLookCam::RotYVal = -10.0f;
 }
 
 int LevelPage::SlotAt(Vec2 p) const {

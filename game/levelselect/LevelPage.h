@@ -24,6 +24,9 @@ class LevelPage : public PageMachine {
 
   // The slot whose rectangle holds screen point p (pixels, bottom-left origin), or -1.
   int SlotAt(Vec2 p) const;
+  // Takes the slots' screen rectangles from their cameras (at the start, and when the screen
+  // changes size).
+  void TakeSlotRects();
   Hit HitAt(Vec2 screen) const override { return SlotHit(SlotAt(screen)); }
   // Levels in the group shown.
   int LevelsInGroup() const;

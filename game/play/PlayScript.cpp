@@ -105,7 +105,7 @@ void PlayScript::Start() {
                            : SelThemes0 == 0 ? 17.0f
                            : SelThemes0 == 1 ? 18.0f
                                              : 19.0f;
-  LevelName = Info(PlayFamily()).hudPrefix;
+  LevelName = HudPrefix(PlayFamily());
   if (!PageFamily()) LevelName += std::to_string(SelThemes0 + 1) + "-";
   LevelName += std::to_string(SelLevel0 + 1);
   ReadRecord(SelThemes0, SelLevel0);
@@ -439,35 +439,71 @@ void PlayScript::CheckKeyboard() {
 
 void PlayScript::Checkray() {
   if (!StartRunFlag) return;
-  if (CheckRayTime >= 0.0f) {
-    CheckRayTime -= Time::deltaTime;
-    return;
-  }
-  if (MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f) return;
-  if (!Input::GetMouseButtonDown(0)) return;
-  if (Input::touchCount() > 1) return;
   // A press on a HUD button is the button's, not a tap on the board behind it; one on the HUD's
   // panels still turns the camera.
-  if (EventSystem::IsPointerOverButton()) return;
-  MouseDownFlag = true;
-  MoveEnableVal = 0.5f;
-  CheckRayTime = 1.55f;
-  CheckTouchTime = 0.25f;
-  MouseDownTime = 1.0f;
+  const bool pressed = Input::GetMouseButtonDown(0) && Input::touchCount() <= 1 &&
+                       !EventSystem::IsPointerOverButton();
+  const bool locked = CheckRayTime >= 0.0f || MakeCube::BusyTime > 0.0f || MakeCube::RepTime > 0.0f;
+  if (CheckRayTime >= 0.0f) CheckRayTime -= Time::deltaTime;
+  if (locked) {
+    // A tap inside the lock-out (the twin tapped quickly after the first tile) is kept and taken
+    // as the lock-out ends, unless it becomes a drag or waits longer than a tap would.
+    if (pressed) {
+      TapWaiting = true;
+      TapWaitingAt = Input::mousePosition();
+      TapWaitingAge = 0.0f;
+    } else if (TapWaiting) {
+      TapWaitingAge += Time::deltaTime;
+      if (TapWaitingAge > kTapWait || (Input::GetMouseButton(0) && Strayed(TapWaitingAt)))
+        TapWaiting = false;
+    }
+    return;
+  }
+  const bool waited = !pressed && TapWaiting;
+  TapWaiting = false;
+  if (!pressed && !waited) return;
+  const Vec2 at = pressed ? Input::mousePosition() : TapWaitingAt;
+  if (pressed || Input::GetMouseButton(0)) {
+    // A press, or a kept one still held: it may become a drag.
+    MouseDownFlag = true;
+    MoveEnableVal = 0.5f;
+    CheckRayTime = 1.55f;
+    CheckTouchTime = 0.25f;
+    MouseDownTime = 1.0f;
+  } else {
+    CheckRayTime = 0.25f;  // a kept tap, released already: as after any tap
+  }
   Camera* cam = _camPlayer.get();
   if (!cam) return;
-  _ray = cam->ScreenPointToRay(Input::mousePosition());
+  _ray = cam->ScreenPointToRay(at);
+  PressMissed = false;
+  PressAt = at;
+  GameObject* board = CubeManager.get();
   if (Physics::Raycast(_ray, &_rayhit, _fDistance)) {
-    if (GameObject* board = CubeManager.get())
+    if (board)
       if (const MakeCube* cube = board->GetComponent<MakeCube>())
         if (const int tile = cube->TileIndexOf(_rayhit.object()); tile >= 0)
           board->SendMessage(BoardMessages::SeledObject, tile);
     MouseDownTime = 0.0f;
+  } else if (MouseDownFlag) {
+    PressMissed = true;  // let go of the selection if this press is a tap, not a drag
+  } else if (board) {
+    board->SendMessage(BoardMessages::Deselect, 0);  // a kept tap on empty space
   }
+}
+
+bool PlayScript::Strayed(Vec2 from) {
+  const float slop =
+      0.02f * static_cast<float>(std::max(std::min(Screen::width, Screen::height), 1));
+  return glm::distance(Input::mousePosition(), from) > slop;
 }
 
 void PlayScript::CheckMouse() {
   if (Input::GetMouseButtonUp(0)) {
+    // A tap on empty space, not a drag from it, lets go of the selected tile.
+    if (MouseDownFlag && PressMissed && !Strayed(PressAt))
+      if (GameObject* board = CubeManager.get()) board->SendMessage(BoardMessages::Deselect, 0);
+    PressMissed = false;
     if (MouseDownFlag) {
       CheckRayTime = 0.25f;
       MoveEnableVal = 0.5f;
@@ -496,7 +532,12 @@ void PlayScript::CheckMouse() {
     FreeLookCam::RotYVal = 0.0f;
     return;
   }
-  const float x = Input::GetAxis("Mouse X"), y = Input::GetAxis("Mouse Y");
+  // By the share of the screen the pointer crossed, not its pixels: a finger on a phone of three
+  // pixels a point turns the stack as far as the same stroke with a mouse does. 540 pixels across
+  // the screen's shorter side is the scale the turn speeds were set on.
+  const float perPixel =
+      540.0f / static_cast<float>(std::max(std::min(Screen::width, Screen::height), 1));
+  const float x = Input::GetAxis("Mouse X") * perPixel, y = Input::GetAxis("Mouse Y") * perPixel;
   if (std::abs(x) > MoveEnableVal && std::abs(x) < 7.5f) FreeLookCam::RotXVal = x * 1.25f;
   if (std::abs(y) > MoveEnableVal && std::abs(y) < 7.5f) FreeLookCam::RotYVal = y * 1.25f;
   MoveEnableVal = 0.1f;
@@ -752,8 +793,9 @@ void PlayScript::ShowFinalDialog() {
 }
 
 std::string PlayScript::FinalBestLine() const {
-  if (NewRecord) return "New best! " + RecordTimeFormatted;
-  if (RecordTime >= 5.0f) return "Best " + RecordTimeFormatted;
+  const bool zh = SpeaksChinese();
+  if (NewRecord) return (zh ? "新纪录！" : "New best! ") + RecordTimeFormatted;
+  if (RecordTime >= 5.0f) return (zh ? "最佳 " : "Best ") + RecordTimeFormatted;
   return {};  // a clear too quick to keep, on a level with no record
 }
 

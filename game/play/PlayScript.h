@@ -107,6 +107,16 @@ class PlayScript : public Component, public PlayRequests {
   bool ScrZoom = false;
   bool MouseDownFlag = false;
   float MouseDownTime = 0.0f;
+  // A press inside the lock-outs, taken when they end (kTapWait seconds at most).
+  static constexpr float kTapWait = 1.0f;
+  bool TapWaiting = false;
+  Vec2 TapWaitingAt{0.0f};
+  float TapWaitingAge = 0.0f;
+  // The press met no tile: its release lets go of the selection, unless it was a drag.
+  bool PressMissed = false;
+  Vec2 PressAt{0.0f};
+  // Whether the pointer is further from `from` than a tap strays (2 % of the shorter side).
+  static bool Strayed(Vec2 from);
 
   // ---- HUD and final panel ----
   static constexpr float kNoneLeftAlpha = 0.5f;  // an aid's count with none left

@@ -126,6 +126,28 @@ void PlayViewStart::Start() {
   cube_ = ComponentRef<MakeCube>(World::Get().Find("Scripts"));
 }
 
+bool PlayViewStart::Fit(const StackBox& box) {
+  Camera* cam = gameObject().GetComponentInChildren<Camera>(true);
+  const auto* clip = gameObject().GetComponent<ProtectCameraFromWallClip>();
+  if (!cam) return false;
+  const float rest = clip ? clip->restDistance() : 0.0f;
+  const float distance = std::max(ProtectCameraFromWallClip::closestDistance1, rest);
+  const StackFit fit =
+      FitStack(box, tiltDegrees, distance, band, Screen::width, Screen::height, fill);
+  cam->fieldOfView = fit.fieldOfView;
+  cam->transform().SetLocalRotation(fit.aim);
+  return true;
+}
+
+void PlayViewStart::Reframe(Rect newBand, float openingFieldOfView) {
+  band = newBand;
+  if (framed_) {
+    Fit(startBox_);
+  } else if (Camera* cam = gameObject().GetComponentInChildren<Camera>(true)) {
+    cam->fieldOfView = openingFieldOfView;
+  }
+}
+
 void PlayViewStart::LateUpdate() {
   if (!tiltSent_) {
     FreeLookCam::RotYVal = 0.0f;  // one frame of tilt input: the opening tilt is set
@@ -143,15 +165,8 @@ void PlayViewStart::LateUpdate() {
   const StackBox& box = box_;
   if (!framed_) {
     // The first frame with built tiles: the level is known.
-    Camera* cam = gameObject().GetComponentInChildren<Camera>();
-    const auto* clip = gameObject().GetComponent<ProtectCameraFromWallClip>();
-    if (!cam) return;
-    const float rest = clip ? clip->restDistance() : 0.0f;
-    const float distance = std::max(ProtectCameraFromWallClip::closestDistance1, rest);
-    const StackFit fit =
-        FitStack(box, tiltDegrees, distance, band, Screen::width, Screen::height, fill);
-    cam->fieldOfView = fit.fieldOfView;
-    cam->transform().SetLocalRotation(fit.aim);
+    if (!Fit(box)) return;
+    startBox_ = box;
     transform().SetPosition(box.centre());
     framed_ = true;
     return;

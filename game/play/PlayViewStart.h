@@ -49,12 +49,18 @@ class PlayViewStart : public Component {
   void LateUpdate() override;
 
   bool framed() const { return framed_; }
+  // The screen changed size: the stack is framed in the new band as it was at the start, and a
+  // view not yet framed gets the scene's opening field of view for the new screen.
+  void Reframe(Rect newBand, float openingFieldOfView);
 
  private:
+  // Sets the camera's view and aim that fit the box in the band; false without a camera.
+  bool Fit(const StackBox& box);
   ComponentRef<MakeCube> cube_;
   bool tiltSent_ = false;
   bool framed_ = false;
   StackBox box_;
+  StackBox startBox_;    // what the first framing fitted
   float boxAge_ = 0.0f;  // seconds since box_ was taken
 };
 

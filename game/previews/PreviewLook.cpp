@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/mesh_renderer.h"
+#include "game/levels/Families.h"
 
 namespace ct {
 
@@ -29,6 +30,20 @@ void DressPreviewTile(GameObject& tile, const std::vector<const Material*>& face
   if (auto* r = tile.GetComponent<MeshRenderer>()) r->SetMaterial(1, faces[k]);
 }
 
+int PreviewLabelFont(const Rect& slot, int letters) {
+  // A letter of the label's font is about 0.6 of its size wide; the margins take 8 %.
+  const float across = slot.width * 0.92f / (static_cast<float>(letters) * 0.6f),
+              down = slot.height * 0.2f / 2.6f;
+  return std::clamp(static_cast<int>(std::min(across, down)), 12, 48);
+}
+
+Rect PreviewLabelRect(const Rect& slot, int letters, int screenHeight) {
+  const float pad = 0.04f * slot.width;
+  const float f = static_cast<float>(PreviewLabelFont(slot, letters));
+  return {slot.x + pad, static_cast<float>(screenHeight) - (slot.y + slot.height) + pad * 0.5f,
+          slot.width - 2.0f * pad, 2.6f * f};
+}
+
 std::string PreviewTimeText(float seconds) {
   // Whole seconds of the time rounded to the millisecond.
   // A stored time may be anything (NaN, negative, 1e38): kept to what a long long holds.
@@ -41,9 +56,14 @@ std::string PreviewTimeText(float seconds) {
 }
 
 std::string PreviewLabel(int group1, int level1, float recordTime, int recordCount) {
-  std::string s = "Level:" + std::to_string(group1) + "-" + std::to_string(level1);
-  if (recordTime >= 5.0f)
-    s += " (" + PreviewTimeText(recordTime) + "#" + std::to_string(recordCount) + ")";
+  const std::string level = std::to_string(group1) + "-" + std::to_string(level1);
+  const bool zh = SpeaksChinese();
+  std::string s = zh ? "第 " + level + " 关" : "Level " + level;
+  if (recordTime >= 5.0f) {
+    const std::string best = PreviewTimeText(recordTime), count = std::to_string(recordCount);
+    s += zh ? "\n最佳 " + best + "，通关 " + count + " 次"
+            : "\nbest " + best + ", " + count + (recordCount == 1 ? " clear" : " clears");
+  }
   return s;
 }
 

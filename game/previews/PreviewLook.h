@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 
@@ -18,10 +19,20 @@ std::vector<const Material*> ThemeFaces(int style);
 void DressPreviewTile(GameObject& tile, const std::vector<const Material*>& faces, int n, int level,
                       int layer);
 
+// A preview's label in the top left corner of its slot (screen pixels, bottom-left origin): its
+// font size, so that a line of `letters` ("best 62:05, 12 clears": 21) fits across the slot and
+// the two lines take about a fifth of its height, and its rectangle in GUI coordinates (top-left
+// origin).
+int PreviewLabelFont(const Rect& slot, int letters);
+Rect PreviewLabelRect(const Rect& slot, int letters, int screenHeight);
+// The longest line of the level pages' labels, and of the random-tile page's ("best 62:05").
+inline constexpr int kPreviewLabelLetters = 21, kRandomLabelLetters = 10;
+
 // "mm:ss" of a time in seconds, minutes counting the hours (62:05 for 3725 s).
 std::string PreviewTimeText(float seconds);
 
-// "Level:G-N" (group and level from 1), then " (mm:ss#count)" when the best time is 5 s or more.
+// "Level G-N" (group and level from 1), then a second line "best mm:ss, C clears" when the best
+// time is 5 s or more; in Chinese "第 G-N 关" and "最佳 mm:ss，通关 C 次".
 std::string PreviewLabel(int group1, int level1, float recordTime, int recordCount);
 
 }  // namespace ct

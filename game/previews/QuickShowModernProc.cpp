@@ -41,11 +41,23 @@ void QuickShowModernProc::Awake() {
   MjMastObjSecCenPos.assign(kSections, Vec3(0.0f));
 }
 
-void QuickShowModernProc::Start() {
+void QuickShowModernProc::LayOut() {
   DevScale = static_cast<float>(Screen::width) / 720.0f;
   DevVScale = static_cast<float>(Screen::height) / 1280.0f;
+  // In the slot's top left corner, sized for the slot: never above it, never over the stack.
+  const Camera* cam = gameObject().GetComponent<Camera>();
+  if (!cam) return;
+  const Rect slot = cam->pixelRect();
+  smallFont.fontSize = PreviewLabelFont(slot, kPreviewLabelLetters);
+  const Rect r = PreviewLabelRect(slot, kPreviewLabelLetters, Screen::height);
+  GuiLabelStartX = r.x;
+  GuiLabelStartY = r.y;
+  labelSize_ = {r.width, r.height};
+}
+
+void QuickShowModernProc::Start() {
   smallFont.textColor = {0.0f, 0.0f, 0.0f, 1.0f};
-  smallFont.fontSize = static_cast<int>(DevScale * 28.0f);
+  LayOut();
   const std::string& own = gameObject().name();
   Sid = own.size() > 1 ? own[1] - 48 : 0;
   MjMastObj = World::Get().Find("MjMastObj" + std::to_string(Sid));
@@ -201,12 +213,7 @@ void QuickShowModernProc::ShowLevel(int val, std::string_view level) {
   RecordCount =
       i < LevelModernScriptShared::RecordCount.size() ? LevelModernScriptShared::RecordCount[i] : 0;
   FinalTimeFormatted = PreviewTimeText(RecordTime);
-  const Camera* cam = gameObject().GetComponent<Camera>();
-  if (cam && anchor) {
-    const Vec3 s = cam->WorldToScreenPoint(at);
-    GuiLabelStartX = s.x - 150.0f * DevScale;
-    GuiLabelStartY = static_cast<float>(Screen::height) - s.y - 240.0f * DevVScale;
-  }
+  LayOut();
   label_ = PreviewLabel(SelThemes + 1, Level1, RecordTime, RecordCount);
 }
 
@@ -225,7 +232,8 @@ void QuickShowModernProc::RemoveCube(int /*val*/) {
 
 void QuickShowModernProc::OnGUI() {
   if (skin) GUI::skin = *skin;
-  if (Level1 > 0) GUI::Label({GuiLabelStartX, GuiLabelStartY, 30.0f, 10.0f}, label_, smallFont);
+  if (Level1 > 0)
+    GUI::Label({GuiLabelStartX, GuiLabelStartY, labelSize_.x, labelSize_.y}, label_, smallFont);
 }
 
 }  // namespace ct

@@ -38,6 +38,7 @@ class QuickShowModernProc : public Component {
   float DevScale = 1.0f, DevVScale = 1.0f;
   GUIStyle smallFont;
   float GuiLabelStartX = 0.0f, GuiLabelStartY = 0.0f;
+  Vec2 labelSize_{0.0f};  // of the label's rectangle, pixels
 
   // Section 0 holds the '#' tiles, section k (1..14) those of letter 'a' + k - 1.
   std::vector<ObjectHandle> MjMastObjSec;  // 16
@@ -55,6 +56,9 @@ class QuickShowModernProc : public Component {
   void Awake() override;
   void Start() override;
   void OnGUI() override;
+  // Places the label for the screen and the slot's camera as they are now (at the start, for
+  // each level shown, and when the screen changes size).
+  void LayOut();
 
   void CreateLevel(int val);
   void RemoveCube(int val);

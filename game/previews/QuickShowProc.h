@@ -38,6 +38,7 @@ class QuickShowProc : public Component {
   float DevScale = 1.0f, DevVScale = 1.0f;
   GUIStyle smallFont;
   float GuiLabelStartX = 0.0f, GuiLabelStartY = 0.0f;
+  Vec2 labelSize_{0.0f};  // of the label's rectangle, pixels
 
   static constexpr int kGrid = 20;
   static constexpr int kMaxTiles = 500;
@@ -48,6 +49,9 @@ class QuickShowProc : public Component {
   void Awake() override;
   void Start() override;
   void OnGUI() override;
+  // Places the label for the screen and the slot's camera as they are now (at the start, for
+  // each level shown, and when the screen changes size).
+  void LayOut();
 
   // ---- Messages ----
   void CreateLevel(int val);

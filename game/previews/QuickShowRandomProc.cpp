@@ -123,28 +123,31 @@ void QuickShowRandomProc::ShowLevel(int val, std::string_view level) {
       i < LevelRandScriptShared::RecordTime.size() ? LevelRandScriptShared::RecordTime[i] : 0.0f;
   RecordCount =
       i < LevelRandScriptShared::RecordCount.size() ? LevelRandScriptShared::RecordCount[i] : 0;
-  label_ = Info(Family::RandomTile).hudPrefix + std::to_string(Level1);
-  if (RecordTime > 0.0f) label_ += "  " + PreviewTimeText(RecordTime);
-  if (cam) {
-    const Rect r = cam->pixelRect();
-    // The whole stack in view however it turns and however tall it is (the sphere round its
-    // box) across the slot's narrower side, with room along the top for the label.
-    const float d =
-        target ? glm::length(transform().position() - target->transform().position()) : 0.0f;
-    if (d > 1.0f && TileCount > 0) {
-      const Vec3 box{static_cast<float>(width_ - minX_), static_cast<float>(layers_),
-                     static_cast<float>(rows_ - minRow_)};
-      const float radius = 0.5f * kStep * (glm::length(box) + 1.0f);
-      const float aspect = r.width / std::max(r.height, 1.0f);
-      const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.08f;
-      cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
-    }
-    // The label along the top of the slot's viewport, in GUI coordinates (top-left origin).
-    const float pad = 0.04f * r.width;
-    font_.fontSize = std::max(13, static_cast<int>(r.height * 0.09f));
-    labelAt_ = {r.x + pad, static_cast<float>(Screen::height) - (r.y + r.height) + pad * 0.5f,
-                r.width - 2.0f * pad, static_cast<float>(font_.fontSize) * 1.3f};
+  label_ = HudPrefix(Family::RandomTile) + std::to_string(Level1);
+  if (RecordTime > 0.0f)
+    label_ += (SpeaksChinese() ? "\n最佳 " : "\nbest ") + PreviewTimeText(RecordTime);
+  LayOut();
+}
+
+void QuickShowRandomProc::LayOut() {
+  Camera* cam = gameObject().GetComponent<Camera>();
+  if (!cam || Level1 <= 0) return;
+  const Rect r = cam->pixelRect();
+  // The whole stack in view however it turns and however tall it is (the sphere round its
+  // box) across the slot's narrower side, with room along the top for the label.
+  const float d =
+      target ? glm::length(transform().position() - target->transform().position()) : 0.0f;
+  if (d > 1.0f && TileCount > 0) {
+    const Vec3 box{static_cast<float>(width_ - minX_), static_cast<float>(layers_),
+                   static_cast<float>(rows_ - minRow_)};
+    const float radius = 0.5f * kStep * (glm::length(box) + 1.0f);
+    const float aspect = r.width / std::max(r.height, 1.0f);
+    const float tanHalf = radius / d * std::max(1.0f, 1.0f / aspect) * 1.08f;
+    cam->fieldOfView = 2.0f * std::atan(tanHalf) * 180.0f / kPi;
   }
+  // The label along the top of the slot's viewport, in GUI coordinates (top-left origin).
+  font_.fontSize = PreviewLabelFont(r, kRandomLabelLetters);
+  labelAt_ = PreviewLabelRect(r, kRandomLabelLetters, Screen::height);
 }
 
 void QuickShowRandomProc::RemoveCube(int /*val*/) {

@@ -45,6 +45,9 @@ class QuickShowRandomProc : public Component {
   void Awake() override;
   void Start() override;
   void OnGUI() override;
+  // Fits the view and places the label for the slot's viewport as it is now (for each level
+  // shown, and when the screen changes size).
+  void LayOut();
 
   // ---- Messages ----
   void CreateLevelRandom(int val);

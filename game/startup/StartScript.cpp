@@ -235,6 +235,8 @@ void StartScript::OnConsentFormDismissed(const std::optional<std::string>& error
   ConsentSdk& consent = ConsentSdk::Get();
   if (!consent.CanRequestAds()) {
     SetAdsConsent(AdConsent::Denied);
+    // Either answer goes on to the menu at the same pace.
+    if (!menuShown_) StartTime = 1.01f;
     return;
   }
   const bool required =

@@ -110,7 +110,20 @@ GLFWwindow* Open(const WindowRun& run, int samples, bool visible = true) {
     if (const GLFWvidmode* mode = m ? glfwGetVideoMode(m) : nullptr)
       return glfwCreateWindow(mode->width, mode->height, run.title.c_str(), m, nullptr);
   }
-  return glfwCreateWindow(run.width, run.height, run.title.c_str(), nullptr, nullptr);
+  int w = run.width, h = run.height;
+  if (!run.sizeGiven)
+    if (GLFWmonitor* m = glfwGetPrimaryMonitor()) {
+      // The work area is in screen units, which the window is scaled by (GLFW_SCALE_TO_MONITOR).
+      int x, y, ww, wh;
+      float sx = 1.0f, sy = 1.0f;
+      glfwGetMonitorWorkarea(m, &x, &y, &ww, &wh);
+      glfwGetMonitorContentScale(m, &sx, &sy);
+      const WindowSize fit = FitToWorkArea(w, h, static_cast<int>(ww / std::max(sx, 0.1f)),
+                                           static_cast<int>(wh / std::max(sy, 0.1f)));
+      w = fit.width;
+      h = fit.height;
+    }
+  return glfwCreateWindow(w, h, run.title.c_str(), nullptr, nullptr);
 }
 
 // The renderer chooses the multisampling from GL_RENDERER, which only a context can tell: the
@@ -170,6 +183,15 @@ int RunWindow(const WindowRun& run) {
     return status;
   }
   audio::InstallDefault(run.assetsRoot);
+  frames->OnScriptResize([win](int w, int h) {
+    // The window's size is in screen units, the script's in framebuffer pixels.
+    int ww, wh, fw, fh;
+    glfwGetWindowSize(win, &ww, &wh);
+    glfwGetFramebufferSize(win, &fw, &fh);
+    const double sx = fw > 0 ? static_cast<double>(ww) / fw : 1.0,
+                 sy = fh > 0 ? static_cast<double>(wh) / fh : 1.0;
+    glfwSetWindowSize(win, static_cast<int>(w * sx + 0.5), static_cast<int>(h * sy + 0.5));
+  });
 
   glfwSetCursorPosCallback(
       win, [](GLFWwindow* w, double x, double y) { Input::PointerMove(ToPixels(w, x, y)); });

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/frame.h"
+#include "engine/input_script.h"
 
 namespace ct {
 
@@ -10,7 +11,15 @@ int RunHeadless(const HeadlessRun& run) {
   Screen::height = run.height;
   int frame = 0;
   for (; frame < run.frames; ++frame) {
-    StepFrame(run.frameTime, [&] { FeedScript(run.input, frame); });
+    StepFrame(run.frameTime, [&] {
+      // A scripted resize changes the screen at its frame, as a resized window would.
+      ScriptScreen resize;
+      FeedScript(run.input, frame, &resize);
+      if (resize.width > 0) {
+        Screen::width = resize.width;
+        Screen::height = resize.height;
+      }
+    });
     if (Application::quitRequested()) {
       ++frame;
       break;

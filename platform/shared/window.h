@@ -23,6 +23,9 @@ struct FrameCounts {
 struct WindowRun {
   int width = 540;
   int height = 960;
+  // The size was chosen (--width, --height, a script's screen): the window opens at it. Else it
+  // opens at it only where it fits the screen, and smaller (same aspect) where it does not.
+  bool sizeGiven = true;
   bool fullscreen = false;
   // No window, no drawing, no sound: `frames` frames of a fixed 1/60 s with the scripted input.
   // The web build has no such backend and refuses it.

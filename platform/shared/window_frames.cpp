@@ -24,6 +24,11 @@ struct WindowFrames::Impl {
   Clock::time_point frameStart{};
   bool done = false;
   bool failed = false;
+  std::function<void(int, int)> resizeWindow;
+  // A scripted resize holds the screen at its size for the frames the window takes to get
+  // there (at most kResizeWait), so the layout does not swing back and forth meanwhile.
+  static constexpr int kResizeWait = 30;
+  int asked = 0, askedW = 0, askedH = 0;
 
   float Delta() {
     if (run.fixedStep) return 1.0f / 60.0f;
@@ -50,6 +55,12 @@ void CheckScreen(const WindowRun& run, int width, int height) {
 }
 
 }  // namespace
+
+WindowSize FitToWorkArea(int w, int h, int workWidth, int workHeight) {
+  if (w <= 0 || h <= 0 || workWidth <= 0 || workHeight <= 0) return {w, h};
+  const double k = std::min({1.0, 0.9 * workWidth / w, 0.9 * workHeight / h});
+  return {std::max(16, static_cast<int>(w * k)), std::max(16, static_cast<int>(h * k))};
+}
 
 bool WindowFrames::Screenshot(Impl& m) {
   const std::string& path = m.run.screenshot;
@@ -92,6 +103,9 @@ int WindowFrames::frame() const {
 const WindowRun& WindowFrames::run() const {
   return impl_->run;
 }
+void WindowFrames::OnScriptResize(std::function<void(int width, int height)> resize) {
+  impl_->resizeWindow = std::move(resize);
+}
 
 void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
   Impl& m = *impl_;
@@ -99,13 +113,30 @@ void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
   double seconds = 0.0;
   StepFrame(m.Delta(), [&] {
     poll(&m.width, &m.height);
+    if (m.asked > 0) {
+      if (m.width == m.askedW && m.height == m.askedH)
+        m.asked = 0;
+      else {
+        --m.asked;
+        m.width = m.askedW;
+        m.height = m.askedH;
+      }
+    }
     Screen::width = m.width;
     Screen::height = m.height;
     if (m.frame == 0) {
       CheckScreen(run, m.width, m.height);
       if (run.onReady) run.onReady();
     }
-    FeedScript(run.input, m.frame);
+    ScriptScreen resize;
+    FeedScript(run.input, m.frame, &resize);
+    if (resize.width > 0) {
+      // The window is asked for the new size; this frame is laid out for it already.
+      if (m.resizeWindow) m.resizeWindow(resize.width, resize.height);
+      m.width = Screen::width = m.askedW = resize.width;
+      m.height = Screen::height = m.askedH = resize.height;
+      m.asked = Impl::kResizeWait;
+    }
     auto t0 = Clock::now();
     // From the start of the last frame to this one: update, drawing and the buffer swap.
     seconds = m.frame > 0 ? std::chrono::duration<double>(t0 - m.frameStart).count() : 0.0;

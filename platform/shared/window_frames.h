@@ -16,6 +16,14 @@ namespace ct {
 // render::ChooseSamples); a non-empty override ($CT_MSAA) wins.
 int ChooseMultisampling(std::string_view glRenderer, const char* override);
 
+// The window a run opens with no size given: w x h, or where that does not fit within 90 % of
+// the work area (the screen less its panels, screen units), the largest of the same aspect that
+// does. Never smaller than 16 pixels a side.
+struct WindowSize {
+  int width, height;
+};
+WindowSize FitToWorkArea(int w, int h, int workWidth, int workHeight);
+
 class WindowFrames {
  public:
   explicit WindowFrames(const WindowRun& run);
@@ -34,6 +42,8 @@ class WindowFrames {
   bool failed() const;
   int frame() const;
   const WindowRun& run() const;
+  // How the backend resizes its window (framebuffer pixels) for a script's "resize" line.
+  void OnScriptResize(std::function<void(int width, int height)> resize);
 
  private:
   struct Impl;

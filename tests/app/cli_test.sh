@@ -571,7 +571,7 @@ import json, sys
 r = json.loads(sys.stdin.read())
 t = round(r["recordTime"] * 1000) // 1000
 ok = (r["cleared"] and r["page"] == 14 and r["recordCount"] == 1
-      and r["label"] == "Level:2-58 (%02d:%02d#1)" % (t // 60, t % 60))
+      and r["label"] == "Level 2-58\nbest %02d:%02d, 1 clear" % (t // 60, t % 60))
 sys.exit(0 if ok else 1)
 '; then
   echo "ok   bot level-page comes back to the page with the record"
@@ -635,6 +635,23 @@ for line in "A2 False" "Banner view paid 0 USD." "Requesting Rewarded ad."; do
 done
 grep -qxF "Start0 0" "$data/quiet-level.log" && passes=$((passes + 1)) ||
   { echo "FAIL --verbose: no \"Start0 0\" in the level"; fails=$((fails + 1)); }
+
+# The UI dump after the last frame, headless, of a screen a script resized on the way: the
+# scene, the new screen, the language, and buttons placed on it.
+printf '# turned\n30 resize 960 540\n' >"$data/turn.txt"
+"$bin" --headless --scene Menu --width 540 --height 960 --frames 60 --input "$data/turn.txt" \
+  --dump-ui "$data/ui.json" --data-dir "$data/dump" --lang zh 2>/dev/null
+dump=$(cat "$data/ui.json" 2>/dev/null)
+for want in '{"scene":"Menu","screen":[960,540],"lang":"zh","elements":[' \
+  '"path":"MenuGroup/Canvas/MainMenu/PbStandard","kind":"button","rect":[' '"lang":"zh","sprite":"'; do
+  case "$dump" in
+  *"$want"*) passes=$((passes + 1)) ;;
+  *) echo "FAIL --dump-ui: no '$want' in: ${dump:0:300}"; fails=$((fails + 1)) ;;
+  esac
+done
+check "dump-ui needs frames" 2 '' -- "$bin" --headless --dump-ui "$data/ui2.json"
+check "dump-ui refuses a folder" 2 '' -- "$bin" --headless --frames 1 --dump-ui "$data"
+check "resize needs a size" 2 '' -- "$bin" --headless --frames 1 --input <(printf '3 resize 320\n')
 
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -99,9 +99,13 @@ TEST_F(BoardPlay, TapsSelectAndMatch) {
   Tap(1, 3, 1);
   EXPECT_EQ(MakeCube::SeledCount, 1);
   EXPECT_TRUE(cube.childCubeMask0->activeSelf());
-  Tap(1, 3, 1);  // the same tile again
-  EXPECT_EQ(MakeCube::SeledCount, 1);
+  Tap(1, 3, 1);  // the same tile again: let go
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  EXPECT_FALSE(cube.childCubeMask0->activeSelf());
   EXPECT_EQ(PlayScript::PlayAudioIndex, 0);
+  Tap(1, 3, 1);  // and taken again
+  EXPECT_EQ(MakeCube::SeledCount, 1);
+  EXPECT_TRUE(cube.childCubeMask0->activeSelf());
   Tap(4, 3, 1);  // free, another face: the selection moves
   EXPECT_EQ(cube.SeledName0, Name(4, 3, 1));
   Tap(2, 3, 2);  // blocked: shakes, the selection stays

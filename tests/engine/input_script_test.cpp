@@ -309,6 +309,41 @@ TEST(InputScriptTest, TheScreenLineGivesTheRecordedSize) {
   }
 }
 
+// A resize changes the screen at its frame: the runner's to make, handed over by Apply, which
+// puts nothing of it into Input.
+TEST(InputScriptTest, AResizeLineIsHandedToTheRunnerAtItsFrame) {
+  struct Case {
+    const char* text;
+    int frame, width, height;  // of the resize; width 0: refused
+    const char* says;          // the error, or empty
+  };
+  const Case cases[] = {
+      {"120 resize 320 480", 120, 320, 480, ""},
+      {"# turned\n 7\tresize 16 16384", 7, 16, 16384, ""},
+      {"3 resize 15 480", 0, 0, 0,
+       "line 1: resize needs a width and a height, whole pixels from 16"},
+      {"3 resize 320", 0, 0, 0, "line 1: resize needs a width"},
+      {"3 resize 320.5 480", 0, 0, 0, "line 1: resize needs a width"},
+      {"3 resize 320 16385", 0, 0, 0, "line 1: resize needs a width"},
+      {"3 resize 320 480 1", 0, 0, 0, "line 1: \"1\" after a complete resize line"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_EQ(s.Parse(c.text, &error), *c.says == 0) << c.text;
+    EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.text << " -> " << error;
+    if (*c.says) continue;
+    ScriptScreen before{1, 1}, at{1, 1};
+    Input::BeginFrame();
+    s.Apply(c.frame - 1, nullptr, &before);
+    s.Apply(c.frame, nullptr, &at);
+    EXPECT_EQ(before.width, 1) << "a frame without a resize leaves the size as it is";
+    EXPECT_EQ(at.width, c.width) << c.text;
+    EXPECT_EQ(at.height, c.height) << c.text;
+    EXPECT_FALSE(s.screen().has_value()) << "a resize is not the recorded screen";
+  }
+}
+
 TEST(InputScriptTest, LoadNamesTheFileAndTheLongLine) {
   const auto path = std::filesystem::temp_directory_path() /
                     ("ct_input_script_test_" +

@@ -66,6 +66,9 @@ std::string Line(const InputEvent& e) {
              " " + pos + "\n";
     case InputEvent::Type::Focus:
       return s + (e.on ? "focus on\n" : "focus off\n");
+    case InputEvent::Type::Resize:
+      return s + "resize " + std::to_string(static_cast<int>(e.position.x)) + " " +
+             std::to_string(static_cast<int>(e.position.y)) + "\n";
   }
   std::abort();
 }

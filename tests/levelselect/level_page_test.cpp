@@ -395,9 +395,9 @@ TEST_F(LevelPageTest, RecordsAreReadUnderTheKeysOfTheFamilyShown) {
     const char* label;
   };
   const Case cases[] = {
-      {{false, false, 1, 14, 0}, 61.0f, 2, "Level:2-58 (01:01#2)"},
-      {{false, true, 1, 14, 0}, 75.5f, 3, "Level:2-58 (01:15#3)"},
-      {{true, false, 1, 14, 0}, 3725.0f, 4, "Level:2-58 (62:05#4)"},
+      {{false, false, 1, 14, 0}, 61.0f, 2, "Level 2-58\nbest 01:01, 2 clears"},
+      {{false, true, 1, 14, 0}, 75.5f, 3, "Level 2-58\nbest 01:15, 3 clears"},
+      {{true, false, 1, 14, 0}, 3725.0f, 4, "Level 2-58\nbest 62:05, 4 clears"},
   };
   for (const Case& c : cases) {
     Engine::Reset();
@@ -468,7 +468,8 @@ TEST_P(RoundTrip, ALevelPlayedFromItsPageComesBackToThatPageWithItsNewRecord) {
   EXPECT_EQ(r.play.recordCount, 1);
   EXPECT_GT(r.play.recordTime, 5.0f);
   EXPECT_EQ(r.label, PreviewLabel(level.group + 1, level.index + 1, r.play.recordTime, 1));
-  EXPECT_NE(r.label.find(PreviewTimeText(r.play.recordTime) + "#1)"), std::string::npos);
+  EXPECT_NE(r.label.find("best " + PreviewTimeText(r.play.recordTime) + ", 1 clear"),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, RoundTrip,

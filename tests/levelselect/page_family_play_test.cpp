@@ -260,10 +260,10 @@ TEST_F(PageFamilyPlay, TheHudNamesTheLevelAndTheAidsAreTheClassicOnes) {
     int hints, reshuffles;
   };
   const Case cases[] = {
-      {kChallenge, 0, false, "CH 1", 5, 3},    {kChallenge, 9, true, "CH 10", 5, 3},
-      {kChallenge, 10, false, "CH 11", 3, 1},  {kChallenge, 99, true, "CH 100", 2, 0},
-      {kRandomTile, 0, true, "RT 1", 5, 3},    {kRandomTile, 19, false, "RT 20", 3, 1},
-      {kRandomTile, 49, false, "RT 50", 2, 0},
+      {kChallenge, 0, false, "Challenge 1", 5, 3},   {kChallenge, 9, true, "Challenge 10", 5, 3},
+      {kChallenge, 10, false, "Challenge 11", 3, 1}, {kChallenge, 99, true, "Challenge 100", 2, 0},
+      {kRandomTile, 0, true, "Random 1", 5, 3},      {kRandomTile, 19, false, "Random 20", 3, 1},
+      {kRandomTile, 49, false, "Random 50", 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,7 +316,7 @@ TEST_F(PageFamilyPlay, LeavingOpensTheFamilysPageAndPlayAgainDealsTheSameLevel) 
     EXPECT_EQ(again->SelFamily, c.family);
     EXPECT_EQ(again->SelLevel0, 12);
     EXPECT_EQ(TextAt("UiGroup/Canvas/MenuPanel/LevelText"),
-              std::string(c.family == kChallenge ? "CH" : "RT") + " 13");
+              std::string(c.family == kChallenge ? "Challenge" : "Random") + " 13");
     Frames(200);
     if (c.key) {
       StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::Escape, true); });

@@ -302,9 +302,9 @@ TEST_F(WorldPagesTest, RandReadsItsRecordsAndThePreviewShowsTheBestTime) {
   auto label = [&](int s) {
     return p->LCamManager[static_cast<size_t>(s)]->GetComponent<QuickShowRandomProc>()->LabelText();
   };
-  EXPECT_EQ(label(7), "RT 8  01:05");
-  EXPECT_EQ(label(8), "RT 9");
-  EXPECT_EQ(label(6), "RT 7");
+  EXPECT_EQ(label(7), "Random 8\nbest 01:05");
+  EXPECT_EQ(label(8), "Random 9");
+  EXPECT_EQ(label(6), "Random 7");
 }
 
 TEST_F(WorldPagesTest, RandHomeAndBackKeyGoToTheMenu) {

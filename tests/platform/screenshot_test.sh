@@ -29,6 +29,11 @@ shoot dragged --input "$out/drag.txt"
 "$check" "$out/still.png" 540 960
 "$check" "$out/dragged.png" 540 960
 "$check" --differ "$out/still.png" "$out/dragged.png" 0.05
+# With no size given the window fits the screen it opens on: 540 x 960 on a 1280 x 800 screen
+# opens at 90 % of its height, the same aspect.
+xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --scene MainGame --frames 260 --data-dir "$out/data" \
+  --screenshot "$out/fitted.png" > "$out/fitted.log" 2>&1
+"$check" "$out/fitted.png" 405 720
 # A file that cannot be made where the folder looked fine (nothing can be created in /proc): the
 # run still ends with status 1 and the reason.
 set +e

@@ -138,10 +138,10 @@ TEST_F(PlayTest, AllowancesNamesAndZoomFloorFollowTheLevel) {
     float floor;
   };
   const Case cases[] = {
-      {0, 9, 0, 0, "SC 1-10", 5, 3, 17.0f},  {0, 10, 0, 0, "SC 1-11", 3, 1, 17.0f},
-      {1, 19, 0, 0, "SC 2-20", 3, 1, 18.0f}, {2, 20, 0, 0, "SC 3-21", 2, 0, 19.0f},
-      {4, 12, 0, 1, "I 5-13", 3, 1, 19.0f},  {1, 0, 1, 0, "SM 2-1", 1, 1, 18.0f},
-      {0, 30, 1, 0, "SM 1-31", 1, 1, 17.0f}};
+      {0, 9, 0, 0, "Classic 1-10", 5, 3, 17.0f},   {0, 10, 0, 0, "Classic 1-11", 3, 1, 17.0f},
+      {1, 19, 0, 0, "Classic 2-20", 3, 1, 18.0f},  {2, 20, 0, 0, "Classic 3-21", 2, 0, 19.0f},
+      {4, 12, 0, 1, "Innovate 5-13", 3, 1, 19.0f}, {1, 0, 1, 0, "Modern 2-1", 1, 1, 18.0f},
+      {0, 30, 1, 0, "Modern 1-31", 1, 1, 17.0f}};
   for (const Case& c : cases) {
     Engine::Reset();
     PlayScript& play = Scene(c.group, c.index, c.modern, c.innovate);

@@ -76,16 +76,17 @@ TEST(PreviewLabel, ShowsTheBestTimeFromFiveSeconds) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 3, 0.0f, 0, "Level:1-3"},
-      {1, 3, 4.9f, 7, "Level:1-3"},
-      {1, 3, 5.0f, 1, "Level:1-3 (00:05#1)"},
-      {2, 17, 185.0f, 4, "Level:2-17 (03:05#4)"},
-      {2, 17, 3725.0f, 12, "Level:2-17 (62:05#12)"},
-      {3, 150, 59.9996f, 2, "Level:3-150 (01:00#2)"},  // rounded to the millisecond first
+      {1, 3, 0.0f, 0, "Level 1-3"},
+      {1, 3, 4.9f, 7, "Level 1-3"},
+      {1, 3, 5.0f, 1, "Level 1-3\nbest 00:05, 1 clear"},
+      {2, 17, 185.0f, 4, "Level 2-17\nbest 03:05, 4 clears"},
+      {2, 17, 3725.0f, 12, "Level 2-17\nbest 62:05, 12 clears"},
+      {3, 150, 59.9996f, 2,
+       "Level 3-150\nbest 01:00, 2 clears"},  // rounded to the millisecond first
       // A damaged store: nothing shown for what is no time, a bounded text for a huge one.
-      {1, 3, std::numeric_limits<float>::quiet_NaN(), 1, "Level:1-3"},
-      {1, 3, std::numeric_limits<float>::max(), 2, "Level:1-3 (16666666666:40#2)"},
-      {1, 3, std::numeric_limits<float>::infinity(), 2, "Level:1-3 (16666666666:40#2)"},
+      {1, 3, std::numeric_limits<float>::quiet_NaN(), 1, "Level 1-3"},
+      {1, 3, std::numeric_limits<float>::max(), 2, "Level 1-3\nbest 16666666666:40, 2 clears"},
+      {1, 3, std::numeric_limits<float>::infinity(), 2, "Level 1-3\nbest 16666666666:40, 2 clears"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PreviewLabel(c.group1, c.level1, c.time, c.count), c.text) << c.time;
@@ -98,9 +99,9 @@ TEST_F(PreviewTest, TheGuiPassDrawsTheLabelOfTheLevelShownInBlack) {
     int count;
     const char* text;
   };
-  const Case cases[] = {{0, 2, 4.9f, 3, "Level:1-3"},
-                        {0, 2, 5.0f, 1, "Level:1-3 (00:05#1)"},
-                        {1, 56, 3725.0f, 2, "Level:2-57 (62:05#2)"}};
+  const Case cases[] = {{0, 2, 4.9f, 3, "Level 1-3"},
+                        {0, 2, 5.0f, 1, "Level 1-3\nbest 00:05, 1 clear"},
+                        {1, 56, 3725.0f, 2, "Level 2-57\nbest 62:05, 2 clears"}};
   auto& p = Slot<QuickShowProc>(1);
   for (const Case& c : cases) {
     MenuScript::SelThemes = c.group;
@@ -112,7 +113,15 @@ TEST_F(PreviewTest, TheGuiPassDrawsTheLabelOfTheLevelShownInBlack) {
     ASSERT_EQ(GUI::Commands().size(), 1u);
     EXPECT_EQ(GUI::Commands()[0].text, c.text);
     EXPECT_EQ(GUI::Commands()[0].style.textColor, Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_EQ(GUI::Commands()[0].style.fontSize, static_cast<int>(540.0f / 720.0f * 28.0f));
+    // In the slot's top left corner, sized for the slot.
+    const Rect slot = p.gameObject().GetComponent<Camera>()->pixelRect();
+    const Rect at = GUI::Commands()[0].rect;
+    EXPECT_EQ(GUI::Commands()[0].style.fontSize, PreviewLabelFont(slot, kPreviewLabelLetters));
+    EXPECT_GE(at.x, slot.x);
+    EXPECT_LE(at.x + at.width, slot.x + slot.width);
+    EXPECT_GE(at.y, static_cast<float>(Screen::height) - (slot.y + slot.height));
+    EXPECT_LE(at.y + at.height, static_cast<float>(Screen::height) - slot.y - slot.height / 2.0f)
+        << "the label keeps to the top of its slot";
   }
   // An empty slot draws no label.
   p.gameObject().SendMessage(PreviewMessages::CreateLevel, -1);
@@ -457,7 +466,7 @@ TEST_F(PreviewTest, AModernPlaceholderStillMakesItsSectionsAndLabel) {
   EXPECT_EQ(Stack(1)->transform().childCount(), 16);
   StepFrame(1.0f / 60.0f);
   ASSERT_EQ(GUI::Commands().size(), 1u);
-  EXPECT_EQ(GUI::Commands()[0].text, "Level:1-8");
+  EXPECT_EQ(GUI::Commands()[0].text, "Level 1-8");
 }
 
 }  // namespace

@@ -88,6 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Consent, Launch,
                            return std::string(i.param.name);
                          });
 
+// Yes and no to the form go on to the menu at the same pace: neither answer keeps the player on
+// the start screen longer.
+TEST_F(GameScenes, BothAnswersToTheFormOpenTheMenuAtOnePace) {
+  float menuAt[2] = {0.0f, 0.0f};
+  for (ConsentAnswer answer : {ConsentAnswer::Accept, ConsentAnswer::Decline}) {
+    TearDown();
+    SetUp();
+    LaunchBotOptions o;
+    o.consentRequired = true;
+    o.answer = answer;
+    o.level = {false, false, 0, 0, 0};
+    const LaunchBotResult r = PlayFromLaunch(o, 7);
+    ASSERT_TRUE(r.ok()) << r.error;
+    menuAt[answer == ConsentAnswer::Accept ? 0 : 1] = r.LoadTime("Menu");
+  }
+  EXPECT_GT(menuAt[0], kStartAttDelay);
+  EXPECT_NEAR(menuAt[1], menuAt[0], 2.0f * kFrame)
+      << "the menu came " << menuAt[0] << " s after the launch with a yes, " << menuAt[1]
+      << " s with a no";
+}
+
 // Every ad request that reached the ads and every ad they showed, from the launch to the page
 // again, for each way a player answers the form (or the form fails): none without consent, and
 // none at all once consent was refused, withdrawn or could not be asked for.

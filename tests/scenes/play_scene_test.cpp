@@ -249,6 +249,59 @@ TEST_F(OpenScene, TapsOnTheTwinsTheBotFindsClearThePair) {
       << "the HUD shows " << play_->TilesObjText->text;
 }
 
+// The twin tapped at once after the first tile, inside the controller's lock-out, is not lost:
+// it is taken as the lock-out ends and clears the pair.
+TEST_F(OpenScene, ATwinTappedInsideTheLockOutIsTakenWhenItEnds) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.pair);
+  Tap((*v.pair)[0]);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  ASSERT_FALSE(LookAtPlayScene().takesPresses) << "no lock-out after a tap";
+  Tap((*v.pair)[1]);  // two frames later: still locked out
+  EXPECT_EQ(MakeCube::CardAmount, 66) << "taken inside the lock-out";
+  for (int i = 0; i < 300 && MakeCube::CardAmount == 66; ++i) Frame();
+  EXPECT_EQ(MakeCube::CardAmount, 64) << "the kept tap cleared the pair";
+}
+
+// The selected tile tapped again, or a tap on empty space, lets the selection go; a drag from
+// empty space (to look for the twin) keeps it.
+TEST_F(OpenScene, TheSelectionGoesOnATapOfItOrOfEmptySpaceNotOnADrag) {
+  Open();
+  UntilRun();
+  UntilPressesCount();
+  const PlaySceneView v = LookAtPlayScene();
+  ASSERT_TRUE(v.pair);
+  const Vec2 tile = (*v.pair)[0];
+  const Vec2 felt{40.0f, static_cast<float>(Screen::height) / 2.0f};
+  ASSERT_EQ(HitAt(felt), "");
+  Tap(tile);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  UntilPressesCount();
+  Tap(tile);
+  EXPECT_EQ(MakeCube::SeledCount, 0) << "the selected tile tapped again";
+  UntilPressesCount();
+  Tap(tile);
+  ASSERT_EQ(MakeCube::SeledCount, 1);
+  UntilPressesCount();
+  Vec2 p = felt;
+  StepFrame(1.0f / 60.0f, [&] {
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+  });
+  for (int i = 0; i < 20; ++i) {
+    p.x += 6.0f;
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
+  }
+  StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
+  EXPECT_EQ(MakeCube::SeledCount, 1) << "a drag from empty space";
+  UntilPressesCount();
+  Tap(felt);
+  EXPECT_EQ(MakeCube::SeledCount, 0) << "a tap on empty space";
+}
+
 TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
   Open();
   UntilRun();
@@ -272,6 +325,41 @@ TEST_F(OpenScene, ADragOnTheFeltTurnsTheStackAndSelectsNothing) {
   // A drag to the right turns the stack the same way, by tens of degrees.
   EXPECT_GT(look->lookAngle() - still, 20.0f);
   EXPECT_EQ(MakeCube::SeledCount, 0);
+}
+
+// The same stroke, as a share of the screen, turns the stack as far on a screen of one pixel a
+// point as on one of three (a phone): the turn follows the finger, not the device's pixels.
+TEST_F(OpenScene, ADragTurnsByTheShareOfTheScreenItCrossesAtAnyPixelRatio) {
+  float turned[2] = {0.0f, 0.0f};
+  for (int ratio : {1, 3}) {
+    SCOPED_TRACE("pixel ratio " + std::to_string(ratio));
+    TearDown();
+    SetUp();
+    Screen::width = 540 * ratio;
+    Screen::height = 960 * ratio;
+    Open();
+    UntilRun();
+    UntilPressesCount();
+    const FreeLookCam* look = World::Get().Find("CameraRig")->GetComponent<FreeLookCam>();
+    const float still = look->lookAngle();
+    const float k = static_cast<float>(ratio);
+    Vec2 p{40.0f * k, static_cast<float>(Screen::height) / 2.0f};
+    ASSERT_EQ(HitAt(p), "");
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    for (int i = 0; i < 30; ++i) {  // 1.5 % of the width a frame
+      p.x += 8.0f * k;
+      StepFrame(1.0f / 60.0f, [&] { Input::PointerMove(p); });
+    }
+    StepFrame(1.0f / 60.0f, [&] { Input::PointerButton(0, false); });
+    Frames(30);
+    turned[ratio == 1 ? 0 : 1] = look->lookAngle() - still;
+  }
+  EXPECT_GT(turned[0], 10.0f) << "the stroke turns the stack";
+  EXPECT_NEAR(turned[1], turned[0], 0.05f * turned[0])
+      << "three pixels a point turn it " << turned[1] << " degrees, one " << turned[0];
 }
 
 TEST_F(OpenScene, TheWheelBringsTheCameraNearerDownToItsFloor) {
@@ -329,7 +417,7 @@ TEST_F(OpenScene, HoldsEveryObjectTheControllerAndTheBoardLookUp) {
     EXPECT_NE(play_->AudioClips[i], nullptr) << "clip " << i + 1;
   // After the first frame: the panel is hidden, the level is named and the board was started.
   EXPECT_FALSE(World::Get().Find("UiGroup/Canvas/FinalPanel")->activeSelf());
-  EXPECT_EQ(play_->LevelObjText->text, "SC 1-1");
+  EXPECT_EQ(play_->LevelObjText->text, "Classic 1-1");
   EXPECT_EQ(MakeCube::CardDefAmount, 66);
 }
 

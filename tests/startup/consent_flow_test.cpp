@@ -38,7 +38,8 @@ TEST_F(ConsentFlow, EachOutcomeOpensInitialisesAndShowsWhatItShould) {
        true, true, true, true, AdConsent::Granted, "A2 True"},
       {"ads allowed, no privacy options", std::nullopt, std::nullopt, true, Status::NotRequired,
        true, true, true, false, AdConsent::NotRequired, "A2 False"},
-      {"ads not allowed", std::nullopt, std::nullopt, false, Status::Required, false, false, false,
+      // A no goes on to the menu as soon as a yes does.
+      {"ads not allowed", std::nullopt, std::nullopt, false, Status::Required, false, false, true,
        true, AdConsent::Denied, nullptr},
   };
   for (const auto& c : cases) {
@@ -121,7 +122,7 @@ TEST_F(ConsentFlow, TheMenuComesAfterTheCountdown) {
   } cases[] = {
       {"no answer", -1.0f, true, 7.0f},
       {"ads allowed after 2 s", 2.0f, true, 3.0f + 0.01f},
-      {"ads refused after 2 s", 2.0f, false, 7.0f},
+      {"ads refused after 2 s", 2.0f, false, 3.0f + 0.01f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,7 +34,7 @@ import mock  # noqa: E402
 import sounds  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
-from common import LATIN_BOLD, font, new  # noqa: E402
+from common import CJK_SC, FONT_DIR_NOTO, LATIN_BOLD, font, new  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(REPO, "assets")
@@ -52,6 +52,11 @@ DESKTOP_ICON_SIZES = (48, 64, 128, 256, 512)
 FONT_CHARS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
               [0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
                0x2212, 0x25B6, 0x2605, 0x2713, 0x2715])
+
+# Every character of the Chinese texts the game writes itself (the HUD, the pages' titles and
+# labels, the final panel): the Chinese font keeps only these. The game's texts are in
+# game/levels/Words.cpp; a test there checks that the font holds every character they use.
+ZH_TEXT = "经典创新现代挑战随机第关最佳通次新纪录！，：·、。"
 
 # Resources the game loads by name; every one must have an asset. Kept apart from the generators
 # so a renamed or dropped output is caught.
@@ -89,7 +94,7 @@ PLAY_SCENE_HUD = ["PlayMenu/hud_panel", "PlayMenu/pb_hint", "PlayMenu/pb_reshuff
                   "PlayMenu/pb_new_deal_zh", "PlayMenu/pb_go_on_en", "PlayMenu/pb_go_on_zh"]
 SCENES = {
     "MainGame": {
-        "all": ["Audio/", "Fonts/HUD", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
+        "all": ["Audio/", "Fonts/", "MjCube/", "Particles/", "Menu/mainmenu0"] + PLAY_SCENE_HUD,
         "themes": [
             ["Cells/Mahjong/", "Menu/mainmenu3"],
             ["Cells/Fruit/", "Menu/mainmenu2", "Menu/mainmenu3"],
@@ -105,11 +110,11 @@ PAGE_THEMES = [["Cells/Mahjong/"], ["Cells/Fruit/"], ["Cells/Aquarium/", "Menu/m
 PAGE_BUTTONS = ["Level/pb_home", "Level/pb_left", "Level/pb_left_fast", "Level/pb_random",
                 "Level/pb_right", "Level/pb_right_fast", "Level/Cube_Box", "Level/kept_mark"]
 SCENES["Level"] = {
-    "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
+    "all": ["Audio/", "Fonts/", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu0", "Menu/mainmenu1"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
 SCENES["LevelModern"] = {
-    "all": ["Audio/", "Fonts/HUD", "MjCube/"] + PAGE_BUTTONS,
+    "all": ["Audio/", "Fonts/", "MjCube/"] + PAGE_BUTTONS,
     "themes": [t + ["Menu/mainmenu3"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
 # The random-tile page: its world pieces and the previews' tiles in the chosen theme on the
@@ -117,7 +122,7 @@ SCENES["LevelModern"] = {
 # the theme (it shows no tiles).
 WORLD_BAR = ["Level/pblv_left", "Level/pblv_right", "Level/pblv_menu"]
 SCENES["LevelRand"] = {
-    "all": ["Fonts/HUD", "MjCube/", "Level/Cube_Box", "Level/pblv_randomtile", "Level/pblv_random"] + WORLD_BAR,
+    "all": ["Fonts/", "MjCube/", "Level/Cube_Box", "Level/pblv_randomtile", "Level/pblv_random"] + WORLD_BAR,
     "themes": [t + ["Menu/mainmenu0"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
 SCENES["LevelChallenge"] = {
@@ -146,7 +151,7 @@ MENU_PICTURES = (["Menu/menu_bg", "Menu/title_en", "Menu/title_zh", "Menu/help_e
                  + [f"Menu/pb_{look}_{t}" for look in ("style", "stylesel")
                     for t in ("mahjong", "fruit", "aquarium", "flower")])
 SCENES["Menu"] = {
-    "all": ["Fonts/HUD", "MjBox/", "Cells/Mahjong/"] + MENU_PICTURES,
+    "all": ["Fonts/", "MjBox/", "Cells/Mahjong/"] + MENU_PICTURES,
     "themes": [[], [], [], []],
 }
 # The first scene shows nothing; the start-up scene its background, title and progress bar.
@@ -154,7 +159,7 @@ SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
 # The sounds and the font come with it: on the web its list is the first download, the renderer
 # reads its font once as it starts, and a level opened by its address plays its sounds before the
 # rest has arrived.
-SCENES["Start"] = {"all": ["Start/", "Audio/", "Fonts/HUD"], "themes": [[], [], [], []]}
+SCENES["Start"] = {"all": ["Start/", "Audio/", "Fonts/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
@@ -192,6 +197,52 @@ def subset_font(path):
     sub = subset.Subsetter(opts)
     sub.populate(unicodes=FONT_CHARS)
     sub.subset(f)
+    buf = io.BytesIO()
+    f.save(buf)
+    return buf.getvalue()
+
+
+def chinese_font():
+    """The Chinese characters of ZH_TEXT from Noto Sans CJK SC Bold, their outlines made TrueType
+    (quadratic, within a unit of the cubic ones), which the game's font reader takes."""
+    from fontTools import subset
+    from fontTools.pens.cu2quPen import Cu2QuPen
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib import TTFont, newTable
+    f = TTFont(os.path.join(FONT_DIR_NOTO, "NotoSansCJK-Bold.ttc"), fontNumber=CJK_SC, recalcTimestamp=False)
+    opts = subset.Options()
+    opts.hinting = False
+    opts.layout_features = []
+    opts.name_IDs = ["*"]
+    opts.notdef_outline = True
+    opts.drop_tables += ["VORG", "vhea", "vmtx", "GPOS", "GSUB", "GDEF", "BASE"]
+    sub = subset.Subsetter(opts)
+    sub.populate(unicodes=sorted({ord(c) for c in ZH_TEXT}))
+    sub.subset(f)
+    order = f.getGlyphOrder()
+    glyphs = f.getGlyphSet()
+    glyf = newTable("glyf")
+    glyf.glyphOrder = order
+    glyf.glyphs = {}
+    for name in order:
+        pen = TTGlyphPen(glyphs)
+        glyphs[name].draw(Cu2QuPen(pen, 1.0, reverse_direction=True))
+        glyf.glyphs[name] = pen.glyph()
+    del f["CFF "]
+    f["glyf"] = glyf
+    f["loca"] = newTable("loca")
+    f["head"].glyphDataFormat = 0
+    maxp = newTable("maxp")
+    maxp.tableVersion = 0x00010000
+    maxp.numGlyphs = len(order)
+    maxp.maxZones = 1
+    for k in ("maxPoints", "maxContours", "maxCompositePoints", "maxCompositeContours", "maxTwilightPoints",
+              "maxStorage", "maxFunctionDefs", "maxInstructionDefs", "maxStackElements",
+              "maxSizeOfInstructions", "maxComponentElements", "maxComponentDepth"):
+        setattr(maxp, k, 0)  # the points and contours are counted again as the font is written
+    f["maxp"] = maxp
+    f["post"].formatType = 3.0
+    f.sfntVersion = "\x00\x01\x00\x00"
     buf = io.BytesIO()
     f.save(buf)
     return buf.getvalue()
@@ -323,6 +374,10 @@ class Build:
         rel = "fonts/DejaVuSans-Bold.ttf"
         self.put(rel, subset_font(LATIN_BOLD))
         self.entry("Fonts/HUD", {"kind": "font", "file": rel, "note": "Latin subset of DejaVu Sans Bold"})
+        rel = "fonts/game_zh.ttf"
+        self.put(rel, chinese_font())
+        self.entry("Fonts/HUD_zh", {"kind": "font", "file": rel,
+                                    "note": "the game's Chinese characters from Noto Sans CJK SC Bold"})
 
     # -- the program's icon, for the web app and the desktop
     def build_app_icons(self):

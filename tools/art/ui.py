@@ -140,6 +140,11 @@ def panel(w, h, color=(16, 32, 50), alpha=228, radius=40, border=(255, 255, 255,
     return _down(img, w, h)
 
 
+# Chinese punctuation that closes: a line never starts with it, it hangs at the end of the line
+# before instead.
+CLOSING = set("。，、；：！？）」』》】〉…%—")
+
+
 def _wrap(text, f, max_w):
     """Greedy line breaking: by words for English, by characters for Chinese."""
     probe = ImageDraw.Draw(new(4, 4))
@@ -148,7 +153,7 @@ def _wrap(text, f, max_w):
     lines, cur = [], ""
     for t in tokens:
         cand = (cur + t) if cjk else (cur + " " + t if cur else t)
-        if probe.textlength(cand, font=f) <= max_w or not cur:
+        if probe.textlength(cand, font=f) <= max_w or not cur or (cjk and t in CLOSING):
             cur = cand
         else:
             lines.append(cur)
