@@ -70,6 +70,27 @@ Mesh MakeOutline(float half, float width, float outside) {
   }
   return m;
 }
+// Brackets at the four corners of each face of a box of half size `half`: two strips `width`
+// wide and `arm` long meeting at each corner, standing `outside` past the edges, so the frame
+// reads as four corners and not a whole outline.
+Mesh MakeCorners(float half, float width, float arm, float outside) {
+  Mesh m;
+  const float reach = half + outside;
+  for (const FaceAxes& f : kCubeFaces) {
+    const Vec3 c = f.n * (half + 0.004f);
+    for (float su : {-1.0f, 1.0f})
+      for (float sv : {-1.0f, 1.0f}) {
+        const Vec3 corner =
+            c + f.u * (su * (reach - width * 0.5f)) + f.v * (sv * (reach - width * 0.5f));
+        // Along u from the corner inwards, then along v.
+        AddQuad(m, corner - f.u * (su * (arm * 0.5f - width * 0.5f)), f.u, f.v, f.n, arm * 0.5f,
+                width * 0.5f);
+        AddQuad(m, corner - f.v * (sv * arm * 0.5f), f.u, f.v, f.n, width * 0.5f,
+                arm * 0.5f - width * 0.5f);
+      }
+  }
+  return m;
+}
 }  // namespace
 
 const Mesh* Mesh::Cube() {
@@ -86,6 +107,16 @@ const Mesh* Mesh::TileCube() {
 
 const Mesh* Mesh::TileOutline() {
   static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.02f);
+  return &m;
+}
+
+const Mesh* Mesh::TileBoldOutline() {
+  static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.2f, 0.04f);
+  return &m;
+}
+
+const Mesh* Mesh::TileCorners() {
+  static const Mesh m = MakeCorners(kTileSide * 0.5f, 0.11f, kTileSide * 0.42f, 0.14f);
   return &m;
 }
 
@@ -127,6 +158,10 @@ const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
       return Quad();
     case BuiltinMesh::Outline:
       return TileOutline();
+    case BuiltinMesh::BoldOutline:
+      return TileBoldOutline();
+    case BuiltinMesh::Corners:
+      return TileCorners();
     case BuiltinMesh::Cube:
     case BuiltinMesh::Marker:
       break;

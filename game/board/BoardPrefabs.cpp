@@ -57,6 +57,14 @@ void RegisterBoardPrefabs() {
   // hide the tile, in its own plain colour (the board pulses it).
   Resources::Register("MjCube/MjCubeBox__mask",
                       marker("MjCubeBox__mask", BuiltinMesh::Outline, kHintColour, 1.0f, true));
+  // The selection's own outline: a thick dark frame round the selected tile, so the selection
+  // reads by its shape (and in greyscale), not by the glow's colour alone.
+  Resources::Register(
+      "MjCube/MjCubeBox__selframe",
+      marker("MjCubeBox__selframe", BuiltinMesh::BoldOutline, kSelectionFrameColour, 1.0f, false));
+  // The key cursor: corner brackets standing out past the tile, bright, drawn over the stack.
+  Resources::Register("MjCube/MjCubeBox__cursor",
+                      marker("MjCubeBox__cursor", BuiltinMesh::Corners, kCursorColour, 1.0f, true));
   // The art's effect, when the assets registered one, stays.
   if (!Resources::Find("Particles/MyShockwave"))
     Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {

@@ -22,10 +22,12 @@ using ct::InputEvent;
 using ct::KeyCode;
 using ct::TouchPhase;
 
-const char* const kKeys[] = {"Escape",     "PageUp",  "PageDown",  "Space", "Return", "LeftArrow",
-                             "RightArrow", "UpArrow", "DownArrow", "H",     "R",      "S",
-                             "P",          "Z",       "Y",         "Shift", "Control"};
-static_assert(std::size(kKeys) == static_cast<size_t>(KeyCode::LeftControl),
+const char* const kKeys[] = {
+    "Escape",       "PageUp",    "PageDown", "Space", "Return", "LeftArrow",
+    "Tab",          "Shift",     "Control",  "Plus",  "Minus",  "LeftBracket",
+    "RightBracket", "P",         "Z",        "Y",     "F6",     "RightArrow",
+    "UpArrow",      "DownArrow", "H",        "R",     "S"};
+static_assert(std::size(kKeys) == static_cast<size_t>(KeyCode::Count) - 1,
               "a key name for every key the scripts know");
 const char* const kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
 
