@@ -73,11 +73,11 @@ Mesh MakeOutline(float half, float width, float outside) {
 // Brackets at the four corners of each face of a box of half size `half`: two strips `width`
 // wide and `arm` long meeting at each corner, standing `outside` past the edges, so the frame
 // reads as four corners and not a whole outline.
-Mesh MakeCorners(float half, float width, float arm, float outside) {
+Mesh MakeCorners(float half, float width, float arm, float outside, float lift) {
   Mesh m;
   const float reach = half + outside;
   for (const FaceAxes& f : kCubeFaces) {
-    const Vec3 c = f.n * (half + 0.004f);
+    const Vec3 c = f.n * (half + lift);
     for (float su : {-1.0f, 1.0f})
       for (float sv : {-1.0f, 1.0f}) {
         const Vec3 corner =
@@ -111,12 +111,19 @@ const Mesh* Mesh::TileOutline() {
 }
 
 const Mesh* Mesh::TileBoldOutline() {
-  static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.2f, 0.04f);
+  static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.1f);  // all of it outside the tile
   return &m;
 }
 
 const Mesh* Mesh::TileCorners() {
-  static const Mesh m = MakeCorners(kTileSide * 0.5f, 0.11f, kTileSide * 0.42f, 0.14f);
+  static const Mesh m = MakeCorners(kTileSide * 0.5f, 0.07f, kTileSide * 0.3f, 0.06f, 0.006f);
+  return &m;
+}
+
+const Mesh* Mesh::TileCornersEdge() {
+  // The same brackets a little wider and longer all round, under them.
+  static const Mesh m =
+      MakeCorners(kTileSide * 0.5f, 0.13f, kTileSide * 0.3f + 0.06f, 0.09f, 0.004f);
   return &m;
 }
 
@@ -162,6 +169,8 @@ const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
       return TileBoldOutline();
     case BuiltinMesh::Corners:
       return TileCorners();
+    case BuiltinMesh::CornersEdge:
+      return TileCornersEdge();
     case BuiltinMesh::Cube:
     case BuiltinMesh::Marker:
       break;

@@ -50,6 +50,7 @@ class Mesh : public Resource {
   static const Mesh* TileOutline();
   static const Mesh* TileBoldOutline();
   static const Mesh* TileCorners();
+  static const Mesh* TileCornersEdge();
   static const Mesh* Quad();
   // The geometry of a MeshRenderer's mesh: the tile cube, the outline, the quad, or the cube
   // (cube, marker).

@@ -62,9 +62,19 @@ void RegisterBoardPrefabs() {
   Resources::Register(
       "MjCube/MjCubeBox__selframe",
       marker("MjCubeBox__selframe", BuiltinMesh::BoldOutline, kSelectionFrameColour, 1.0f, false));
-  // The key cursor: corner brackets standing out past the tile, bright, drawn over the stack.
+  // The key cursor: bright corner brackets on a dark rim, standing out past the tile and drawn
+  // over the stack, so they read on the ivory tiles and on the felt alike (in grey too).
+  // The marker prefabs own their materials: they live on in the cursor's own prefab.
+  auto rimPrefab =
+      marker("MjCubeBox__cursoredge", BuiltinMesh::CornersEdge, kCursorEdgeColour, 1.0f, true);
+  auto bracketPrefab = marker("MjCubeBox__cursor", BuiltinMesh::Corners, kCursorColour, 1.0f, true);
   Resources::Register("MjCube/MjCubeBox__cursor",
-                      marker("MjCubeBox__cursor", BuiltinMesh::Corners, kCursorColour, 1.0f, true));
+                      std::make_shared<Prefab>([rimPrefab, bracketPrefab] {
+                        ObjectHandle rim = rimPrefab->Build();
+                        ObjectHandle brackets = bracketPrefab->Build();
+                        brackets->transform().SetParent(rim, false);
+                        return rim;
+                      }));
   // The art's effect, when the assets registered one, stays.
   if (!Resources::Find("Particles/MyShockwave"))
     Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {

@@ -26,6 +26,7 @@ inline constexpr Vec4 kHintColour{1.0f, 0.1f, 0.62f, 1.0f};
 // they read apart without their hues (tests/board/marks_test.cpp).
 inline constexpr Vec4 kSelectionFrameColour{0.08f, 0.12f, 0.35f, 1.0f};
 inline constexpr Vec4 kCursorColour{0.2f, 1.0f, 1.0f, 1.0f};
+inline constexpr Vec4 kCursorEdgeColour{0.02f, 0.05f, 0.1f, 1.0f};
 
 // The tile's pitch in the board's grid and the size of its box collider.
 inline constexpr float kTileSize = 0.8f;

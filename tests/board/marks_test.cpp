@@ -52,9 +52,16 @@ TEST_F(Marks, SelectionHintCursorAndBlockedTilesDifferInShapeAndInGrey) {
   };
   ASSERT_TRUE(cube_->childCubeMask0 && cube_->childCubeMask0->activeSelf()) << "the glow";
   ASSERT_TRUE(cube_->SeledObj0) << "the selected tile";
+  // The cursor: bright brackets over a dark rim of the same shape.
+  ASSERT_TRUE(cube_->childCubeCursor);
+  ASSERT_EQ(cube_->childCubeCursor->transform().childCount(), 1);
+  const ObjectHandle brackets = cube_->childCubeCursor->transform().GetChild(0);
+  const Mark rim = markOf("the key cursor's rim", cube_->childCubeCursor);
   const std::vector<Mark> marks = {markOf("the selection's frame", cube_->childCubeSelFrame),
                                    markOf("the hint's outline", cube_->childCubeHint0),
-                                   markOf("the key cursor", cube_->childCubeCursor)};
+                                   markOf("the key cursor", brackets)};
+  EXPECT_GT(marks[2].grey - rim.grey, 0.5f) << "bright on dark: it reads on light and dark";
+  EXPECT_EQ(rim.mesh, BuiltinMesh::CornersEdge);
   // The blocked tiles' dimming, against a free tile: its own lightness, on the tile.
   const GameObject* blocked = Tile(3, 3, 1);
   const GameObject* free = Tile(6, 3, 1);

@@ -40,7 +40,7 @@ std::string Num(float v) {
   return (std::signbit(v) ? "-0x" : "0x") + s;
 }
 
-const char* KeyName(KeyCode k) {
+const char* ScriptKeyName(KeyCode k) {
   for (const char* n : kKeys)
     if (ct::KeyFromName(n) == k) return n;
   std::fprintf(stderr, "input script: key %d has no name\n", static_cast<int>(k));
@@ -60,9 +60,9 @@ std::string Line(const InputEvent& e) {
     case InputEvent::Type::Wheel:
       return s + "wheel " + Num(e.amount) + "\n";
     case InputEvent::Type::KeyDown:
-      return s + "key " + KeyName(e.key) + " down\n";
+      return s + "key " + ScriptKeyName(e.key) + " down\n";
     case InputEvent::Type::KeyUp:
-      return s + "key " + KeyName(e.key) + " up\n";
+      return s + "key " + ScriptKeyName(e.key) + " up\n";
     case InputEvent::Type::Touch:
       return s + "touch " + std::to_string(e.button) + " " + kPhases[static_cast<int>(e.phase)] +
              " " + pos + "\n";

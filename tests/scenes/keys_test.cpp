@@ -131,6 +131,20 @@ TEST_F(KeysTest, OnAPageRightAtTheRowsEndTurnsThePageAndEnterOpensTheFocusedLeve
   EXPECT_EQ(MenuScript::SelLevel[MenuScript::SelThemes], 5);
 }
 
+TEST_F(KeysTest, TheHelpPageOpensAndClosesByKeys) {
+  Open("Menu");
+  Frames(60);
+  Press(KeyCode::Tab);
+  ASSERT_EQ(Access::LastAnnouncement(), "Help");
+  Press(KeyCode::Return);
+  auto* menu = World::Get().Find("MenuGroup")->GetComponent<MenuScript>();
+  ASSERT_EQ(menu->MainPage, MenuScript::kPageHelp);
+  Press(KeyCode::Tab);  // nothing to focus on the page: Tab waits
+  EXPECT_EQ(menu->MainPage, MenuScript::kPageHelp);
+  Press(KeyCode::Return);
+  EXPECT_EQ(menu->MainPage, MenuScript::kPageMain);
+}
+
 // ---- The key cursor ----
 
 TEST_F(KeysTest, ArrowsMoveTheCursorThatWayOnScreenAndTheLayerKeysUpAndDown) {
