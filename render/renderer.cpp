@@ -1024,8 +1024,9 @@ struct Renderer::Impl {
     glBindVertexArray(0);
   }
 
-  // The keyboard focus: a bright frame inside a dark one, standing off the control by a few
-  // pixels, so it reads on light and dark pictures alike and in greyscale.
+  // The keyboard focus: a white frame inside a dark one, standing off the control by a few
+  // pixels, so it reads on light and dark pictures alike and in greyscale; white, not the gold
+  // the menu marks its chosen theme with.
   void DrawFocusRing(Rect r, GLuint* tex, bool* alpha) {
     const float unit = std::max(2.0f, std::round(static_cast<float>(Screen::height) / 320.0f));
     auto frame = [&](float out, float width, Vec4 colour) {
@@ -1038,7 +1039,7 @@ struct Renderer::Impl {
         UiQuad(white.id, false, tex, alpha, {e, Vec4(0, 0, 1, 1), colour});
     };
     frame(4.0f * unit, 2.0f * unit, Vec4(0.02f, 0.02f, 0.05f, 0.95f));
-    frame(2.0f * unit, 1.5f * unit, Vec4(1.0f, 0.86f, 0.1f, 1.0f));
+    frame(2.0f * unit, 1.5f * unit, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   }
 
   void DrawGraphics(size_t from, size_t to, GLuint* tex, bool* alpha) {

@@ -124,6 +124,7 @@ constexpr Words kControls[] = {
     {"PbNo", "No", "否"},
     {"PbClose", "Close", "关闭"},
     {"PbContinue", "Continue the kept game", "继续上次的游戏"},
+    {"PbSolvable", "Solvable deals", "可解的牌局"},
     {"PbLeaveHud", "Leave the level", "离开本关"},
     {"PbPause", "Pause", "暂停"},
     {"PbUndo", "Undo", "撤销"},

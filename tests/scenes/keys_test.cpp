@@ -89,7 +89,8 @@ TEST_F(KeysTest, TabWalksEachScreensControlsInReadingOrderAndSaysThem) {
   const Screenful screens[] = {
       {"Menu",
        60,
-       {"Help", "Standard", "Innovate", "Challenge", "Random tiles", "Mahjong tiles, chosen"}},
+       {"Help", "Solvable deals", "Standard", "Innovate", "Challenge", "Random tiles",
+        "Mahjong tiles, chosen"}},
       {"MenuSub", 60, {"Back", "Group 1", "Group 2", "Group 3", "Group 4", "Group 5", "Back"}},
       {"Level",
        60,
