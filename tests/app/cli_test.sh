@@ -538,8 +538,8 @@ bot_json=$("$bin" bot --play-scene --keys-only "${keys_level[@]}" --record-input
 frames=$(printf '%s' "$bot_json" | /usr/bin/python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["frames"])')
 "$bin" --headless --scene MainGame "${keys_level[@]}" --frames "$frames" --input "$rec/input" \
   --data-dir "$rec/replay" 2>/dev/null >/dev/null
-others=$(grep -v -e '^#' -e '^screen ' -e ' key ' "$rec/input" | wc -l)
-if [ "$others" = 0 ] && grep -q ' key Tab down' "$rec/input" && [ -s "$rec/bot/settings.json" ] &&
+others=$(grep -v -e '^#' -e '^screen ' -e ' key ' -e ' press ' "$rec/input" | wc -l)
+if [ "$others" = 0 ] && grep -q ' press Tab' "$rec/input" && [ -s "$rec/bot/settings.json" ] &&
   cmp -s "$rec/bot/settings.json" "$rec/replay/settings.json"; then
   echo "ok   a keys-only recording holds key lines alone and replays to the bot's record"; passes=$((passes + 1))
 else
