@@ -21,6 +21,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
     bool challenge = false, randomTile = false, solvable = false, resume = false, undoCheck = false;
+    bool keysOnly = false;
     int quitAfterMatches = 0;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
@@ -55,9 +56,13 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                 "with --play-scene: after every match undo (Z), check the board is the one before "
                 "it, redo (Y) and check again (JSON undoChecked)");
   auto launch = AddFromLaunchOptions(*bot);
+  bot->add_flag("--keys-only", o->keysOnly,
+                "with --play-scene, --level-page or --from-launch: every press a key event (the "
+                "focus ring, the tile cursor); --record-input then writes key lines only");
   bot->add_option(
       "--record-input", o->recordInput,
-      "with --play-scene: write the bot's pointer events as scripted input to this file");
+      "with --play-scene: write the bot's pointer (or, with --keys-only, key) events as scripted "
+      "input to this file");
   bot->callback([o, launch, &common] {
     // The board's own progress lines would bury the JSON; errors still count in the results.
     Log::SetEcho(false);
@@ -113,6 +118,12 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
         std::cerr << "cubetiles bot: " << where << ": no solvable deal; dealt as usual\n";
       if (!r.error.empty()) std::cerr << "cubetiles bot: " << where << ": " << r.error << "\n";
     };
+    if (o->keysOnly && !o->playScene && !o->levelPage && !launch->on) {
+      std::cerr << "cubetiles bot: --keys-only plays a scene by keys: give it with --play-scene, "
+                   "--level-page or --from-launch\n";
+      throw CLI::RuntimeError(2);
+    }
+    launch->keysOnly = o->keysOnly;
     if (launch->on) {
       if (o->all || o->playScene || o->levelPage) {
         std::cerr << "cubetiles bot: --from-launch plays one level from the launch, without "
@@ -123,7 +134,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       return;
     }
     if (o->levelPage) {
-      RunLevelPageBot(selection, o->seed, common);
+      RunLevelPageBot(selection, o->seed, common, o->keysOnly);
       return;
     }
     if (o->playScene) {
@@ -140,6 +151,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       options.quitAfterMatches = o->quitAfterMatches;
       options.resume = o->resume;
       options.undoCheck = o->undoCheck;
+      options.keysOnly = o->keysOnly;
       if (!o->recordInput.empty()) options.recordInput = &events;
       PlaySceneBotResult r = PlayPlayScene(selection, o->seed, options);
       if (!o->recordInput.empty()) {
@@ -161,7 +173,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       }
       std::cout << PlaySceneBotJson(r) << std::endl;
       std::cerr << "cubetiles bot: " << r.presses << " presses taken, " << r.refused << " refused, "
-                << r.drags << " camera turns; final panel "
+                << r.drags << " camera turns, " << r.keys << " key presses; final panel "
                 << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
       if (!r.undoError.empty()) {
         std::cerr << "cubetiles bot: " << r.undoError << "\n";

@@ -55,6 +55,7 @@ void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, ui
                                             : ConsentAnswer::Accept;
   options.theme = o.theme;
   options.level = level;
+  options.play.keysOnly = o.keysOnly;
   RegisterScenes(AssetsRoot());
   OpenSettingsOrFail(common, "cubetiles bot");
   const LaunchBotResult r = PlayFromLaunch(options, seed);
@@ -70,7 +71,8 @@ void RunFromLaunchBot(const FromLaunchOptions& o, const PlaySelection& level, ui
     throw CLI::RuntimeError(1);
   }
   std::cerr << "cubetiles bot: " << r.page.play.presses << " presses taken, " << r.page.play.refused
-            << " refused, " << r.page.play.drags << " camera turns; " << r.interstitialsClosed
+            << " refused, " << r.page.play.drags << " camera turns, " << r.page.play.keys
+            << " key presses; " << r.interstitialsClosed
             << " interstitial(s) closed; came back to page " << r.page.page << "\n";
 }
 

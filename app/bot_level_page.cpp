@@ -9,10 +9,13 @@
 
 namespace ct::app {
 
-void RunLevelPageBot(const PlaySelection& level, uint64_t seed, const CommonOptions& common) {
+void RunLevelPageBot(const PlaySelection& level, uint64_t seed, const CommonOptions& common,
+                     bool keysOnly) {
   RegisterScenes(AssetsRoot());
   OpenSettingsOrFail(common, "cubetiles bot");
-  const LevelPageBotResult r = PlayFromLevelPage(level, seed);
+  PlaySceneBotOptions options;
+  options.keysOnly = keysOnly;
+  const LevelPageBotResult r = PlayFromLevelPage(level, seed, options);
   if (r.refused) {
     std::cerr << "cubetiles bot: " << r.error << "\n";
     throw CLI::RuntimeError(2);

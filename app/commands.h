@@ -86,7 +86,8 @@ void AddAssetsCommand(CLI::App& app);
 void AddBotCommand(CLI::App& app, const CommonOptions& common);
 // `cubetiles bot --level-page`: plays the level from its page and back; throws
 // CLI::RuntimeError(2) for a level that does not exist, (1) when any step failed.
-void RunLevelPageBot(const ct::PlaySelection& level, uint64_t seed, const CommonOptions& common);
+void RunLevelPageBot(const ct::PlaySelection& level, uint64_t seed, const CommonOptions& common,
+                     bool keysOnly);
 // `cubetiles bot --from-launch` and its options (app/bot_from_launch.cpp).
 struct FromLaunchOptions {
   bool on = false;
@@ -94,6 +95,7 @@ struct FromLaunchOptions {
   std::string answer;       // empty: accept
   std::string consentFail;  // empty: the program's --consent-fail, if any
   int theme = -1;           // -1: the menu's
+  bool keysOnly = false;    // every press a key event: the focus ring, the key cursor
 };
 std::shared_ptr<FromLaunchOptions> AddFromLaunchOptions(CLI::App& bot);
 // Throws CLI::RuntimeError(2) for options that name no level, (1) when a step failed.

@@ -21,16 +21,22 @@ int Play(const PlayRun& p) {
 
 // The browser test's window on the running play scene, called from the page through ccall:
 // {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"lookAngle":12.5,"seconds":4.2,
-// "paused":false,"pair":[[x,y],[x,y]],"twin":[x,y]}, canvas pixels from the bottom left, "pair"
-// null when no free pair shows both tiles, "twin" null unless a tile is selected and a twin of it
-// shows.
+// "paused":false,"cursorShown":true,"cursorOnPair":false,"cursorOnTwin":false,
+// "pair":[[x,y],[x,y]],"twin":[x,y]}, canvas pixels from the bottom left, "pair" null when no free
+// pair shows both tiles, "twin" null unless a tile is selected and a twin of it shows.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
   static std::string out;
   const ct::PlaySceneView v = ct::LookAtPlayScene();
-  nlohmann::ordered_json j{{"scene", v.scene},         {"takesPresses", v.takesPresses},
-                           {"tilesLeft", v.tilesLeft}, {"selected", v.selected},
-                           {"lookAngle", v.lookAngle}, {"seconds", v.seconds},
-                           {"paused", v.paused}};
+  nlohmann::ordered_json j{{"scene", v.scene},
+                           {"takesPresses", v.takesPresses},
+                           {"tilesLeft", v.tilesLeft},
+                           {"selected", v.selected},
+                           {"lookAngle", v.lookAngle},
+                           {"seconds", v.seconds},
+                           {"paused", v.paused},
+                           {"cursorShown", v.cursorShown},
+                           {"cursorOnPair", v.cursorOnPair},
+                           {"cursorOnTwin", v.cursorOnTwin}};
   j["pair"] = nullptr;
   if (v.pair) j["pair"] = {{(*v.pair)[0].x, (*v.pair)[0].y}, {(*v.pair)[1].x, (*v.pair)[1].y}};
   j["twin"] = nullptr;

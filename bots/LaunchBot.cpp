@@ -97,7 +97,7 @@ double Rounded(int64_t frame, float frameTime) {
 class Launch {
  public:
   Launch(const LaunchBotOptions& o, LaunchBotResult& out)
-      : o_(o), out_(out), hand_(o.play.frameTime) {}
+      : o_(o), out_(out), hand_(o.play.frameTime, o.play.keysOnly) {}
 
   bool Run() { return Consent() && Menu() && Page() && Level(); }
   BotHand& hand() { return hand_; }
@@ -158,7 +158,9 @@ class Launch {
       return Fail("no press reached " + *paths.begin() + " within " + Seconds(timeout) + ": " +
                   why);
     }
-    hand_.Tap(*at);
+    GameObject* button = World::Get().Find(*seen).get();
+    if (!button || !hand_.Activate({button->handle(), -1}, *at))
+      return Fail("the focus ring did not reach " + *seen);
     lastTap_ = Time::frameCount;
     if (tapped) *tapped = *seen;
     return true;
@@ -371,6 +373,8 @@ LaunchBotResult PlayFromLaunch(const LaunchBotOptions& options, uint64_t seed) {
   else
     launch.Run();
   out.page.play.board.frames = launch.hand().frames;
+  out.pointerPresses = launch.hand().pointerPresses;
+  out.keyPresses = launch.hand().keyPresses;
   HouseAds::SetTrace(nullptr);
   SetHouseConfigOverrides(overridesBefore);
   Engine::Reset();  // also takes the observer away

@@ -56,9 +56,11 @@ struct LaunchBotResult {
   bool consentFormSeen = false;
   int style = -1;               // the tile theme the menu chose, as the level page opened
   int interstitialsClosed = 0;  // interstitials closed after leaving the level
-  LevelPageBotResult page;      // from the tap on the preview on
-  std::string error;            // the step that failed
-  bool refused = false;         // the options name no level: nothing was run
+  // Presses outside the play scene: pointer taps, or with keysOnly the focus ring's keys.
+  int pointerPresses = 0, keyPresses = 0;
+  LevelPageBotResult page;  // from the tap on the preview on
+  std::string error;        // the step that failed
+  bool refused = false;     // the options name no level: nothing was run
   bool ok() const { return error.empty() && page.ok(); }
   // Seconds since the launch of the first load of `scene`, or -1 when it never loaded.
   float LoadTime(const std::string& scene) const;

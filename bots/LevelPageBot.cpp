@@ -58,6 +58,7 @@ void BotHand::Idle() {
 }
 
 void BotHand::Down(Vec2 p) {
+  ++pointerPresses;
   StepFrame(frameTime_, [&] {
     Input::PointerMove(p);
     Input::PointerButton(0, true);
@@ -73,6 +74,29 @@ void BotHand::Up() {
 void BotHand::Tap(Vec2 p) {
   Down(p);
   Up();
+}
+
+void BotHand::Press(KeyCode key) {
+  ++keyPresses;
+  StepFrame(frameTime_, [&] { Input::Key(key, true); });
+  StepFrame(frameTime_, [&] { Input::Key(key, false); });
+  frames += 2;
+}
+
+bool BotHand::Activate(const FocusItem& item, Vec2 centre) {
+  if (!keys_) {
+    Tap(centre);
+    return true;
+  }
+  for (int k = 0; k <= Focus::kMaxItems; ++k) {
+    const std::optional<FocusItem> at = Focus::Current();
+    if (at && *at == item && Focus::RingRect()) {
+      Press(KeyCode::Return);
+      return true;
+    }
+    Press(KeyCode::Tab);
+  }
+  return false;
 }
 
 void BotHand::Drag(Vec2 from, Vec2 step, int count) {
@@ -107,7 +131,11 @@ bool TapPreview(BotHand& hand, LevelPage& p, const PlaySelection& level, LevelPa
   }
   const Vec2 at{p.LCamPosX[static_cast<size_t>(slot)] + p.LCamPosWidth / 2.0f,
                 p.LCamPosY[static_cast<size_t>(slot)] + p.LCamPosHeight / 2.0f};
-  hand.Tap(at);
+  if (!hand.Activate({p.gameObject().handle(), PageMachine::EncodeHit(PageMachine::SlotHit(slot))},
+                     at)) {
+    out.error = "the focus ring did not reach the level's preview";
+    return false;
+  }
   if (SceneManager::ActiveSceneName() != Scenes::MainGame ||
       MenuScript::SelLevel[level.group] != level.index) {
     out.error = "the tap on the preview did not open the level";
@@ -140,7 +168,8 @@ bool ClearAndLeave(BotHand& hand, const PlaySelection& level, const PlaySceneBot
   const auto* rt = leave ? leave->GetComponent<RectTransform>() : nullptr;
   if (!rt) return fail("the final panel has no leave button");
   const Rect lr = rt->ScreenRect();
-  hand.Tap({lr.x + lr.width / 2.0f, lr.y + lr.height / 2.0f});
+  if (!hand.Activate({leave->handle(), -1}, {lr.x + lr.width / 2.0f, lr.y + lr.height / 2.0f}))
+    return fail("the focus ring did not reach the final panel's leave button");
   if (SceneManager::ActiveSceneName() != pageScene)
     return fail(std::string("leaving did not open the ") + pageScene + " page");
   return true;
@@ -174,7 +203,7 @@ LevelPageBotResult PlayFromLevelPage(const PlaySelection& level, uint64_t seed,
   const char* pageScene = LevelPageScene(level.modern);
   SceneManager::LoadScene(pageScene);
   SceneManager::ApplyPendingLoad();
-  BotHand hand(options.frameTime);
+  BotHand hand(options.frameTime, options.keysOnly);
   LevelPage* p = AwaitLevelPage(hand, 600);
   if (!p) out.error = std::string("the ") + pageScene + " page never became ready";
   if (p && TapPreview(hand, *p, level, out) && ClearAndLeave(hand, level, options, out))

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "bots/PlaySceneBot.h"
+#include "engine/focus.h"
+#include "engine/input.h"
 #include "engine/math.h"
 
 namespace ct {
@@ -30,8 +32,9 @@ struct LevelPageBotResult {
 // time, with a player's press, release or moves fed in.
 class BotHand {
  public:
-  explicit BotHand(float frameTime) : frameTime_(frameTime) {}
-  int64_t frames = 0;  // frames run so far
+  explicit BotHand(float frameTime, bool keys = false) : frameTime_(frameTime), keys_(keys) {}
+  int64_t frames = 0;                      // frames run so far
+  int pointerPresses = 0, keyPresses = 0;  // what the hand pressed
   float frameTime() const { return frameTime_; }
 
   void Idle();
@@ -41,9 +44,16 @@ class BotHand {
   void Tap(Vec2 p);
   // A press dragged `count` frames by `step` pixels a frame.
   void Drag(Vec2 from, Vec2 step, int count);
+  // A key down in one frame and up in the next.
+  void Press(KeyCode key);
+  // Presses a control: a tap at `centre`, or by keys (keys()) Tab until the focus ring stands on
+  // `item`, then Enter. False when Tab went round without reaching it.
+  bool Activate(const FocusItem& item, Vec2 centre);
+  bool keys() const { return keys_; }
 
  private:
   float frameTime_;
+  bool keys_;
 };
 
 class LevelPage;

@@ -125,6 +125,12 @@ class Sight {
   const MakeCube& cube_;
 };
 
+// Whether Enter now would take the key cursor's tile.
+bool TakesKeys(const PlayScript& play) {
+  return play.BoardTakesKeys() && play.BusyTime <= 0.0f && play.KeySelectTime <= 0.0f &&
+         MakeCube::BusyTime <= 0.0f && MakeCube::RepTime <= 0.0f;
+}
+
 // Whether a press now would be examined and reach the board.
 bool TakesPresses(const PlayScript& play) {
   return play.StartRunFlag && play.BusyTime <= 0.0f && play.CheckRayTime < 0.0f &&
@@ -134,13 +140,39 @@ bool TakesPresses(const PlayScript& play) {
 class Player {
  public:
   Player(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& o)
-      : play_(play), sight_(play, cube), o_(o) {}
+      : play_(play), cube_(cube), sight_(play, cube), o_(o) {}
 
   void Idle() {
     Step([] {});
   }
 
-  bool Ready() const { return TakesPresses(play_); }
+  bool Ready() const { return o_.keysOnly ? TakesKeys(play_) : TakesPresses(play_); }
+
+  // One decision by keys: Tab until the key cursor stands on the tile wanted (the twin of the
+  // selected tile, else a tile of a free pair), then Enter. Every free tile shows a face, so the
+  // cursor reaches it without a turn of the camera.
+  bool ActByKeys(PlaySceneBotResult& r) {
+    const std::vector<FreeTile> free = sight_.FreeTiles();
+    const GameObject* want = nullptr;
+    for (const FreeTile& s : free)
+      if (s.selected)
+        for (const FreeTile& t : free)
+          if (&t != &s && t.type == s.type && !want) want = t.tile;
+    for (size_t i = 0; i < free.size() && !want; ++i)
+      for (size_t j = i + 1; j < free.size() && !want; ++j)
+        if (free[i].type == free[j].type) want = free[i].selected ? free[j].tile : free[i].tile;
+    if (!want) return false;
+    MakeCube& cube = cube_;
+    for (size_t k = 0; k <= free.size() + 1; ++k) {
+      if (cube.cursorShown() && cube.CursorObject() == want) break;
+      Press(KeyCode::Tab, r);
+    }
+    if (cube.CursorObject() != want) return false;
+    const int before = MakeCube::SeledCount, tiles = MakeCube::CardAmount;
+    Press(KeyCode::Return, r);
+    (MakeCube::SeledCount != before || MakeCube::CardAmount != tiles ? r.presses : r.refused)++;
+    return true;
+  }
 
   // One decision: press a tile of a free pair that shows a point, or turn the camera. False when
   // there is nothing to do (no free pair: the board reshuffles by itself).
@@ -196,6 +228,12 @@ class Player {
   void Step(Feed feed) {
     StepFrame(o_.frameTime, feed);
     ++frames;
+  }
+
+  // A key pressed in one frame and released in the next, written down when asked for.
+  void Press(KeyCode k, PlaySceneBotResult& r) {
+    Key(k, KeyName(k));
+    ++r.keys;
   }
 
   // Pointer events, also written down as scripted input when asked for.
@@ -273,6 +311,7 @@ class Player {
   }
 
   PlayScript& play_;
+  MakeCube& cube_;
   Sight sight_;
   const PlaySceneBotOptions& o_;
 };
@@ -304,6 +343,15 @@ PlaySceneView LookAtPlayScene() {
     if (const auto* look = rig->GetComponent<FreeLookCam>()) v.lookAngle = look->lookAngle();
   const Sight sight(*play, *cube);
   const std::vector<FreeTile> free = sight.FreeTiles();
+  v.cursorShown = cube->cursorShown();
+  if (const GameObject* at = v.cursorShown ? cube->CursorObject() : nullptr)
+    for (const FreeTile& f : free)
+      if (f.tile == at)
+        for (const FreeTile& g : free)
+          if (g.tile != at && g.type == f.type) {
+            v.cursorOnPair = v.cursorOnPair || !f.selected;
+            v.cursorOnTwin = v.cursorOnTwin || g.selected;
+          }
   std::vector<std::optional<std::optional<Vec2>>> seen(free.size());
   auto visible = [&](size_t i) {
     if (!seen[i]) seen[i] = sight.PointOn(*free[i].tile);
@@ -430,7 +478,9 @@ int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptio
     }
     const int before = MakeCube::CardAmount;
     const uint64_t beforeHash = cube.board().Hash();
-    if (play.GameOverType != 0 || !player.Ready() || !player.Act(r)) player.Idle();
+    if (play.GameOverType != 0 || !player.Ready() ||
+        !(options.keysOnly ? player.ActByKeys(r) : player.Act(r)))
+      player.Idle();
     if (MakeCube::CardAmount >= before) continue;
     ++matches;
     if (options.undoCheck && MakeCube::CardAmount > 0 && r.undoError.empty()) {

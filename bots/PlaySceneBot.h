@@ -34,6 +34,10 @@ struct PlaySceneBotOptions {
   // After every match press Z (undo), check the board is the one before the match, then Y (redo)
   // and check it is the one after.
   bool undoCheck = false;
+  // Plays by key events alone: Tab walks the key cursor to the tile it wants, Enter takes it (and
+  // on the other scenes' bots, Tab walks the focus ring to a control and Enter activates it).
+  // The recording then holds key lines only.
+  bool keysOnly = false;
 };
 
 // Keeps each tap the play controller sends to the board ("SeledObject") as "FRAME TILE", e.g.
@@ -55,6 +59,7 @@ struct PlaySceneBotResult {
   int presses = 0;          // presses on tiles the controller accepted
   int refused = 0;          // presses it did not take (a lock-out the bot could not see coming)
   int drags = 0;            // camera turns
+  int keys = 0;             // key presses (--keys-only)
   std::string panelText;    // the final panel's time
   std::string hudTime;      // the HUD's time when the panel came up
   float recordTime = 0.0f;  // the level's stored record after the run
@@ -83,6 +88,11 @@ struct PlaySceneView {
   // With a tile selected: where a press meets a free twin of it first (the press that clears the
   // pair), even when the selected tile itself is hidden from the camera.
   std::optional<Vec2> twin;
+  // The key cursor: shown, on a free tile with a free twin (Enter selects it towards a pair), on
+  // a free twin of the selected tile (Enter clears the pair).
+  bool cursorShown = false;
+  bool cursorOnPair = false;
+  bool cursorOnTwin = false;
 };
 PlaySceneView LookAtPlayScene();
 

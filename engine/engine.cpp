@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/access.h"
 #include "engine/audio.h"
 #include "engine/class_fields.h"
 #include "engine/cursor.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/layout.h"
@@ -47,6 +49,8 @@ void Engine::Frame(float dt) {
   const bool modal = EventSystem::IsModalShown();
   Input::SetCaptured(false);
   EventSystem::Process();
+  // The ring's keys next, so that a key it takes reaches no game code.
+  Focus::Process();
   Input::SetCaptured(modal || EventSystem::IsModalShown());
   w.RunUpdates();
   w.RunLateUpdates();
@@ -54,7 +58,10 @@ void Engine::Frame(float dt) {
   w.RunGUI();
   w.EndOfFrame();
   // The new scene starts in the frame that loads it, so it is never drawn unstarted.
-  if (SceneManager::ApplyPendingLoad()) w.RunStarts();
+  if (SceneManager::ApplyPendingLoad()) {
+    Focus::SceneChanged();
+    w.RunStarts();
+  }
   if (g_quit) Application::End();
 }
 
@@ -75,6 +82,8 @@ void Engine::Reset() {
   Input::Reset();
   EventSystem::Reset();
   Relayout::Reset();
+  Focus::Reset();
+  Access::Reset();
   GUI::BeginPass();
   GUI::skin = GUISkin{};
   Audio::Reset();

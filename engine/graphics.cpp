@@ -70,6 +70,27 @@ Mesh MakeOutline(float half, float width, float outside) {
   }
   return m;
 }
+// Brackets at the four corners of each face of a box of half size `half`: two strips `width`
+// wide and `arm` long meeting at each corner, standing `outside` past the edges, so the frame
+// reads as four corners and not a whole outline.
+Mesh MakeCorners(float half, float width, float arm, float outside, float lift) {
+  Mesh m;
+  const float reach = half + outside;
+  for (const FaceAxes& f : kCubeFaces) {
+    const Vec3 c = f.n * (half + lift);
+    for (float su : {-1.0f, 1.0f})
+      for (float sv : {-1.0f, 1.0f}) {
+        const Vec3 corner =
+            c + f.u * (su * (reach - width * 0.5f)) + f.v * (sv * (reach - width * 0.5f));
+        // Along u from the corner inwards, then along v.
+        AddQuad(m, corner - f.u * (su * (arm * 0.5f - width * 0.5f)), f.u, f.v, f.n, arm * 0.5f,
+                width * 0.5f);
+        AddQuad(m, corner - f.v * (sv * arm * 0.5f), f.u, f.v, f.n, width * 0.5f,
+                arm * 0.5f - width * 0.5f);
+      }
+  }
+  return m;
+}
 }  // namespace
 
 const Mesh* Mesh::Cube() {
@@ -86,6 +107,23 @@ const Mesh* Mesh::TileCube() {
 
 const Mesh* Mesh::TileOutline() {
   static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.02f);
+  return &m;
+}
+
+const Mesh* Mesh::TileBoldOutline() {
+  static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.1f);  // all of it outside the tile
+  return &m;
+}
+
+const Mesh* Mesh::TileCorners() {
+  static const Mesh m = MakeCorners(kTileSide * 0.5f, 0.07f, kTileSide * 0.3f, 0.06f, 0.006f);
+  return &m;
+}
+
+const Mesh* Mesh::TileCornersEdge() {
+  // The same brackets a little wider and longer all round, under them.
+  static const Mesh m =
+      MakeCorners(kTileSide * 0.5f, 0.13f, kTileSide * 0.3f + 0.06f, 0.09f, 0.004f);
   return &m;
 }
 
@@ -127,6 +165,12 @@ const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
       return Quad();
     case BuiltinMesh::Outline:
       return TileOutline();
+    case BuiltinMesh::BoldOutline:
+      return TileBoldOutline();
+    case BuiltinMesh::Corners:
+      return TileCorners();
+    case BuiltinMesh::CornersEdge:
+      return TileCornersEdge();
     case BuiltinMesh::Cube:
     case BuiltinMesh::Marker:
       break;

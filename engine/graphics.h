@@ -48,6 +48,9 @@ class Mesh : public Resource {
   static const Mesh* Cube();
   static const Mesh* TileCube();
   static const Mesh* TileOutline();
+  static const Mesh* TileBoldOutline();
+  static const Mesh* TileCorners();
+  static const Mesh* TileCornersEdge();
   static const Mesh* Quad();
   // The geometry of a MeshRenderer's mesh: the tile cube, the outline, the quad, or the cube
   // (cube, marker).

@@ -4,6 +4,9 @@
 //
 // Backends (window, browser, headless script) feed events between BeginFrame() and the frame's
 // component updates; "down" and "up" flags last for the one frame in which they happened.
+// A gamepad (GLFW's gamepad mapping natively, the Gamepad API in the browser) comes in through
+// the same layer: its buttons and its left stick act as the keys of kPadKeys, so every screen
+// that takes keys takes the pad, and its right stick is the axis pair "Turn X" / "Turn Y".
 #pragma once
 
 #include <string_view>
@@ -27,11 +30,56 @@ enum class KeyCode {
   H,
   R,
   S,
+  Tab,
+  Plus,   // + or = (and the keypad's +): zoom in
+  Minus,  // - (and the keypad's -): zoom out
+  LeftBracket,
+  RightBracket,
   P,
   Z,
   Y,
-  LeftShift,   // either Shift key
-  LeftControl  // either Control key (and the Command key in a browser on a Mac)
+  LeftShift,    // either Shift key
+  LeftControl,  // either Control key (and the Command key in a browser on a Mac)
+  F6,           // moves the focus between the board and the HUD in play
+  Count
+};
+
+// The buttons of a standard gamepad layout (GLFW's and the browser's "standard" mapping agree).
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  LeftShoulder,
+  RightShoulder,
+  Back,
+  Start,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
+  Count
+};
+
+// What each pad button presses: A activates, B goes back, X jumps to the next free tile, Y asks
+// for a hint, the shoulders change layer, Start pauses, Back leaves, the D-pad moves.
+struct PadKey {
+  PadButton button;
+  KeyCode key;
+};
+inline constexpr PadKey kPadKeys[] = {
+    {PadButton::A, KeyCode::Return},
+    {PadButton::B, KeyCode::Escape},
+    {PadButton::X, KeyCode::Tab},
+    {PadButton::Y, KeyCode::H},
+    {PadButton::LeftShoulder, KeyCode::PageDown},
+    {PadButton::RightShoulder, KeyCode::PageUp},
+    {PadButton::Back, KeyCode::Escape},
+    {PadButton::Start, KeyCode::P},
+    {PadButton::DPadUp, KeyCode::UpArrow},
+    {PadButton::DPadDown, KeyCode::DownArrow},
+    {PadButton::DPadLeft, KeyCode::LeftArrow},
+    {PadButton::DPadRight, KeyCode::RightArrow},
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -60,6 +108,11 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static bool GetKey(KeyCode key);
+  // The frame's key presses as the UI sees them, also while captured by a modal panel.
+  static bool GetKeyDownForUi(KeyCode key);
+  static bool GetKeyForUi(KeyCode key);
+  // The focus ring took this frame's press of `key`: the game does not see it.
+  static void UseKeyDown(KeyCode key);
 
   // Backend side.
   static void BeginFrame();
@@ -67,6 +120,10 @@ class Input {
   static void PointerButton(int button, bool down);
   static void Scroll(float notches);
   static void Key(KeyCode key, bool down);
+  // The pad's state as the backend samples it each frame: a button's press or release, and the
+  // sticks (each axis -1..1, y up). A stick pushed past half way holds its arrow key.
+  static void PadButtonEvent(PadButton button, bool down);
+  static void PadSticks(Vec2 left, Vec2 right);
   // A touch event: Began adds the finger, Ended/Canceled removes it after this frame.
   static void TouchEvent(int fingerId, TouchPhase phase, Vec2 position);
   static void Reset();
@@ -80,5 +137,7 @@ class Input {
 
 // "PageUp" -> KeyCode::PageUp; KeyCode::None for an unknown name.
 KeyCode KeyFromName(std::string_view name);
+// The script name of a key ("PageUp"); "" for KeyCode::None.
+const char* KeyName(KeyCode key);
 
 }  // namespace ct

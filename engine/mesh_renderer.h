@@ -21,7 +21,19 @@ class Mesh;  // engine/graphics.h
 
 // The meshes a MeshRenderer can draw; Mesh::Builtin gives the geometry (the marker is the cube,
 // the outline the tile's edges).
-enum class BuiltinMesh : uint8_t { Cube, Tile, Marker, Quad, Outline };
+// Outline: a thin frame on each face of a tile; BoldOutline: a frame all outside it; Corners:
+// brackets at each face's corners, standing out past the tile's edges, and CornersEdge the rim
+// drawn under them.
+enum class BuiltinMesh : uint8_t {
+  Cube,
+  Tile,
+  Marker,
+  Quad,
+  Outline,
+  BoldOutline,
+  Corners,
+  CornersEdge
+};
 
 class MeshRenderer : public Component, public Registered<MeshRenderer> {
  public:

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <tuple>
 
@@ -20,6 +22,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -482,8 +485,8 @@ struct Renderer::Impl {
     g.serial = m->serial;
     g.count = static_cast<GLsizei>(m->indices.size());
     g.own = true;
-    for (BuiltinMesh b :
-         {BuiltinMesh::Cube, BuiltinMesh::Tile, BuiltinMesh::Quad, BuiltinMesh::Outline})
+    for (BuiltinMesh b : {BuiltinMesh::Cube, BuiltinMesh::Tile, BuiltinMesh::Quad,
+                          BuiltinMesh::Outline, BuiltinMesh::BoldOutline, BuiltinMesh::Corners})
       if (Mesh::Builtin(b) == m) g.own = false;
     g.used = true;
     glGenVertexArrays(1, &g.vao);
@@ -1126,9 +1129,28 @@ struct Renderer::Impl {
       Text(l.text, r, l.style.fontSize, l.style.alignment, l.style.textColor, &tex, &alpha);
     }
     DrawGraphics(overlays, graphics.size(), &tex, &alpha);
+    if (const std::optional<Rect> ring = Focus::RingRect()) DrawFocusRing(*ring, &tex, &alpha);
     FlushUi(tex, alpha);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+  }
+
+  // The keyboard focus: a white frame inside a dark one, standing off the control by a few
+  // pixels, so it reads on light and dark pictures alike and in greyscale; white, not the gold
+  // the menu marks its chosen theme with.
+  void DrawFocusRing(Rect r, GLuint* tex, bool* alpha) {
+    const float unit = std::max(2.0f, std::round(static_cast<float>(Screen::height) / 320.0f));
+    auto frame = [&](float out, float width, Vec4 colour) {
+      const float x = r.x - out, y = r.y - out, w = r.width + 2.0f * out, h = r.height + 2.0f * out;
+      const Vec4 edges[4] = {{x, y, w, width},
+                             {x, y + h - width, w, width},
+                             {x, y + width, width, h - 2.0f * width},
+                             {x + w - width, y + width, width, h - 2.0f * width}};
+      for (const Vec4& e : edges)
+        UiQuad(white.id, false, tex, alpha, {e, Vec4(0, 0, 1, 1), colour});
+    };
+    frame(4.0f * unit, 2.0f * unit, Vec4(0.02f, 0.02f, 0.05f, 0.95f));
+    frame(2.0f * unit, 1.5f * unit, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   }
 
   void DrawGraphics(size_t from, size_t to, GLuint* tex, bool* alpha) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/access.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/layout.h"
 #include "engine/resources.h"
@@ -12,6 +14,7 @@
 #include "game/SceneNames.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
+#include "game/play/Speech.h"
 #include "scenes/LevelChallengeScene.h"
 #include "scenes/LevelRandScene.h"
 #include "scenes/LevelScene.h"
@@ -137,6 +140,10 @@ constexpr PlaySelection kLargestLevel{false, false, 0, 71, 0};
 
 void RegisterScenes(const std::string& assetsRoot) {
   RegisterAssets(assetsRoot);
+  // The focus ring names the game's buttons in the game's words.
+  Access::SetDescriber(&Speech::CanvasLabel);
+  Focus::SetNamer(
+      [](std::string_view name, std::string_view text) { return Speech::ControlName(name, text); });
   // Each scene keeps the pictures of its list (scenes/assets.h) and lets the others go.
   SceneManager::Register(Scenes::MainGame, [] {
     BuildMainGame();

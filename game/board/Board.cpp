@@ -2,6 +2,7 @@
 #include "game/board/Board.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 
@@ -225,6 +226,9 @@ int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
       for (int z = 0; z <= maxZ_; ++z) grid_(x, y, z).Idx = -1;
   tilesPlaced_ = true;
   placedCount_ = 0;
+  cursorSet_ = false;
+  bottomLayer_ = 1;
+  topLayer_ = 0;
   int i = 0;
   for (int y = 0; y < maxY_ && i < count; ++y)
     for (int z = 0; z < maxZ_ && i < count; ++z)
@@ -235,6 +239,8 @@ int Board::PlaceTiles(const std::array<int, kMaxTiles>& faces, int count) {
         c.Type = faces[static_cast<size_t>(i)];
         c.Idx = i;
         builtAt_[static_cast<size_t>(i)] = {x, y, z};
+        if (i == 0) bottomLayer_ = y;
+        topLayer_ = y;
         placedCount_ = ++i;
       }
   return i;
@@ -526,6 +532,108 @@ uint64_t Board::Hash(uint64_t h) const {
         h = HashInt(h, c.Idx);
       }
   return h;
+}
+
+}  // namespace ct
+
+namespace ct {
+
+bool Board::HasTile(int x, int y, int z) const {
+  return x >= 1 && y >= 1 && z >= 1 && x < maxX_ && y < maxY_ && z < maxZ_ &&
+         grid_(x, y, z).Type > 0 && grid_(x, y, z).Idx >= 0;
+}
+
+bool Board::Exposed(int x, int y, int z) const {
+  if (!HasTile(x, y, z)) return false;
+  const CellGrid& g = grid_;
+  return g(x - 1, y, z).Type <= 0 || g(x + 1, y, z).Type <= 0 || g(x, y - 1, z).Type <= 0 ||
+         g(x, y + 1, z).Type <= 0 || g(x, y, z - 1).Type <= 0 || g(x, y, z + 1).Type <= 0;
+}
+
+bool Board::SetCursor(CellPos c) {
+  if (!Exposed(c.x, c.y, c.z)) return false;
+  cursor_ = c;
+  cursorSet_ = true;
+  return true;
+}
+
+void Board::SeatCursor() {
+  if (cursorSet_ && Exposed(cursor_.x, cursor_.y, cursor_.z)) return;
+  const CellPos from = cursor_;
+  const bool had = cursorSet_;
+  cursorSet_ = false;
+  int best = 0;
+  for (int y = 1; y < maxY_; ++y)
+    for (int z = 1; z < maxZ_; ++z)
+      for (int x = 1; x < maxX_; ++x) {
+        if (!Exposed(x, y, z)) continue;
+        const int d = had ? std::abs(x - from.x) + std::abs(y - from.y) + std::abs(z - from.z) : 0;
+        if (!cursorSet_ || d < best) {
+          cursor_ = {x, y, z};
+          cursorSet_ = true;
+          best = d;
+        }
+      }
+}
+
+bool Board::CursorToNextFree() {
+  // Scan order as a single number, so "after the cursor" wraps round the board.
+  auto order = [&](int x, int y, int z) { return (y * kBuffer + z) * kBuffer + x; };
+  const int start = cursorSet_ ? order(cursor_.x, cursor_.y, cursor_.z) : -1;
+  int bestAfter = -1, bestAny = -1;
+  CellPos after{}, any{};
+  for (int y = 1; y < maxY_; ++y)
+    for (int z = 1; z < maxZ_; ++z)
+      for (int x = 1; x < maxX_; ++x) {
+        if (!HasTile(x, y, z) || Blocking(x, y, z) != kFree) continue;
+        const int o = order(x, y, z);
+        if (bestAny < 0) bestAny = o, any = {x, y, z};
+        if (o > start && bestAfter < 0) bestAfter = o, after = {x, y, z};
+      }
+  if (bestAny < 0) return false;
+  cursor_ = bestAfter >= 0 ? after : any;
+  cursorSet_ = true;
+  return true;
+}
+
+bool Board::CursorToLayer(int dy) {
+  if (!cursorSet_ || (dy != 1 && dy != -1)) return false;
+  for (int y = cursor_.y + dy; y >= 1 && y < maxY_; y += dy) {
+    bool found = false;
+    CellPos best{};
+    int bestD = 0;
+    for (int z = 1; z < maxZ_; ++z)
+      for (int x = 1; x < maxX_; ++x) {
+        if (!Exposed(x, y, z)) continue;
+        const int d = std::abs(x - cursor_.x) + std::abs(z - cursor_.z);
+        if (!found || d < bestD) found = true, best = {x, y, z}, bestD = d;
+      }
+    if (found) {
+      cursor_ = best;
+      return true;
+    }
+  }
+  return false;
+}
+
+int Board::NearestToward(std::span<const CursorCandidate> candidates, Vec2 from, Vec2 dir) {
+  int best = -1;
+  float bestScore = 0.0f, bestDepth = 0.0f;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const Vec2 d = candidates[i].screen - from;
+    const float along = d.x * dir.x + d.y * dir.y;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    if (along <= 1.0f || across > along * 1.73f) continue;
+    const float score = along + 2.0f * across;
+    // Two tiles a pixel apart on screen are one spot: the nearer one is the one seen.
+    const bool sameSpot = best >= 0 && std::abs(score - bestScore) < 1.0f;
+    if (best < 0 || (sameSpot ? candidates[i].depth < bestDepth : score < bestScore)) {
+      best = static_cast<int>(i);
+      bestScore = score;
+      bestDepth = candidates[i].depth;
+    }
+  }
+  return best;
 }
 
 }  // namespace ct

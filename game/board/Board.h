@@ -7,9 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/math.h"
 #include "engine/random.h"
 #include "game/board/CCells.h"
 
@@ -178,6 +180,39 @@ class Board {
   // Up to 130 attempts until a free pair exists; when all miss, the targeted swap.
   AutoReshuffleResult AutoReshuffle();
 
+  // ---- The key cursor ----
+  // The tile a player steers with the keys. It stands only on a live tile that shows a face (one
+  // of its six neighbour cells holds none), never on one buried in the stack. Layers are y.
+  bool HasTile(int x, int y, int z) const;
+  bool Exposed(int x, int y, int z) const;
+  bool CursorSet() const { return cursorSet_; }
+  CellPos Cursor() const { return cursor_; }
+  // Puts the cursor on a cell; false (and no move) when no exposed tile is there.
+  bool SetCursor(CellPos c);
+  // After a take or a drop: the cursor stays while its cell still shows a tile, else goes to the
+  // nearest exposed tile (by cell distance, ties in scan order); none when no tile is left.
+  void SeatCursor();
+  // Tab: the next free tile after the cursor in scan order (layer, row, column), wrapping; the
+  // first free one when there is no cursor. False when no tile is free.
+  bool CursorToNextFree();
+  // PageUp / PageDown: the exposed tile of the next layer up (dy 1) or down (-1) that holds one,
+  // nearest to the cursor's column. False when no layer that way holds an exposed tile.
+  bool CursorToLayer(int dy);
+  // An exposed tile as the camera shows it: its cell, its centre on screen and its depth.
+  struct CursorCandidate {
+    CellPos cell;
+    Vec2 screen;
+    float depth;
+  };
+  // The arrow keys: the nearest candidate from `from` in screen direction `dir` (unit, y up),
+  // ahead and within 60 degrees, by distance along plus twice across, a nearer one first when
+  // two stand on one spot. -1 when none lies that way.
+  static int NearestToward(std::span<const CursorCandidate> candidates, Vec2 from, Vec2 dir);
+  // The layers the level's tiles were placed on, bottom to top (the cursor's "layer 3 of 5"),
+  // and the lowest of them.
+  int Layers() const { return topLayer_ >= bottomLayer_ ? topLayer_ - bottomLayer_ + 1 : 0; }
+  int BottomLayer() const { return bottomLayer_; }
+
   // FNV-1a over the box, the tile count and the Loc, Type and Idx of every cell of the box,
   // continued from `h`: equal boards hash equal, whatever order they came about in.
   static constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
@@ -212,6 +247,9 @@ class Board {
   std::array<CellPos, kMaxTiles> builtAt_{};
   HintPair hint_;
   int pairCount_ = 0;
+  CellPos cursor_{0, 0, 0};
+  int bottomLayer_ = 1, topLayer_ = 0;
+  bool cursorSet_ = false;
   // Scratch of the scans, kept here so that no frame allocates.
   std::array<CellPos, kMaxTiles> liveCells_{};
   std::array<CellPos, kMaxTiles> freeCells_{};

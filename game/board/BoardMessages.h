@@ -15,6 +15,10 @@ struct BoardMessages {
   static constexpr Message Deselect{"Deselect"};
   static constexpr Message SetHint{"SetHint"};            // shows a free pair, if hints are left
   static constexpr Message SetReshuffle{"SetReshuffle"};  // reshuffles, if reshuffles are left
+  // The key cursor. int: a cell, MakeCube::PackCell(x, y, z), the cursor goes to.
+  static constexpr Message CursorTo{"CursorTo"};
+  static constexpr Message CursorLayer{"CursorLayer"};        // int: 1 a layer up, -1 down
+  static constexpr Message CursorNextFree{"CursorNextFree"};  // the next free tile
 };
 
 }  // namespace ct

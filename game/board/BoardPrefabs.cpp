@@ -57,6 +57,24 @@ void RegisterBoardPrefabs() {
   // hide the tile, in its own plain colour (the board pulses it).
   Resources::Register("MjCube/MjCubeBox__mask",
                       marker("MjCubeBox__mask", BuiltinMesh::Outline, kHintColour, 1.0f, true));
+  // The selection's own outline: a thick dark frame round the selected tile, so the selection
+  // reads by its shape (and in greyscale), not by the glow's colour alone.
+  Resources::Register(
+      "MjCube/MjCubeBox__selframe",
+      marker("MjCubeBox__selframe", BuiltinMesh::BoldOutline, kSelectionFrameColour, 1.0f, false));
+  // The key cursor: bright corner brackets on a dark rim, standing out past the tile and drawn
+  // over the stack, so they read on the ivory tiles and on the felt alike (in grey too).
+  // The marker prefabs own their materials: they live on in the cursor's own prefab.
+  auto rimPrefab =
+      marker("MjCubeBox__cursoredge", BuiltinMesh::CornersEdge, kCursorEdgeColour, 1.0f, true);
+  auto bracketPrefab = marker("MjCubeBox__cursor", BuiltinMesh::Corners, kCursorColour, 1.0f, true);
+  Resources::Register("MjCube/MjCubeBox__cursor",
+                      std::make_shared<Prefab>([rimPrefab, bracketPrefab] {
+                        ObjectHandle rim = rimPrefab->Build();
+                        ObjectHandle brackets = bracketPrefab->Build();
+                        brackets->transform().SetParent(rim, false);
+                        return rim;
+                      }));
   // The art's effect, when the assets registered one, stays.
   if (!Resources::Find("Particles/MyShockwave"))
     Resources::Register("Particles/MyShockwave", std::make_shared<Prefab>([] {

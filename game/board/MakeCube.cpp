@@ -23,6 +23,9 @@ MakeCube::MakeCube() : board_(Random::Shared()) {
   Receive(BoardMessages::Deselect, &MakeCube::Deselect);
   Receive(BoardMessages::SetHint, &MakeCube::SetHint);
   Receive(BoardMessages::SetReshuffle, &MakeCube::SetReshuffle);
+  Receive(BoardMessages::CursorTo, &MakeCube::CursorTo);
+  Receive(BoardMessages::CursorLayer, &MakeCube::CursorLayer);
+  Receive(BoardMessages::CursorNextFree, &MakeCube::CursorNextFree);
 
   TabDefInit = Board::kFaceCodes;
   for (const char* family : {"w", "c", "t"})
@@ -189,7 +192,9 @@ void MakeCube::Update() {
       }
       break;
     case kClassicGrow:
-      if (root) {
+      if (root && PlayRequests::ReducedMotion) {
+        root->transform().SetLocalScale(MjMastObjScale);  // no growth: there at once
+      } else if (root) {
         Vec3 s = root->transform().localScale();
         root->transform().SetLocalScale(s.x + 0.04f >= MjMastObjScale.x ? MjMastObjScale
                                                                         : s + Vec3(0.04f));
@@ -211,6 +216,7 @@ void MakeCube::LateUpdate() {
   hintAge_ += Time::deltaTime;
   UpdateHintMarkers();
   ShowFreeMarks();
+  UpdateCursorMarker();
 }
 
 }  // namespace ct

@@ -149,6 +149,29 @@ class MakeCube : public Component {
   static constexpr Vec4 kBlockedTint{0.68f, 0.68f, 0.7f, 1.0f};
   void ShowFreeMarks();
 
+  // ---- The key cursor (the core's Board cursor, drawn as corner brackets round its tile) ----
+  static int PackCell(int x, int y, int z) {
+    return (x * CellGrid::kSize + y) * CellGrid::kSize + z;
+  }
+  static Board::CellPos UnpackCell(int c) {
+    return {c / (CellGrid::kSize * CellGrid::kSize), (c / CellGrid::kSize) % CellGrid::kSize,
+            c % CellGrid::kSize};
+  }
+  void CursorTo(int cell);
+  void CursorLayer(int dy);
+  void CursorNextFree();
+  // The tile index under the cursor (what a tap on it sends), or -1; seats the cursor first.
+  int CursorTile();
+  // The cursor's tile object, when the cursor stands on one.
+  GameObject* CursorObject() const;
+  // Whether the cursor shows: a key has moved it in this level.
+  bool cursorShown() const { return cursorShown_; }
+  // Puts the cursor marker on its tile (LateUpdate).
+  void UpdateCursorMarker();
+  ObjectHandle childCubeCursor;
+  // The selection's frame, which gives the selected tile an outline of its own beside the glow.
+  ObjectHandle childCubeSelFrame;
+
   // ---- Shake ----
   void CreateShakeCube(int idx, int arr);
   void CheckShakeCube(float dtime);
@@ -371,6 +394,7 @@ class MakeCube : public Component {
   std::unique_ptr<SolvableDealer> dealer_;
   ClearingOrder order_;
   bool dealtSolvable_ = false;
+  bool cursorShown_ = false;
 };
 
 }  // namespace ct

@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
+#include "game/board/PlayRequests.h"
 
 namespace ct {
 
@@ -228,6 +229,8 @@ void MakeCube::InitPathVal() {
   PathDivStepTime = CardDefAmount > 0 ? 1.5f / static_cast<float>(CardDefAmount) : 0.0f;
   RunPathTime =
       SelModernMode == 1 ? 0.5f : PathDivStepTime * static_cast<float>(CardDefAmount) + 0.5f;
+  // With less motion the tiles do not fly: they stand in place and the stack fades up.
+  if (PlayRequests::ReducedMotion) RunPathTime = 0.5f;
 }
 
 void MakeCube::StartRunPath() {
@@ -244,6 +247,7 @@ void MakeCube::InitPathObject(ObjectHandle tileHandle, int rei, int reb) {
   GameObject* tile = tileHandle.get();
   if (!tile) return;
   if (auto* r = tile->GetComponent<MeshRenderer>()) r->SetEnabled(true);
+  if (PlayRequests::ReducedMotion) return;
   PathFollower& f = tile->AddComponent<PathFollower>();
   PathScripts[slot] = ComponentRef<PathFollower>(tileHandle);
   const Prefab* prefab = Resources::Load<Prefab>("Paths/PathStart");

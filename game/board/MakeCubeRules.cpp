@@ -116,7 +116,7 @@ void MakeCube::TapCell(int x, int y, int z) {
 
   const int rule = CheckOneCanbeSelect(x, y, z, 0);
   if (rule != 0) {
-    CreateShakeCube(idx, rule);
+    if (!PlayRequests::ReducedMotion) CreateShakeCube(idx, rule);
     PlayRequests::PlayAudioIndex = PlayRequests::AudioIdNoPair;
     return;
   }

@@ -22,6 +22,9 @@ struct PlayScriptClassWide {
   // The player's "solvable deals" setting (store key "SolvableDeals", switched in the menu): while
   // on, a level is dealt with an order that clears it, and the hint follows that order.
   bool SolvableDeals = false;
+  // Less motion (store key "ReducedMotion", or the system's preference): no flight intro, no
+  // shake and no camera glide. The controller sets it when the level starts.
+  bool ReducedMotion = false;
 };
 
 class PlayRequests {
@@ -29,6 +32,8 @@ class PlayRequests {
   // The settings store's key of SolvableDeals (0 or 1), which the menu's switch writes.
   static constexpr const char* kSolvableDealsKey = "SolvableDeals";
 
+  // The store key of the reduced-motion setting (1 on).
+  static constexpr const char* kReducedMotionKey = "ReducedMotion";
   // Sound ids for PlayAudioIndex; 0 means no request.
   static constexpr int AudioIdPaired = 1;
   static constexpr int AudioIdDick = 2;
@@ -50,6 +55,7 @@ class PlayRequests {
   static inline bool& ShowFreeTiles = classWide.ShowFreeTiles;
   static inline int& BoardSteps = classWide.BoardSteps;
   static inline bool& SolvableDeals = classWide.SolvableDeals;
+  static inline bool& ReducedMotion = classWide.ReducedMotion;
 };
 
 }  // namespace ct

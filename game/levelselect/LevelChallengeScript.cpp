@@ -185,6 +185,27 @@ PageMachine::Hit LevelChallengeScript::GetTouchObjXY(float tx, float ty) const {
   return {};
 }
 
+int LevelChallengeScript::FocusTargets(std::span<Target> out) const {
+  int n = 0;
+  auto add = [&](Hit h, Vec2 c, Vec2 half) {
+    if (n < static_cast<int>(out.size())) out[static_cast<size_t>(n++)] = {h, PageRect(c, half)};
+  };
+  for (int r = 0; r < DefMaxY; ++r)
+    for (int c = 0; c < DefMaxX; ++c)
+      if (BallID[static_cast<size_t>(c)][static_cast<size_t>(r)] > 0)
+        add(SlotHit(SlotOf(c, r)), {ColumnX(c), RowY(r)}, {FrameWidth / 2.0f, FrameHeight / 2.0f});
+  auto at = [&](const ObjectHandle& o, Hit h, float halfW) {
+    if (const GameObject* g = o.get(); g && g->activeInHierarchy()) {
+      const Vec3 p = g->transform().position();
+      add(h, {p.x, p.y}, {halfW, FrameHeight / 2.0f});
+    }
+  };
+  at(MenuLeftObj, {HitKind::kLeft}, FrameWidth);
+  at(MenuRightObj, {HitKind::kRight}, FrameWidth);
+  at(MenuHomeObj, {HitKind::kHome}, FrameWidth / 2.0f);
+  return n;
+}
+
 PageMachine::Hit LevelChallengeScript::HitAt(Vec2 screen) const {
   const auto at = PagePoint(screen);
   return at ? GetTouchObjXY(at->x, at->y) : Hit{};

@@ -67,6 +67,7 @@ class LevelChallengeScript : public PageMachine {
   Hit GetTouchObjXY(float tx, float ty) const;
   // The press at screen point p, converted by the main camera at depth 0.
   Hit HitAt(Vec2 screen) const override;
+  int FocusTargets(std::span<Target> out) const override;
   int LevelCount() const override { return DefMaxLevelB; }
 
  protected:

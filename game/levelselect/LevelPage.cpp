@@ -71,6 +71,16 @@ int LevelPage::SlotAt(Vec2 p) const {
   return -1;
 }
 
+int LevelPage::FocusTargets(std::span<Target> out) const {
+  int n = 0;
+  for (int s = 0; s < LCamPosMax && n < static_cast<int>(out.size()); ++s) {
+    const auto i = static_cast<size_t>(s);
+    out[static_cast<size_t>(n++)] = {SlotHit(s),
+                                     {LCamPosX[i], LCamPosY[i], LCamPosWidth, LCamPosHeight}};
+  }
+  return n;
+}
+
 void LevelPage::Choose(int level, bool random) {
   Selection::SelLevel[SelThemes] = level;
   if (!random) Selection::SelPage = SelPage;

@@ -31,6 +31,8 @@ class LevelPage : public PageMachine {
   // Levels in the group shown.
   int LevelsInGroup() const;
   int LevelCount() const override { return LevelsInGroup(); }
+  // The slots' rectangles; the arrows and the home button are the UI's own buttons.
+  int FocusTargets(std::span<Target> out) const override;
   // The page's own objects: the slot cameras' scene objects.
   ObjectHandle SlotObject(int s) const;
 

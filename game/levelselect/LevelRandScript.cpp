@@ -105,6 +105,26 @@ PageMachine::Hit LevelRandScript::HitTest(float tx, float ty) const {
   return {};
 }
 
+int LevelRandScript::FocusTargets(std::span<Target> out) const {
+  int n = 0;
+  auto add = [&](Hit h, Vec2 c, Vec2 half) {
+    if (n < static_cast<int>(out.size())) out[static_cast<size_t>(n++)] = {h, PageRect(c, half)};
+  };
+  for (int s = 0; s < LCamPosMax; ++s)
+    add(SlotHit(s), LCamPos[static_cast<size_t>(s)], {LCamWidth2, LCamHeight2});
+  auto at = [&](const ObjectHandle& o, Hit h, float halfW) {
+    if (const GameObject* g = o.get(); g && g->activeInHierarchy()) {
+      const Vec3 p = g->transform().position();
+      add(h, {p.x, p.y}, {halfW, FrameHeight / 2.0f});
+    }
+  };
+  at(MenuLeftObj, {HitKind::kLeft}, FrameWidth / 2.0f);
+  at(MenuRightObj, {HitKind::kRight}, FrameWidth / 2.0f);
+  at(MenuHomeObj, {HitKind::kHome}, FrameWidth / 4.0f);
+  at(MenuRandomObj, {HitKind::kRandom}, FrameWidth / 4.0f);
+  return n;
+}
+
 PageMachine::Hit LevelRandScript::HitAt(Vec2 screen) const {
   const auto at = PagePoint(screen);
   return at ? HitTest(at->x, at->y) : Hit{};

@@ -50,6 +50,7 @@ class LevelRandScript : public PageMachine, public LevelRandScriptShared {
   Hit HitTest(float tx, float ty) const;
   // The press at screen point p, converted by the main camera at depth 0.
   Hit HitAt(Vec2 screen) const override;
+  int FocusTargets(std::span<Target> out) const override;
 
  protected:
   int PageCount() const override;

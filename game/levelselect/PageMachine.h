@@ -7,6 +7,10 @@
 // shows and holds, how it shows a page and what choosing a level selects.
 #pragma once
 
+#include <array>
+#include <span>
+
+#include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -44,6 +48,23 @@ class PageMachine : public Component {
   virtual Hit HitAt(Vec2 screen) const = 0;
   // Acts on a hit as a press on it would.
   void Act(Hit hit);
+  // What the focus ring can stand on besides the UI's buttons: the hit and its screen rectangle
+  // (pixels, bottom-left origin). Written into `out`; returns how many.
+  struct Target {
+    Hit hit;
+    Rect screen;
+  };
+  static constexpr int kMaxTargets = 32;
+  virtual int FocusTargets(std::span<Target> out) const = 0;
+  // The focus ring activated offer `id` (a hit, EncodeHit).
+  void FocusActivated(int id);
+  static int EncodeHit(Hit h) {
+    return static_cast<int>(h.kind) * 1000 + (h.slot < 0 ? 0 : h.slot);
+  }
+  static Hit DecodeHit(int id) {
+    const auto kind = static_cast<HitKind>(id / 1000);
+    return {kind, kind == HitKind::kSlot ? id % 1000 : -1};
+  }
   // Levels the page holds in all, and the pages they take.
   virtual int LevelCount() const = 0;
   virtual int PageCount() const = 0;
@@ -68,7 +89,7 @@ class PageMachine : public Component {
     float homeBusyTime = 0.0f;
     bool turnPreviews = false;  // the slots show turning previews
   };
-  PageMachine(int& runStep, Rules rules) : runStep_(runStep), rules_(rules) {}
+  PageMachine(int& runStep, Rules rules);
 
   // Starts the machine on page `page`.
   void BeginAt(int page);
@@ -83,10 +104,18 @@ class PageMachine : public Component {
   virtual void Choose(int level, bool random) = 0;
   // SelPage changed by an arrow.
   virtual void PageTurned() {}
+  // The screen rectangle of a rectangle on the page's plane (centre and half sizes in the page's
+  // units), through the main camera; empty without one.
+  static Rect PageRect(Vec2 centre, Vec2 half);
 
  private:
   void Turn(int page, int runStep);
   void Leave();
+  // Offers the page's targets to the focus ring, and turns the page when Left or Right finds no
+  // control that way (the ring then goes to the near end of the new page).
+  void OfferTargets();
+  void TurnByKey(bool right);
+  std::array<Target, kMaxTargets> targets_{};
 
   int& runStep_;
   Rules rules_;

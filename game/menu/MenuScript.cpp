@@ -76,7 +76,9 @@ void MenuScript::Update() {
 }
 
 void MenuScript::Checkray() {
-  if (!Input::GetMouseButtonDown(0) || MainPage != kPageHelp) return;
+  // Any press closes the help page; by keys, Enter or Space does.
+  const bool key = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space);
+  if ((!Input::GetMouseButtonDown(0) && !key) || MainPage != kPageHelp) return;
   MainPage = kPageMain;
   BusyTime = 0.5f;
   Show(DialogObjectHelp, false);

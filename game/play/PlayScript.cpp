@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/access.h"
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/graphics.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
@@ -21,6 +23,7 @@
 #include "game/menu/Selection.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/ProtectCameraFromWallClip.h"
+#include "game/play/Speech.h"
 #include "game/startup/AdRequests.h"
 
 namespace ct {
@@ -95,6 +98,10 @@ void PlayScript::Start() {
         SelFamily == Selection::kFamilyChallenge ? Selection::SelLevelB : Selection::SelLevelC;
   }
   ReadSetting();
+  ReducedMotion = Settings::GetInt(kReducedMotionKey) == 1 || Access::systemPrefersReducedMotion;
+  if (ReducedMotion)
+    if (GameObject* rig = World::Get().Find("CameraRig").get())
+      if (auto* look = rig->GetComponent<FreeLookCam>()) look->turnSmoothing = 0.0f;
   RateWH = Screen::height > 0
                ? static_cast<float>(Screen::width) / static_cast<float>(Screen::height)
                : 1.0f;
@@ -154,7 +161,11 @@ void PlayScript::Update() {
   if (StartRunFlag && KeptSteps != PlayRequests::BoardSteps && LevelInPlay()) KeepGame();
   MouseDownTime = MouseDownFlag ? MouseDownTime + dt : 0.0f;
   CountDown(KeyBusyTime, dt);
+  CountDown(KeySelectTime, dt);
   CountDown(BusyTime, dt);
+  // While the board takes the keys, the focus ring leaves them alone.
+  Focus::SetSuspended(BoardTakesKeys());
+  AnnounceProgress();
   CountDown(StepCount, dt);
   const bool waiting = StepCount > 0.0f;
 
@@ -179,7 +190,8 @@ void PlayScript::Update() {
       break;
     case RunStepIntroSpin:
       // The intro spin: the yaw input speeds up for 34 frames, then holds until the time is up.
-      FreeLookCam::RotXVal += RotXStepVal;
+      // With less motion the camera waits still.
+      if (!ReducedMotion) FreeLookCam::RotXVal += RotXStepVal;
       RotXStepVal = std::max(RotXStepVal - 0.003f, 0.0f);
       if (!waiting) {
         FreeLookCam::RotXVal = 0.0f;
@@ -269,6 +281,7 @@ void PlayScript::OnGUI() {
     CheckMouse();
     CheckTouch();
   }
+  CheckCameraKeys();
   ShowUI();
 }
 
@@ -429,12 +442,7 @@ void PlayScript::CheckKeyboard() {
       (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)))
     OnButtonPlay();
 
-  // The zoom keys wait, as the taps do, for the run and the tap lock-out.
-  if (!StartRunFlag || BusyTime > 0.0f) return;
-  if (Input::GetKeyDown(KeyCode::PageUp) && Zoom::closestDistance1 > 8.0f)
-    Zoom::closestDistance1 -= 0.35f;
-  if (Input::GetKeyDown(KeyCode::PageDown) && Zoom::closestDistance1 < 30.0f)
-    Zoom::closestDistance1 += 0.35f;
+  CheckBoardKeys();
 }
 
 void PlayScript::Checkray() {
@@ -790,6 +798,7 @@ void PlayScript::ShowFinalDialog() {
   if (Text* t = FinalBestText.get()) t->color = NewRecord ? kNewBestColour : kBestColour;
   // Said where the record would be: the best time above stands for this run only.
   SetTextOf(FinalUnsavedText, UnsavedNotice());
+  Access::Announce(Speech::Cleared(FinalTimeFormatted, NewRecord));
 }
 
 std::string PlayScript::FinalBestLine() const {

@@ -18,6 +18,7 @@
 #include "engine/physics.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
+#include "game/board/Board.h"
 #include "game/board/KeptGame.h"
 #include "game/board/PlayRequests.h"
 #include "game/levels/Families.h"
@@ -189,6 +190,28 @@ class PlayScript : public Component, public PlayRequests {
   // panel shows, each through its button's handler so the same lock-outs hold; PageUp / PageDown
   // zoom only where the taps are read.
   void CheckKeyboard();
+  // The board by keys, during the run (game/play/PlayKeys.cpp): the arrows move the key cursor
+  // to the nearest tile that way on screen, PageUp / PageDown or ] / [ change its layer, Tab
+  // goes to the next free tile, Enter or Space take its tile as a tap would; + and - zoom; F6
+  // puts the focus ring on the HUD's buttons and back.
+  void CheckBoardKeys();
+  // After the taps: Shift+arrows and a pad's right stick turn the camera; when the cursor went
+  // to a tile that shows no face, the rig turns until it does.
+  void CheckCameraKeys();
+  bool BoardTakesKeys() const;
+  // Whether a ray from the camera meets the tile first at its centre or a face turned to it.
+  bool TileSeen(const GameObject& tile) const;
+  void MoveCursorOnScreen(Vec2 dir);
+  void CursorMoved();
+  // Says the cursor's tile (always, or when it changed); a match with what is left.
+  void AnnounceCursor(bool always);
+  void AnnounceProgress();
+  bool HudFocus = false;       // F6: the keys are the focus ring's, on the HUD
+  int SightFrames = 0;         // frames left to turn the rig for the cursor's tile
+  float KeySelectTime = 0.0f;  // > 0: Enter takes no tile yet
+  int AnnouncedCursor = -1;
+  int AnnouncedTiles = 0;
+
   // In the GUI pass during the run: taps, drags and the wheel, the pinch.
   void Checkray();
   void CheckMouse();
@@ -237,6 +260,7 @@ class PlayScript : public Component, public PlayRequests {
   static bool AnyPress();
   int64_t pausedAt_ = -1;    // the frame the veil came
   float recordWait_ = 0.0f;  // seconds the final panel has waited for the record to be kept
+  std::array<Board::CursorCandidate, Board::kMaxTiles> cursorCandidates_{};
   void UpdateRunTimer();
   void ShowAidLook(AidLook& look, const ComponentRef<Text>& badge, int left);
   ComponentRef<Text> FindText(const char* path) const;

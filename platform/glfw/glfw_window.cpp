@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 #include <string>
+#include <utility>
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
@@ -66,6 +67,20 @@ KeyCode MapKey(int k) {
       return KeyCode::R;
     case GLFW_KEY_S:
       return KeyCode::S;
+    case GLFW_KEY_KP_ENTER:
+      return KeyCode::Return;
+    case GLFW_KEY_TAB:
+      return KeyCode::Tab;
+    case GLFW_KEY_EQUAL:  // + shares the key with =
+    case GLFW_KEY_KP_ADD:
+      return KeyCode::Plus;
+    case GLFW_KEY_MINUS:
+    case GLFW_KEY_KP_SUBTRACT:
+      return KeyCode::Minus;
+    case GLFW_KEY_LEFT_BRACKET:
+      return KeyCode::LeftBracket;
+    case GLFW_KEY_RIGHT_BRACKET:
+      return KeyCode::RightBracket;
     case GLFW_KEY_P:
       return KeyCode::P;
     case GLFW_KEY_Z:
@@ -78,8 +93,38 @@ KeyCode MapKey(int k) {
     case GLFW_KEY_LEFT_CONTROL:
     case GLFW_KEY_RIGHT_CONTROL:
       return KeyCode::LeftControl;
+    case GLFW_KEY_F6:
+      return KeyCode::F6;
     default:
       return KeyCode::None;
+  }
+}
+
+// The first pad with GLFW's gamepad mapping, sampled once a frame into the input layer.
+void PollGamepad() {
+  static constexpr std::pair<int, PadButton> kButtons[] = {
+      {GLFW_GAMEPAD_BUTTON_A, PadButton::A},
+      {GLFW_GAMEPAD_BUTTON_B, PadButton::B},
+      {GLFW_GAMEPAD_BUTTON_X, PadButton::X},
+      {GLFW_GAMEPAD_BUTTON_Y, PadButton::Y},
+      {GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, PadButton::LeftShoulder},
+      {GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, PadButton::RightShoulder},
+      {GLFW_GAMEPAD_BUTTON_BACK, PadButton::Back},
+      {GLFW_GAMEPAD_BUTTON_START, PadButton::Start},
+      {GLFW_GAMEPAD_BUTTON_DPAD_UP, PadButton::DPadUp},
+      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, PadButton::DPadDown},
+      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, PadButton::DPadLeft},
+      {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, PadButton::DPadRight},
+  };
+  for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+    GLFWgamepadstate pad;
+    if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &pad)) continue;
+    for (const auto& [glfw, button] : kButtons)
+      Input::PadButtonEvent(button, pad.buttons[glfw] == GLFW_PRESS);
+    // GLFW's sticks read y down; the input layer's y is up.
+    Input::PadSticks({pad.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -pad.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]},
+                     {pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_X], -pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y]});
+    return;
   }
 }
 
@@ -219,6 +264,7 @@ int RunWindow(const WindowRun& run) {
     }
     frames->Frame([&](int* w, int* h) {
       glfwPollEvents();
+      PollGamepad();
       if (Cursor::lockState != lock || Cursor::visible != visible) {
         lock = Cursor::lockState;
         visible = Cursor::visible;

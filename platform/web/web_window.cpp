@@ -13,9 +13,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio/openal_audio.h"
+#include "engine/access.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/input_script.h"
@@ -91,7 +94,57 @@ KeyCode MapKey(const char* key) {
   if (k == "y" || k == "Y") return KeyCode::Y;
   if (k == "Shift") return KeyCode::LeftShift;
   if (k == "Control" || k == "Meta") return KeyCode::LeftControl;
+  if (k == "Tab") return KeyCode::Tab;
+  if (k == "+" || k == "=") return KeyCode::Plus;
+  if (k == "-" || k == "_") return KeyCode::Minus;
+  if (k == "[") return KeyCode::LeftBracket;
+  if (k == "]") return KeyCode::RightBracket;
+  if (k == "F6") return KeyCode::F6;
   return KeyCode::None;
+}
+
+// The first pad the browser maps to its standard layout, sampled once a frame (Gamepad API).
+void PollGamepad() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  static constexpr std::pair<int, PadButton> kButtons[] = {
+      {0, PadButton::A},
+      {1, PadButton::B},
+      {2, PadButton::X},
+      {3, PadButton::Y},
+      {4, PadButton::LeftShoulder},
+      {5, PadButton::RightShoulder},
+      {8, PadButton::Back},
+      {9, PadButton::Start},
+      {12, PadButton::DPadUp},
+      {13, PadButton::DPadDown},
+      {14, PadButton::DPadLeft},
+      {15, PadButton::DPadRight},
+  };
+  const int n = emscripten_get_num_gamepads();
+  for (int i = 0; i < n; ++i) {
+    EmscriptenGamepadEvent pad;
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+        std::string_view(pad.mapping) != "standard" || pad.numButtons < 16 || pad.numAxes < 4)
+      continue;
+    for (const auto& [index, button] : kButtons)
+      Input::PadButtonEvent(button, pad.digitalButton[index] != 0);
+    // The browser's sticks read y down; the input layer's y is up.
+    Input::PadSticks({static_cast<float>(pad.axis[0]), static_cast<float>(-pad.axis[1])},
+                     {static_cast<float>(pad.axis[2]), static_cast<float>(-pad.axis[3])});
+    return;
+  }
+}
+
+// What the game says goes to the page's live region, which screen readers speak; the canvas is
+// labelled with what the game is.
+void Speak(const char* text) {
+  EM_ASM(
+      {
+        var el = document.getElementById('announce');
+        if (el) el.textContent = UTF8ToString($0);
+        window.cubetilesAnnounced = (window.cubetilesAnnounced || 0) + 1;
+      },
+      text);
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -265,6 +318,7 @@ void Tick() {
   f.Frame([](int* w, int* h) {
     FitCanvas(w, h);
     FeedEvents();
+    PollGamepad();
   });
   // What the frame wrote heads for IndexedDB at once.
   web::FlushStorage();
@@ -419,6 +473,18 @@ int RunWindow(const WindowRun& given) {
     return 1;
   }
   emscripten_webgl_make_context_current(ctx);
+  Access::SetListener(Speak);
+  EM_ASM(
+      {
+        var c = document.getElementById('canvas');
+        if (c && UTF8ToString($0)) c.setAttribute('aria-label', UTF8ToString($0));
+      },
+      Access::Description().c_str());
+  // The system's wish for less motion, as the browser tells it.
+  Access::systemPrefersReducedMotion = EM_ASM_INT({
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1
+                                                                                              : 0;
+  });
   g_frames = new WindowFrames(run);
   if (const int status = g_frames->Init(); status != 0) return status;
   audio::InstallDefault(run.assetsRoot);

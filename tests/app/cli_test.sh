@@ -528,6 +528,25 @@ for size in "540 960" "1280 800"; do
     fails=$((fails + 1))
   fi
 done
+# By keys alone: the recording holds key lines only (no move, down, up, wheel or touch) and the
+# program's replay of it stores the bot's record.
+keys_level=(--group 0 --index 0 --seed 3)
+rec="$data/replay-keys"
+mkdir -p "$rec"
+bot_json=$("$bin" bot --play-scene --keys-only "${keys_level[@]}" --record-input "$rec/input" \
+  --data-dir "$rec/bot" 2>/dev/null)
+frames=$(printf '%s' "$bot_json" | /usr/bin/python3 -c 'import json, sys; print(json.loads(sys.stdin.read())["frames"])')
+"$bin" --headless --scene MainGame "${keys_level[@]}" --frames "$frames" --input "$rec/input" \
+  --data-dir "$rec/replay" 2>/dev/null >/dev/null
+others=$(grep -v -e '^#' -e '^screen ' -e ' key ' -e ' press ' "$rec/input" | wc -l)
+if [ "$others" = 0 ] && grep -q ' press Tab' "$rec/input" && [ -s "$rec/bot/settings.json" ] &&
+  cmp -s "$rec/bot/settings.json" "$rec/replay/settings.json"; then
+  echo "ok   a keys-only recording holds key lines alone and replays to the bot's record"; passes=$((passes + 1))
+else
+  echo "FAIL keys-only recording: $others other lines; bot $(cat "$rec/bot/settings.json" 2>/dev/null), replay $(cat "$rec/replay/settings.json" 2>/dev/null)"
+  fails=$((fails + 1))
+fi
+check "keys-only plays a scene" 2 '' -- "$bin" bot --keys-only --group 0 --index 0
 other_err=$("$bin" --headless --scene MainGame "${replay_level[@]}" --frames 5 --width 540 --height 960 \
   --input "$data/replay-1280x800/input" --data-dir "$data/replay-other" 2>&1 >/dev/null)
 if [[ "$other_err" == *"was recorded on a 1280 x 800 screen"* ]]; then

@@ -22,10 +22,12 @@ using ct::InputEvent;
 using ct::KeyCode;
 using ct::TouchPhase;
 
-const char* const kKeys[] = {"Escape",     "PageUp",  "PageDown",  "Space", "Return", "LeftArrow",
-                             "RightArrow", "UpArrow", "DownArrow", "H",     "R",      "S",
-                             "P",          "Z",       "Y",         "Shift", "Control"};
-static_assert(std::size(kKeys) == static_cast<size_t>(KeyCode::LeftControl),
+const char* const kKeys[] = {
+    "Escape",       "PageUp",    "PageDown", "Space", "Return", "LeftArrow",
+    "Tab",          "Shift",     "Control",  "Plus",  "Minus",  "LeftBracket",
+    "RightBracket", "P",         "Z",        "Y",     "F6",     "RightArrow",
+    "UpArrow",      "DownArrow", "H",        "R",     "S"};
+static_assert(std::size(kKeys) == static_cast<size_t>(KeyCode::Count) - 1,
               "a key name for every key the scripts know");
 const char* const kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
 
@@ -38,7 +40,7 @@ std::string Num(float v) {
   return (std::signbit(v) ? "-0x" : "0x") + s;
 }
 
-const char* KeyName(KeyCode k) {
+const char* ScriptKeyName(KeyCode k) {
   for (const char* n : kKeys)
     if (ct::KeyFromName(n) == k) return n;
   std::fprintf(stderr, "input script: key %d has no name\n", static_cast<int>(k));
@@ -58,9 +60,9 @@ std::string Line(const InputEvent& e) {
     case InputEvent::Type::Wheel:
       return s + "wheel " + Num(e.amount) + "\n";
     case InputEvent::Type::KeyDown:
-      return s + "key " + KeyName(e.key) + " down\n";
+      return s + "key " + ScriptKeyName(e.key) + " down\n";
     case InputEvent::Type::KeyUp:
-      return s + "key " + KeyName(e.key) + " up\n";
+      return s + "key " + ScriptKeyName(e.key) + " up\n";
     case InputEvent::Type::Touch:
       return s + "touch " + std::to_string(e.button) + " " + kPhases[static_cast<int>(e.phase)] +
              " " + pos + "\n";

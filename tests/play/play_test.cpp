@@ -290,15 +290,15 @@ TEST_F(PlayTest, ZoomByWheelKeysAndPinchStaysInItsBands) {
 
   Zoom::closestDistance1 = 29.9f;
   Input::BeginFrame();
-  Input::Key(KeyCode::PageDown, true);
+  Input::Key(KeyCode::Minus, true);
   play.CheckKeyboard();
   EXPECT_FLOAT_EQ(Zoom::closestDistance1, 30.25f);
-  Input::Key(KeyCode::PageDown, false);
+  Input::Key(KeyCode::Minus, false);
   Input::BeginFrame();
-  Input::Key(KeyCode::PageDown, true);
+  Input::Key(KeyCode::Minus, true);
   play.CheckKeyboard();
   EXPECT_FLOAT_EQ(Zoom::closestDistance1, 30.25f);
-  Input::Key(KeyCode::PageDown, false);
+  Input::Key(KeyCode::Minus, false);
 
   // Pinch: a change of 1.85 pixels or less does nothing and keeps the reference.
   Zoom::closestDistance1 = 20.0f;

@@ -21,7 +21,8 @@ struct LaunchCase {
   const char* name;
   bool consentRequired;
   ConsentAnswer answer;
-  float menuAt;  // seconds from the launch to the load of "Menu"
+  float menuAt;  // seconds from the launch to the load of "Menu"; < 0: as the bot's keys take it
+  bool keysOnly = false;  // every press a key: the focus ring on the screens, the key cursor
 };
 
 void PrintTo(const LaunchCase& c, std::ostream* os) {
@@ -54,8 +55,17 @@ TEST_P(Launch, FromTheFirstSceneThroughTheMenuToALevelAndBackToItsPage) {
   o.answer = c.answer;
   o.theme = 1;                        // fruit
   o.level = {false, false, 1, 5, 0};  // Classic group 2, the second level of its second page
+  o.play.keysOnly = c.keysOnly;
   const LaunchBotResult r = PlayFromLaunch(o, 7);
   ASSERT_TRUE(r.ok()) << r.error;
+  if (c.keysOnly) {
+    EXPECT_EQ(r.pointerPresses, 0) << "not a tap on the way";
+    EXPECT_GT(r.keyPresses, 8) << "the form, the theme, the family, the group, the page, the level";
+    EXPECT_EQ(r.page.play.drags, 0);
+    EXPECT_GT(r.page.play.keys, r.page.play.board.tiles);
+  } else {
+    EXPECT_EQ(r.keyPresses, 0);
+  }
 
   std::vector<std::string> scenes;
   for (const SceneLoad& l : r.loads) scenes.push_back(l.scene);
@@ -66,7 +76,9 @@ TEST_P(Launch, FromTheFirstSceneThroughTheMenuToALevelAndBackToItsPage) {
   EXPECT_EQ(r.LoadTime("StartAtt"), 0.0f);
   EXPECT_NEAR(r.LoadTime("Start"), kStartAttDelay, 2.0f * kFrame);
   // The consent update and the form each answer a frame after they are asked.
-  EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 4.0f * kFrame);
+  if (c.menuAt >= 0.0f) {
+    EXPECT_NEAR(r.LoadTime("Menu"), c.menuAt, 4.0f * kFrame);
+  }
   EXPECT_EQ(r.consentFormSeen, c.consentRequired);
   EXPECT_EQ(r.style, 1) << "the fruit theme button chose the fruit tiles";
 
@@ -79,14 +91,13 @@ TEST_P(Launch, FromTheFirstSceneThroughTheMenuToALevelAndBackToItsPage) {
   EXPECT_EQ(r.page.page, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Consent, Launch,
-                         ::testing::Values(LaunchCase{"NotRequired", false, ConsentAnswer::Accept,
-                                                      kStartAttDelay + 1.01f},
-                                           LaunchCase{"FormLeftOpenThenAccepted", true,
-                                                      ConsentAnswer::Late, kStartAttDelay + 7.0f}),
-                         [](const ::testing::TestParamInfo<LaunchCase>& i) {
-                           return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Consent, Launch,
+    ::testing::Values(
+        LaunchCase{"NotRequired", false, ConsentAnswer::Accept, kStartAttDelay + 1.01f},
+        LaunchCase{"FormLeftOpenThenAccepted", true, ConsentAnswer::Late, kStartAttDelay + 7.0f},
+        LaunchCase{"ByKeysFormAccepted", true, ConsentAnswer::Accept, -1.0f, true}),
+    [](const ::testing::TestParamInfo<LaunchCase>& i) { return std::string(i.param.name); });
 
 // Yes and no to the form go on to the menu at the same pace: neither answer keeps the player on
 // the start screen longer.

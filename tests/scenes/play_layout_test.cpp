@@ -320,11 +320,11 @@ TEST_F(PlayScene, ZoomAndTurnKeepTheStacksMiddleInPlace) {
   const Rect before = Projected(BoxOf(TileCorners()));
   const float from = Zoom::closestDistance1;
   for (int i = 0; i < 20; ++i) {
-    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::PageUp, true); });
-    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::PageUp, false); });
+    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::Plus, true); });
+    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::Plus, false); });
   }
   Frames(30);
-  ASSERT_LT(Zoom::closestDistance1, from - 1.0f) << "PageUp did not zoom";
+  ASSERT_LT(Zoom::closestDistance1, from - 1.0f) << "+ did not zoom";
   const Rect after = Projected(BoxOf(TileCorners()));
   EXPECT_GT(after.height, before.height * 1.05f);
   // Nearer, the stack grows about its middle: its middle stays within a few pixels.

@@ -4,6 +4,8 @@
 // whole level: the Classic one has 260 tiles, so the cases run in shards of their own.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
@@ -32,6 +34,7 @@ struct ReplayCase {
   PlaySelection level;
   uint64_t seed;
   int width, height;
+  bool keysOnly = false;  // the bot plays by keys: the recording holds key lines alone
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) {
@@ -124,6 +127,7 @@ TEST_P(RecordAndReplay, TapsTheSameTilesAndStoresTheSameRecord) {
   options.height = c.height;
   options.recordInput = &recorded;
   options.taps = &bot.taps;
+  options.keysOnly = c.keysOnly;
   // Each run stores its record in a store of its own, empty at the start as a first game's.
   test::TempDir botStore, replayStore;
   ASSERT_TRUE(Settings::Store().Open(botStore.path()));
@@ -139,6 +143,20 @@ TEST_P(RecordAndReplay, TapsTheSameTilesAndStoresTheSameRecord) {
   InputScript script;
   std::string error;
   ASSERT_TRUE(script.Parse(recorded, &error)) << error;
+  if (c.keysOnly) {
+    // No pointer, touch or wheel: every event line is a key's (a press, or down and up).
+    std::istringstream lines(recorded);
+    int keyLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line[0] == '#' || line.rfind("screen ", 0) == 0) continue;
+      EXPECT_TRUE(line.find(" key ") != std::string::npos ||
+                  line.find(" press ") != std::string::npos)
+          << line;
+      ++keyLines;
+    }
+    EXPECT_GE(keyLines, 2 * r.board.tiles) << "a Tab or two and an Enter for every tile";
+    EXPECT_EQ(r.drags, 0);
+  }
   ASSERT_TRUE(script.screen().has_value());
   EXPECT_EQ(script.screen()->width, c.width);
   EXPECT_EQ(script.screen()->height, c.height);
@@ -161,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"Classic_0_71", {false, false, 0, 71, 2}, 11, 540, 960},
         ReplayCase{"Innovate_4_3_Landscape", {false, true, 4, 3, 0}, 5, 1280, 800},
         // Camera turns too: the drags replay as well as the taps.
-        ReplayCase{"Modern_1_5", {true, false, 1, 5, 1}, 3, 540, 960}),
+        ReplayCase{"Modern_1_5", {true, false, 1, 5, 1}, 3, 540, 960},
+        // By keys alone: the key cursor walks to each tile and Enter takes it.
+        ReplayCase{"Keys_Classic_0_0", {false, false, 0, 0, 0}, 3, 540, 960, true},
+        ReplayCase{"Keys_Classic_0_71", {false, false, 0, 71, 0}, 3, 540, 960, true},
+        ReplayCase{"Keys_Innovate_1_20", {false, true, 1, 20, 0}, 3, 1280, 800, true},
+        ReplayCase{"Keys_Modern_1_40", {true, false, 1, 40, 0}, 3, 540, 960, true}),
     [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -146,6 +146,40 @@ try {
   console.log('after the taps:', JSON.stringify(after));
   if (after.tilesLeft !== start.tilesLeft - 2) throw new Error(`tiles went from ${start.tilesLeft} to ${after.tilesLeft}, not down by 2`);
 
+  // By keys: the canvas is labelled, and two presses of ArrowRight move the key cursor, each
+  // saying the tile it lands on in the live region.
+  const said = () => page.evaluate(() => ({ text: document.getElementById('announce')?.textContent ?? null,
+    live: document.getElementById('announce')?.getAttribute('aria-live'),
+    label: document.getElementById('canvas').getAttribute('aria-label') }));
+  const press = async (key) => { await page.keyboard.press(key); await nextFrame(); };
+  const quiet = await said();
+  if (quiet.live !== 'polite' || !/tile/i.test(quiet.label || ''))
+    throw new Error('no live region or canvas label: ' + JSON.stringify(quiet));
+  const tileWords = /(wind|dragon|Characters|Dots|Bamboo|Fruit|Sea creature|Flower), (selected, )?(free|blocked [a-z ]+), layer \d+ of \d+/;
+  await press('ArrowRight');
+  const first = await said();
+  await press('ArrowRight');
+  const second = await said();
+  console.log('the live region said:', JSON.stringify(quiet.text), '->', JSON.stringify(first.text), '->', JSON.stringify(second.text));
+  if (!tileWords.test(first.text || '') || !tileWords.test(second.text || '') ||
+      (first.text === quiet.text && second.text === first.text))
+    throw new Error('ArrowRight did not change the live region to name a tile: ' + JSON.stringify([quiet.text, first.text, second.text]));
+  // A pair by keys alone: Tab to a free tile with a free twin, Enter; Tab to the twin, Enter.
+  const keyStart = await until('the scene takes keys', (v) => v.takesPresses && v.selected === 0, 15000);
+  for (const [what, want] of [['a tile of a free pair', 'cursorOnPair'], ['its twin', 'cursorOnTwin']]) {
+    let v = await look();
+    for (let k = 0; k < 300 && !v[want]; ++k) {
+      await press('Tab');
+      v = await look();
+    }
+    if (!v[want]) throw new Error('Tab never brought the cursor to ' + what + ': ' + JSON.stringify(v));
+    await until('the board takes Enter', (w) => w.takesPresses, 15000);
+    await press('Enter');
+    await until('Enter is taken', (w) => w.selected === (want === 'cursorOnPair' ? 1 : 0), 5000);
+  }
+  const byKeys = await until('the pair by keys is cleared', (v) => v.tilesLeft === keyStart.tilesLeft - 2, 15000);
+  console.log('a pair by keys:', keyStart.tilesLeft, '->', byKeys.tilesLeft, 'and the live region says', JSON.stringify((await said()).text));
+
   // The play scene's own pictures (backdrop, HUD) come in the second package: the first one is
   // the start screen's.
   await page.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
