@@ -68,7 +68,19 @@ export async function checkKeptGame({ browser, url, out, errors }) {
   // Takes `pairs` pairs, each by two taps where the game says they show.
   const takePairs = async (pairs) => {
     for (let n = 0; n < pairs; ++n) {
-      const before = await until('a free pair shows', look, (v) => v.takesPresses && v.pair && v.selected === 0, 30000);
+      // When no free pair shows from here, a drag on the backdrop turns the stack, as a player would.
+      let before = null;
+      for (let turns = 0; turns < 8 && !before; ++turns) {
+        before = await until('a free pair shows', look, (v) => v.takesPresses && v.pair && v.selected === 0, 4000).catch(() => null);
+        if (before) break;
+        await finger(page).start(120, 620);
+        for (let x = 120; x <= 300; x += 30) {
+          await finger(page).move(x, 620);
+          await nextFrame();
+        }
+        await finger(page).end();
+      }
+      if (!before) before = await until('a free pair shows', look, (v) => v.takesPresses && v.pair && v.selected === 0, 15000);
       for (let taps = 0; taps < 8; ++taps) {
         // When no twin of the selected tile shows from here, a tile of a pair that does is taken.
         const v = await until('the board takes a tap', look, (w) => w.tilesLeft < before.tilesLeft ||
