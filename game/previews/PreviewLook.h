@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 
@@ -27,6 +28,23 @@ int PreviewLabelFont(const Rect& slot, int letters);
 Rect PreviewLabelRect(const Rect& slot, int letters, int screenHeight);
 // The longest line of the level pages' labels, and of the random-tile page's ("best 62:05").
 inline constexpr int kPreviewLabelLetters = 21, kRandomLabelLetters = 10;
+
+// Lays out a level-page preview's label (QuickShowProc, QuickShowModernProc) in the slot its
+// camera draws: the screen's scales, the label's font size, its corner and its size.
+template <class Preview>
+void LayOutPreviewLabel(Preview& p) {
+  p.DevScale = static_cast<float>(Screen::width) / 720.0f;
+  p.DevVScale = static_cast<float>(Screen::height) / 1280.0f;
+  // In the slot's top left corner, sized for the slot: never above it, never over the stack.
+  const Camera* cam = p.gameObject().template GetComponent<Camera>();
+  if (!cam) return;
+  const Rect slot = cam->pixelRect();
+  p.smallFont.fontSize = PreviewLabelFont(slot, kPreviewLabelLetters);
+  const Rect r = PreviewLabelRect(slot, kPreviewLabelLetters, Screen::height);
+  p.GuiLabelStartX = r.x;
+  p.GuiLabelStartY = r.y;
+  p.labelSize_ = {r.width, r.height};
+}
 
 // "mm:ss" of a time in seconds, minutes counting the hours (62:05 for 3725 s).
 std::string PreviewTimeText(float seconds);

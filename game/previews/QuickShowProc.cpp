@@ -29,17 +29,7 @@ void QuickShowProc::Awake() {
 }
 
 void QuickShowProc::LayOut() {
-  DevScale = static_cast<float>(Screen::width) / 720.0f;
-  DevVScale = static_cast<float>(Screen::height) / 1280.0f;
-  // In the slot's top left corner, sized for the slot: never above it, never over the stack.
-  const Camera* cam = gameObject().GetComponent<Camera>();
-  if (!cam) return;
-  const Rect slot = cam->pixelRect();
-  smallFont.fontSize = PreviewLabelFont(slot, kPreviewLabelLetters);
-  const Rect r = PreviewLabelRect(slot, kPreviewLabelLetters, Screen::height);
-  GuiLabelStartX = r.x;
-  GuiLabelStartY = r.y;
-  labelSize_ = {r.width, r.height};
+  LayOutPreviewLabel(*this);
 }
 
 void QuickShowProc::Start() {
