@@ -20,7 +20,7 @@ int Play(const PlayRun& p) {
 }  // namespace ct::app
 
 // The browser test's window on the running play scene, called from the page through ccall:
-// {"scene":true,"takesPresses":true,"tilesLeft":66,"selected":0,"lookAngle":12.5,"seconds":4.2,
+// {"scene":true,"takesPresses":true,"takesKeys":true,"tilesLeft":66,"selected":0,"lookAngle":12.5,"seconds":4.2,
 // "paused":false,"cursorShown":true,"cursorOnPair":false,"cursorOnTwin":false,
 // "pair":[[x,y],[x,y]],"twin":[x,y]}, canvas pixels from the bottom left, "pair" null when no free
 // pair shows both tiles, "twin" null unless a tile is selected and a twin of it shows.
@@ -29,6 +29,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cubetiles_look_at_play_scene() {
   const ct::PlaySceneView v = ct::LookAtPlayScene();
   nlohmann::ordered_json j{{"scene", v.scene},
                            {"takesPresses", v.takesPresses},
+                           {"takesKeys", v.takesKeys},
                            {"tilesLeft", v.tilesLeft},
                            {"selected", v.selected},
                            {"lookAngle", v.lookAngle},

@@ -335,6 +335,7 @@ PlaySceneView LookAtPlayScene() {
   if (!play || !cube) return v;
   v.scene = true;
   v.takesPresses = TakesPresses(*play);
+  v.takesKeys = TakesKeys(*play);
   v.tilesLeft = MakeCube::CardAmount;
   v.selected = MakeCube::SeledCount;
   v.seconds = play->CurrentRunTime;

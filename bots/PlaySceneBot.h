@@ -77,6 +77,7 @@ struct PlaySceneBotResult {
 struct PlaySceneView {
   bool scene = false;         // the play scene's controller and board are there
   bool takesPresses = false;  // a press now would be examined and reach the board
+  bool takesKeys = false;     // Enter now would take the key cursor's tile
   int tilesLeft = 0;          // MakeCube::CardAmount
   int selected = 0;           // MakeCube::SeledCount
   float lookAngle = 0.0f;     // the camera rig's yaw, degrees (FreeLookCam on "CameraRig")

@@ -1,6 +1,7 @@
 #include "engine/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace ct {
 
@@ -9,10 +10,13 @@ std::vector<Log::Line>& Kept() {
   static std::vector<Log::Line> lines;
   return lines;
 }
+// Lines may come from a writer thread as well as the main one.
+std::mutex g_mutex;
 bool g_echo = true;
 bool g_verbose = false;
 
 void Add(Log::Level level, std::string_view text, bool diagnostic) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   auto& lines = Kept();
   if (lines.size() >= Log::kKeep) lines.erase(lines.begin(), lines.begin() + Log::kKeep / 2);
   lines.push_back({level, std::string(text)});
@@ -41,6 +45,7 @@ const std::vector<Log::Line>& Log::Lines() {
   return Kept();
 }
 void Log::Clear() {
+  std::lock_guard<std::mutex> lock(g_mutex);
   Kept().clear();
 }
 void Log::SetEcho(bool on) {
@@ -54,12 +59,14 @@ bool Log::verbose() {
 }
 
 int Log::Count(std::string_view part) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   int n = 0;
   for (const auto& l : Kept()) n += l.text.find(part) != std::string::npos;
   return n;
 }
 
 int Log::CountErrors(std::string_view part) {
+  std::lock_guard<std::mutex> lock(g_mutex);
   int n = 0;
   for (const auto& l : Kept())
     n += l.level == Level::Error && l.text.find(part) != std::string::npos;

@@ -538,6 +538,29 @@ fs::path SettingsStore::BesidePath(std::string_view name) const {
   return file_.empty() ? fs::path() : Target().parent_path() / std::string(name);
 }
 
+SettingsStore::BesideWrite SettingsStore::PrepareBeside(std::string_view name) const {
+  BesideWrite w;
+  w.target_ = BesidePath(name);
+  w.lock_ = LockFile(Target());
+  w.injectedWrite_ = Injected(Step::Write);
+  w.injectedRename_ = Injected(Step::Rename);
+  return w;
+}
+
+std::string SettingsStore::BesideWrite::Run(const std::optional<std::string>& text) const {
+  WriteLock lock(lock_);
+  if (lock.error()) return Reason(lock.error());
+  RemoveStaleTemporaries(target_);
+  if (!text) {
+    std::error_code ec;
+    fs::remove(target_, ec);
+    return ec ? ec.message() : std::string();
+  }
+  if (const int err = ReplaceFile(target_, *text, injectedWrite_, injectedRename_))
+    return Reason(err);
+  return {};
+}
+
 std::string SettingsStore::WriteBeside(std::string_view name,
                                        const std::optional<std::string>& text) {
   if (file_.empty()) {
@@ -547,20 +570,9 @@ std::string SettingsStore::WriteBeside(std::string_view name,
       besides_.erase(std::string(name));
     return {};
   }
-  const fs::path target = BesidePath(name);
-  WriteLock lock(LockFile(Target()));
-  if (lock.error()) return Reason(lock.error());
-  RemoveStaleTemporaries(target);
-  if (!text) {
-    std::error_code ec;
-    fs::remove(target, ec);
-    if (!ec && afterBeside_) afterBeside_();
-    return ec ? ec.message() : std::string();
-  }
-  if (const int err = ReplaceFile(target, *text, Injected(Step::Write), Injected(Step::Rename)))
-    return Reason(err);
-  if (afterBeside_) afterBeside_();
-  return {};
+  std::string why = PrepareBeside(name).Run(text);
+  if (why.empty() && afterBeside_) afterBeside_();
+  return why;
 }
 
 std::optional<std::string> SettingsStore::ReadBeside(std::string_view name,

@@ -78,6 +78,19 @@ class SettingsStore {
   std::string WriteBeside(std::string_view name, const std::optional<std::string>& text);
   std::optional<std::string> ReadBeside(std::string_view name, std::string* error) const;
   std::filesystem::path BesidePath(std::string_view name) const;
+  // A WriteBeside of a store with a file, to be carried out on another thread: PrepareBeside
+  // takes the paths (and a test's failures) now, so the store may be opened on another folder
+  // before Run writes. Run does what WriteBeside does, without the after-write hook.
+  class BesideWrite {
+   public:
+    std::string Run(const std::optional<std::string>& text) const;
+
+   private:
+    friend class SettingsStore;
+    std::filesystem::path target_, lock_;
+    int injectedWrite_ = 0, injectedRename_ = 0;
+  };
+  BesideWrite PrepareBeside(std::string_view name) const;
   // Called after each write of the file: the web runner copies the folder to the browser's
   // storage then.
   void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }

@@ -20,8 +20,9 @@ using nlohmann::json;
 
 // ---- The writer ----
 // Natively a thread takes the newest contents handed over and writes them; an older one still
-// waiting is dropped, since the newer one says everything it did. In the browser (no threads)
-// and for a store in memory, the write happens at once.
+// waiting is dropped, since the newer one says everything it did. Each write carries its paths,
+// taken when it was handed over: the store may be opened on another folder meanwhile. In the
+// browser (no threads) and for a store in memory, the write happens at once.
 class KeptWriter {
  public:
   ~KeptWriter() {
@@ -39,6 +40,7 @@ class KeptWriter {
     if (!store.file().empty()) {
       std::lock_guard<std::mutex> lock(mutex_);
       pending_ = std::move(text);
+      pendingWrite_ = store.PrepareBeside(KeptGame::kFileName);
       hasPending_ = true;
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
       wake_.notify_all();
@@ -55,7 +57,9 @@ class KeptWriter {
 
  private:
   void Write(SettingsStore& store, const std::optional<std::string>& text) {
-    const std::string why = store.WriteBeside(KeptGame::kFileName, text);
+    Report(store.WriteBeside(KeptGame::kFileName, text));
+  }
+  static void Report(const std::string& why) {
     if (!why.empty()) Log::Warning("the level in play could not be kept: " + why);
   }
 
@@ -65,10 +69,11 @@ class KeptWriter {
       wake_.wait(lock, [this] { return stop_ || hasPending_; });
       if (!hasPending_) return;
       std::optional<std::string> text = std::move(pending_);
+      const SettingsStore::BesideWrite write = std::move(pendingWrite_);
       hasPending_ = false;
       writing_ = true;
       lock.unlock();
-      Write(Settings::Store(), text);
+      Report(write.Run(text));
       lock.lock();
       writing_ = false;
       done_.notify_all();
@@ -79,6 +84,7 @@ class KeptWriter {
   std::condition_variable wake_, done_;
   std::thread thread_;
   std::optional<std::string> pending_;
+  SettingsStore::BesideWrite pendingWrite_;
   bool hasPending_ = false, writing_ = false, stop_ = false;
 };
 
@@ -110,6 +116,8 @@ bool LevelExists(const KeptGame& g) {
 }  // namespace
 
 void KeptGame::ResetClassFields() {
+  // A write still on its way belongs to the game being reset.
+  Flush();
   g_request = KeptGameClassWide{};
 }
 

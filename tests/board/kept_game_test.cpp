@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/random.h"
+#include "engine/settings.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHistory.h"
 #include "game/board/KeptGame.h"
+#include "tests/support/engine_fixture.h"
 
 namespace ct {
 namespace {
@@ -200,6 +202,31 @@ TEST_F(KeptBoard, TheKeptGameReadsBackAndRefusesWhatIsNoLevelOfTheGame) {
     EXPECT_FALSE(KeptGame::FromJson(c.text, &out, &why)) << c.name;
     EXPECT_FALSE(why.empty()) << c.name;
   }
+}
+
+// The writer thread keeps the level where the store was when the write was handed over, even
+// when the store is opened on another folder at once (a test's next case, a new player's folder):
+// nothing of the first folder's write reaches the second, and nothing is read from a store that
+// is being reopened.
+TEST_F(KeptBoard, AKeptLevelHandedOverLandsInTheFolderItWasKeptFor) {
+  KeptGame g;
+  g.levelName = "I 1-1";
+  g.boardHash = board_.Hash();
+  g.history.Start(State());
+  SettingsStore& store = Settings::Store();
+  for (int round = 0; round < 20; ++round) {
+    test::TempDir first, second;
+    ASSERT_TRUE(store.Open(first.path()));
+    KeptGame::Save(g);
+    ASSERT_TRUE(store.Open(second.path()));
+    KeptGame::Flush();
+    std::string error;
+    EXPECT_FALSE(store.ReadBeside(KeptGame::kFileName, &error).has_value()) << "round " << round;
+    ASSERT_TRUE(store.Open(first.path()));
+    EXPECT_EQ(store.ReadBeside(KeptGame::kFileName, &error), std::optional(g.ToJson()))
+        << "round " << round << ": " << error;
+  }
+  store.OpenInMemory();
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ try {
       v = await look();
     }
     if (!v[want]) throw new Error('Tab never brought the cursor to ' + what + ': ' + JSON.stringify(v));
-    await until('the board takes Enter', (w) => w.takesPresses, 15000);
+    await until('the board takes Enter', (w) => w.takesKeys, 15000);
     await press('Enter');
     await until('Enter is taken', (w) => w.selected === (want === 'cursorOnPair' ? 1 : 0), 5000);
   }
