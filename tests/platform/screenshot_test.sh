@@ -17,10 +17,22 @@ for f in $(seq 202 2 230); do echo "$f move $((100 + (f - 200) * 6)) 500" >> "$o
 echo "232 up 280 500" >> "$out/drag.txt"
 echo "234 wheel 2" >> "$out/drag.txt"
 
+# Runs a command on a virtual screen and gives its own status: xvfb-run's can be its own (a
+# failed clean-up of its temporary folder on a busy machine).
+on_screen() {  # on_screen WxH COMMAND...
+  local size=$1 status_file status
+  shift
+  status_file=$(mktemp)
+  xvfb-run -a -s "-screen 0 ${size}x24" sh -c '"$@"; echo $? >"$0"' "$status_file" "$@"
+  status=$(cat "$status_file")
+  rm -f "$status_file"
+  return "${status:-125}"
+}
+
 shoot() {  # shoot NAME [args...]
   local name=$1
   shift
-  xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --scene MainGame --frames 260 --width 540 --height 960 --data-dir "$out/data" \
+  on_screen 1024x1024 "$bin" --scene MainGame --frames 260 --width 540 --height 960 --data-dir "$out/data" \
     --screenshot "$out/$name.png" "$@" > "$out/$name.log" 2>&1 || { cat "$out/$name.log"; exit 1; }
   [ -s "$out/$name.png" ] || { echo "no screenshot written"; cat "$out/$name.log"; exit 1; }
 }
@@ -31,16 +43,14 @@ shoot dragged --input "$out/drag.txt"
 "$check" --differ "$out/still.png" "$out/dragged.png" 0.05
 # With no size given the window fits the screen it opens on: 540 x 960 on a 1280 x 800 screen
 # opens at 90 % of its height, the same aspect.
-xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --scene MainGame --frames 260 --data-dir "$out/data" \
-  --screenshot "$out/fitted.png" > "$out/fitted.log" 2>&1
+on_screen 1280x800 "$bin" --scene MainGame --frames 260 --data-dir "$out/data" \
+  --screenshot "$out/fitted.png" > "$out/fitted.log" 2>&1 || { cat "$out/fitted.log"; exit 1; }
 "$check" "$out/fitted.png" 405 720
 # A file that cannot be made where the folder looked fine (nothing can be created in /proc): the
 # run still ends with status 1 and the reason.
-set +e
-xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" --scene MainGame --frames 2 --data-dir "$out/data" \
-  --screenshot /proc/cubetiles-shot.png > "$out/unwritable.log" 2>&1
-status=$?
-set -e
+status=0
+on_screen 1024x1024 "$bin" --scene MainGame --frames 2 --data-dir "$out/data" \
+  --screenshot /proc/cubetiles-shot.png > "$out/unwritable.log" 2>&1 || status=$?
 if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /proc/cubetiles-shot.png: No such file or directory" "$out/unwritable.log"; then
   echo "a screenshot that could not be written: status $status (want 1)"
   cat "$out/unwritable.log"
@@ -48,18 +58,16 @@ if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /proc/cubetiles-sho
 fi
 # A file that takes the open but not the bytes (a full disk; /dev/full takes none): the write or
 # the close fails, and the run ends with status 1 and the reason, not a screenshot said written.
-set +e
-xvfb-run -a -s "-screen 0 1024x1024x24" sh -c '"$@"; echo $? >"$0"' "$out/full.status" \
-  "$bin" --scene MainGame --frames 2 --data-dir "$out/data" --screenshot /dev/full > "$out/full.log" 2>&1
-set -e
-status=$(cat "$out/full.status" 2>/dev/null || echo none)
+status=0
+on_screen 1024x1024 "$bin" --scene MainGame --frames 2 --data-dir "$out/data" \
+  --screenshot /dev/full > "$out/full.log" 2>&1 || status=$?
 if [ "$status" != 1 ] || ! grep -q "screenshot: cannot write /dev/full: No space left on device" "$out/full.log"; then
   echo "a screenshot onto a full disk: status $status (want 1)"
   cat "$out/full.log"
   exit 1
 fi
 # Each camera draws only its own layers: the frame draws every object once, not once per camera.
-xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" bench render --scene MainGame --group 0 --index 71 \
+on_screen 1024x1024 "$bin" bench render --scene MainGame --group 0 --index 71 \
   --frames 2 --warmup 30 > "$out/bench.json" 2> "$out/bench.log" || { cat "$out/bench.log"; exit 1; }
 python3 - "$out/bench.json" <<'CHECK'
 import json, sys
