@@ -5,7 +5,9 @@
 // JSON object with medians over the measured frames.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -226,6 +228,18 @@ class TileSpots {
  private:
   std::vector<Mat4> last_, now_;
 };
+
+// The process's resident memory (VmRSS) in KiB, -1 where the system does not say.
+long ResidentKb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+  std::fclose(f);
+  return kb;
+}
 
 double FrameMs(const std::chrono::steady_clock::time_point& t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -526,6 +540,7 @@ void AddBenchCommand(CLI::App& app) {
     std::vector<double> ms;
     FrameCounts last;
     int tiles = 0, drawables = 0;
+    long resident = -1;
     WindowRun run;
     run.floorShader = *floor;
     run.width = o->width;
@@ -551,6 +566,8 @@ void AddBenchCommand(CLI::App& app) {
           ms.push_back(seconds * 1000.0);
       }
       last = s;
+      // With the window and its context still there: the memory a player's run holds.
+      if (frame + 1 == run.frames) resident = ResidentKb();
       tiles = CountTiles();
       drawables = CountDrawables();
       return true;
@@ -564,6 +581,10 @@ void AddBenchCommand(CLI::App& app) {
     j["draw_calls"] = last.drawCalls;
     j["instances"] = last.meshInstances;
     j["cameras"] = last.cameras;
+    j["textures"] = last.textures;
+    j["texture_bytes"] = last.textureBytes;
+    j["programs"] = last.programs;
+    if (resident >= 0) j["resident_kb"] = resident;
     if (turning) {
       if (pageTurns.ms.empty()) {
         std::cerr << "cubetiles bench: no page turn was measured (--frames too small?)\n";

@@ -7,6 +7,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/efx.h>  // ALC_MAX_AUXILIARY_SENDS
+#endif
 
 #include "engine/log.h"
 
@@ -67,6 +70,9 @@ bool DecodeWav(const std::vector<uint8_t>& b, Pcm* out) {
   return false;
 }
 
+// One-shots at once: a seventeenth cuts the oldest short.
+constexpr int kOpenAlSources = 16;
+
 class OpenAl : public AudioBackend {
  public:
   OpenAl(ALCdevice* d, ALCcontext* c, std::string root)
@@ -104,7 +110,7 @@ class OpenAl : public AudioBackend {
   }
 
  private:
-  static constexpr int kSources = 16;
+  static constexpr int kSources = kOpenAlSources;
 
   ALuint Buffer(const std::string& file) {
     auto it = buffers_.find(file);
@@ -158,7 +164,20 @@ std::unique_ptr<AudioBackend> CreateOpenAl(const std::string& assetsRoot,
     Log::Warning("audio: no sound device; the game plays silent");
     return nullptr;
   }
-  ALCcontext* c = alcCreateContext(d, nullptr);
+#ifdef __EMSCRIPTEN__
+  const ALCint* attributes = nullptr;  // the browser's mixer has no voices of its own to size
+#else
+  // As many voices as the game has sources, and no effect sends: OpenAL Soft otherwise makes
+  // 256 voices, each with its own mixing history, some 8 MB that the game never plays through.
+  const ALCint attributes[] = {ALC_MONO_SOURCES,
+                               kOpenAlSources,
+                               ALC_STEREO_SOURCES,
+                               kOpenAlSources,
+                               ALC_MAX_AUXILIARY_SENDS,
+                               0,
+                               0};
+#endif
+  ALCcontext* c = alcCreateContext(d, attributes);
   if (!c || !alcMakeContextCurrent(c)) {
     if (c) alcDestroyContext(c);
     alcCloseDevice(d);

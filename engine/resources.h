@@ -46,14 +46,21 @@ class TextureRef {
   bool empty() const { return path_.empty(); }
   bool operator==(std::string_view path) const { return path_ == path; }
 
-  // Renderer side: the texture renderer `owner` kept here (0: none yet).
+  // Renderer side: the texture renderer `owner` kept here (0: none yet), and the size it holds
+  // the picture at when that is smaller than the file's (a picture kept at the size the screen
+  // shows it; 0 x 0 when it holds the whole picture).
   uint32_t Cached(uint32_t owner) const { return cache_.owner == owner ? cache_.texture : 0; }
-  void Cache(uint32_t owner, uint32_t texture) const { cache_ = {owner, texture}; }
+  void Cache(uint32_t owner, uint32_t texture, int fitWidth = 0, int fitHeight = 0) const {
+    cache_ = {owner, texture, fitWidth, fitHeight};
+  }
+  int cachedFitWidth() const { return cache_.fitWidth; }
+  int cachedFitHeight() const { return cache_.fitHeight; }
 
  private:
   std::string path_;
   struct Kept {
     uint32_t owner = 0, texture = 0;
+    int fitWidth = 0, fitHeight = 0;
   };
   mutable Kept cache_;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,59 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   }
   if (!ok) *why = err ? std::strerror(err) : "the file could not be written";
   return ok;
+}
+
+PictureSize FitPicture(int fullW, int fullH, float showW, float showH) {
+  const float s = std::fmin(1.0f, std::fmax(std::fabs(showW) / static_cast<float>(fullW),
+                                            std::fabs(showH) / static_cast<float>(fullH)));
+  if (!(s > 0.0f)) return {1, 1};
+  // Rounded up, less a hair, so 540.0002 shown pixels keep 540.
+  auto side = [s](int full) {
+    return std::clamp(static_cast<int>(std::ceil(static_cast<float>(full) * s - 1e-3f)), 1, full);
+  };
+  return {side(fullW), side(fullH)};
+}
+
+bool KeptSharp(PictureSize kept, PictureSize full, float showW, float showH) {
+  if (kept.width >= full.width && kept.height >= full.height) return true;
+  // A fitted picture keeps the file's aspect, so it is large enough when both sides are.
+  return static_cast<float>(kept.width) >= 0.98f * std::fabs(showW) &&
+         static_cast<float>(kept.height) >= 0.98f * std::fabs(showH);
+}
+
+int MipLevelsUnseen(PictureSize full, float showW, float showH) {
+  int drop = 0, w = full.width, h = full.height;
+  while ((w > 1 || h > 1) && static_cast<float>(std::max(1, w / 2)) >= showW &&
+         static_cast<float>(std::max(1, h / 2)) >= showH) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    ++drop;
+  }
+  return drop;
+}
+
+bool ShrunkServes(PictureSize kept, PictureSize full, float showW, float showH) {
+  if (kept.width >= full.width && kept.height >= full.height) return true;
+  return static_cast<float>(kept.width) >= 0.9f * showW &&
+         static_cast<float>(kept.height) >= 0.9f * showH;
+}
+
+void HalvePicture(const std::vector<uint8_t>& rgba, int width, int height,
+                  std::vector<uint8_t>* out) {
+  const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+  out->assign(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) {
+          return static_cast<int>(rgba[(static_cast<size_t>(py) * width + px) * 4 + c]);
+        };
+        (*out)[(static_cast<size_t>(y) * w + x) * 4 + c] =
+            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +29,9 @@
 #include "engine/ui.h"
 #include "render/drawn.h"
 
-// stb_image and stb_truetype are compiled in stb_impl.cpp.
+// stb_image, stb_image_resize and stb_truetype are compiled in stb_impl.cpp.
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_truetype.h>
 
 #include "render/font_file.h"
@@ -188,7 +190,20 @@ enum class Blend { Opaque, Alpha, Additive };
 
 struct Texture {
   GLuint id = 0;
-  int width = 1, height = 1;
+  int width = 1, height = 1;          // as stored
+  int fullWidth = 1, fullHeight = 1;  // the picture's own size
+  int64_t bytes = 0;                  // mipmap levels included
+  bool mipmapped = false;
+  bool fitted() const { return width < fullWidth || height < fullHeight; }
+};
+
+// How a picture is drawn: in the world, whole and mipmapped (Whole); in the world on meshes whose
+// size on screen the renderer knows (Shrunk: mipmapped, the levels finer than the nearest one
+// shows left out); on the screen's canvases at a known size (Screen: kept at that size, no
+// mipmaps).
+struct Use {
+  enum Kind { Whole, Shrunk, Screen } kind = Whole;
+  float showW = 0, showH = 0;  // Shrunk, Screen: the whole picture's size on screen in pixels
 };
 
 // A mesh's GL buffers. Built-in meshes keep theirs; a renderer's own mesh (MeshRenderer::ownMesh)
@@ -358,6 +373,7 @@ struct Renderer::Impl {
   enum class Shaders { Pending, Ready, Failed } shaders = Shaders::Pending;
   PendingProgram pendingMesh, pendingUi, pendingFloor;
   bool parallelCompile = false;
+  int programs = 0;  // compiled so far
 
   void StartShaders() {
 #ifdef __EMSCRIPTEN__
@@ -365,21 +381,24 @@ struct Renderer::Impl {
     parallelCompile =
         EM_ASM_INT({ return GLctx.getExtension('KHR_parallel_shader_compile') ? 1 : 0; });
 #endif
+    // The one-colour program only when a benchmark asks for it: every program compiled costs
+    // the driver's compiler memory that a player's run has no use for.
     pendingMesh = StartProgram("mesh", kMeshVs, kMeshFs);
     pendingUi = StartProgram("UI", kUiVs, kUiFs);
-    pendingFloor = StartProgram("one-colour", kMeshVs, kFloorFs);
+    if (floor) pendingFloor = StartProgram("one-colour", kMeshVs, kFloorFs);
+    programs = floor ? 3 : 2;
   }
 
   // False while the programs are still being built, and for good once they failed.
   bool ShadersReady() {
     if (shaders != Shaders::Pending) return shaders == Shaders::Ready;
     if (!ProgramDone(pendingMesh, parallelCompile) || !ProgramDone(pendingUi, parallelCompile) ||
-        !ProgramDone(pendingFloor, parallelCompile))
+        (floor && !ProgramDone(pendingFloor, parallelCompile)))
       return false;
     meshProgram = FinishProgram(pendingMesh);
     uiProgram = FinishProgram(pendingUi);
-    floorProgram = FinishProgram(pendingFloor);
-    if (!meshProgram || !uiProgram || !floorProgram) {
+    if (floor) floorProgram = FinishProgram(pendingFloor);
+    if (!meshProgram || !uiProgram || (floor && !floorProgram)) {
       shaders = Shaders::Failed;
       return false;
     }
@@ -395,16 +414,27 @@ struct Renderer::Impl {
           u("uLightCount"), u("uAmbient"), u("uCamPos")};
     uu = {glGetUniformLocation(uiProgram, "uScreen"), glGetUniformLocation(uiProgram, "uTex"),
           glGetUniformLocation(uiProgram, "uAlphaOnly")};
-    floorViewProj = glGetUniformLocation(floorProgram, "uViewProj");
+    if (floorProgram) floorViewProj = glGetUniformLocation(floorProgram, "uViewProj");
   }
 
-  Texture Upload(int w, int h, const uint8_t* rgba, bool mipmaps) {
-    Texture t;
+  // Into t's texture (made when it has none, so the ids kept on materials stay good when a
+  // picture is stored again at another size).
+  void Upload(Texture& t, int w, int h, const uint8_t* pixels, bool mipmaps,
+              bool oneChannel = false) {
     t.width = w;
     t.height = h;
-    glGenTextures(1, &t.id);
+    t.mipmapped = mipmaps;
+    t.bytes = static_cast<int64_t>(w) * h * (oneChannel ? 1 : 4);
+    if (mipmaps) t.bytes += t.bytes / 3;
+    if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (oneChannel) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -414,29 +444,101 @@ struct Renderer::Impl {
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
+  }
+
+  Texture Made(int w, int h, const uint8_t* pixels, bool mipmaps, bool oneChannel = false) {
+    Texture t;
+    t.fullWidth = w;
+    t.fullHeight = h;
+    Upload(t, w, h, pixels, mipmaps, oneChannel);
     return t;
   }
 
-  const Texture& GetTexture(const std::string& name) {
+  // Whether t, as stored, serves the use: the world wants the whole picture with its mipmaps; the
+  // screen a size at least as large as it shows, and mipmaps of no use there are no fault.
+  static bool Serves(const Texture& t, const Use& use) {
+    switch (use.kind) {
+      case Use::Whole:
+        return !t.fitted() && t.mipmapped;
+      case Use::Shrunk:
+        return t.mipmapped &&
+               ShrunkServes({t.width, t.height}, {t.fullWidth, t.fullHeight}, use.showW, use.showH);
+      case Use::Screen:
+        break;
+    }
+    return KeptSharp({t.width, t.height}, {t.fullWidth, t.fullHeight}, use.showW, use.showH);
+  }
+
+  // The picture's texture for the use, read (again) when it has none or one too small for it.
+  const Texture& GetTexture(const std::string& name, const Use& use = {}) {
     if (name.empty()) return white;
     auto it = textures.find(name);
-    if (it != textures.end()) return it->second;
-    Texture t = white;
+    if (it != textures.end() && (it->second.id == white.id || Serves(it->second, use)))
+      return it->second;
+    Texture t = it != textures.end() ? it->second : white;
+    if (t.id == white.id) t = Texture{};
+    Use wanted = use;
+    if (t.id && use.kind != Use::Whole) {
+      // Shown larger than kept (a button that grows): room to grow more without another read.
+      wanted.showW *= 1.25f;
+      wanted.showH *= 1.25f;
+    }
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     if (name.rfind("generated:", 0) == 0) {
-      if (GeneratePicture(name, &w, &h, &px)) t = Upload(w, h, px.data(), true);
+      if (GeneratePicture(name, &w, &h, &px)) StorePicture(t, w, h, px.data(), wanted);
     } else {
       int n = 0;
       std::string path = root + "/" + name;
       if (uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
-        t = Upload(w, h, data, true);
-        stbi_image_free(data);
+        StorePicture(t, w, h, data, wanted);
+        stbi_image_free(data);  // the driver has its copy: the decoded file goes at once
       } else {
         Log::Warning("render: no picture at " + path + "; drawn in its colour");
       }
     }
-    return textures.emplace(name, t).first->second;
+    if (!t.id) t = white;
+    return textures.insert_or_assign(name, t).first->second;
+  }
+
+  // A decoded picture into t: whole with mipmaps for the world; for the screen, shrunk to the
+  // size it shows (with a filter that weighs every pixel it covers) and without mipmaps.
+  void StorePicture(Texture& t, int w, int h, const uint8_t* rgba, const Use& use) {
+    t.fullWidth = w;
+    t.fullHeight = h;
+    if (use.kind == Use::Whole) {
+      Upload(t, w, h, rgba, true);
+      return;
+    }
+    if (use.kind == Use::Shrunk) {
+      // The mipmap chain from the level the nearest instance shows: each level halves the last
+      // with a 2 x 2 average, as the driver makes mipmaps, so what is drawn is what it was.
+      const int drop = MipLevelsUnseen({w, h}, use.showW, use.showH);
+      if (drop == 0) {
+        Upload(t, w, h, rgba, true);
+        return;
+      }
+      std::vector<uint8_t> level(rgba, rgba + static_cast<size_t>(w) * h * 4), next;
+      int lw = w, lh = h;
+      for (int i = 0; i < drop; ++i) {
+        HalvePicture(level, lw, lh, &next);
+        level.swap(next);
+        lw = std::max(1, lw / 2);
+        lh = std::max(1, lh / 2);
+      }
+      Upload(t, lw, lh, level.data(), true);
+      return;
+    }
+    // A picture that the world shows too (mipmapped) keeps its mipmaps.
+    const bool mipmaps = t.mipmapped;
+    const PictureSize fit = FitPicture(w, h, use.showW, use.showH);
+    if (fit.width >= w && fit.height >= h) {
+      Upload(t, w, h, rgba, mipmaps);
+      return;
+    }
+    std::vector<uint8_t> small(static_cast<size_t>(fit.width) * fit.height * 4);
+    stbir_resize_uint8_srgb(rgba, w, h, 0, small.data(), fit.width, fit.height, 0, 4, 3, 0);
+    Upload(t, fit.width, fit.height, small.data(), mipmaps);
   }
 
   // After a scene switch: the pictures of files the new scene does not list go. Their ids may be
@@ -462,13 +564,47 @@ struct Renderer::Impl {
     if (freed) serial = ++g_lastSerial;
   }
 
-  // The texture of a material's or sprite's picture: looked up by name once, then kept on it.
+  // The texture of a material's or sprite's picture in the world: looked up by name once, then
+  // kept on it.
   GLuint TextureOf(const TextureRef& ref) {
     if (ref.empty()) return white.id;
-    if (GLuint kept = ref.Cached(serial)) return kept;
-    GLuint id = GetTexture(ref.path()).id;
-    ref.Cache(serial, id);
-    return id;
+    if (GLuint kept = ref.Cached(serial); kept && ref.cachedFitWidth() == 0) return kept;
+    const Texture& t = GetTexture(ref.path());
+    ref.Cache(serial, t.id);
+    return t.id;
+  }
+
+  // The texture of a picture on a mesh whose nearest instance shows the whole picture at showW x
+  // showH pixels (0: not known, the whole picture): kept on the material with the size it holds.
+  GLuint ShrunkTextureOf(const TextureRef& ref, float showW, float showH) {
+    if (ref.empty()) return white.id;
+    if (!(showW > 0.0f) || !(showH > 0.0f)) return TextureOf(ref);
+    if (GLuint kept = ref.Cached(serial)) {
+      const int fw = ref.cachedFitWidth(), fh = ref.cachedFitHeight();
+      if (fw == 0 || ShrunkServes({fw, fh}, {INT_MAX, INT_MAX}, showW, showH)) return kept;
+    }
+    const Texture& t = GetTexture(ref.path(), Use{Use::Shrunk, showW, showH});
+    if (t.fitted())
+      ref.Cache(serial, t.id, t.width, t.height);
+    else
+      ref.Cache(serial, t.id);
+    return t.id;
+  }
+
+  // The texture of a canvas image's picture, whole on screen at showW x showH pixels: kept on the
+  // image as TextureOf does, with the size it holds, and stored again only when shown larger.
+  GLuint ScreenTextureOf(const TextureRef& ref, float showW, float showH) {
+    if (ref.empty()) return white.id;
+    if (GLuint kept = ref.Cached(serial)) {
+      const int fw = ref.cachedFitWidth(), fh = ref.cachedFitHeight();
+      if (fw == 0 || KeptSharp({fw, fh}, {INT_MAX, INT_MAX}, showW, showH)) return kept;
+    }
+    const Texture& t = GetTexture(ref.path(), Use{Use::Screen, showW, showH});
+    if (t.fitted())
+      ref.Cache(serial, t.id, t.width, t.height);
+    else
+      ref.Cache(serial, t.id);
+    return t.id;
   }
 
   const MeshGl& GetMesh(const Mesh* m) {
@@ -595,10 +731,8 @@ struct Renderer::Impl {
     float s = stbtt_ScaleForPixelHeight(&info, Font::kBakeSize);
     font.ascent = static_cast<float>(a) * s;
     font.descent = static_cast<float>(d) * s;
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i)
-      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
-    font.tex = Upload(Font::kAtlas, Font::kAtlas, rgba.data(), false);
+    // One channel: the UI shader reads the glyphs' coverage from red alone.
+    font.tex = Made(Font::kAtlas, Font::kAtlas, alpha.data(), false, true);
     font.ok = true;
     return LoadChineseFont();
   }
@@ -646,10 +780,7 @@ struct Renderer::Impl {
     const int packed = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
     stbtt_PackEnd(&pc);
     if (!packed) return refuse("its characters do not fit the atlas");
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i)
-      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
-    font.zhTex = Upload(Font::kZhAtlas, Font::kZhAtlas, rgba.data(), false);
+    font.zhTex = Made(Font::kZhAtlas, Font::kZhAtlas, alpha.data(), false, true);
     font.zhCodes.assign(codes.begin(), codes.end());
     font.zhChars = std::move(chars);
     return true;
@@ -663,6 +794,36 @@ struct Renderer::Impl {
   }
 
   // ---- 3D ----
+  // Pixels on screen per world unit at a distance of one unit (perspective) or at any distance
+  // (orthographic), for the camera being drawn into a viewport `heightPx` high.
+  float pixelsPerUnit = 0.0f;
+  bool orthographicView = false;
+  void SetView(const Camera& cam, float heightPx) {
+    orthographicView = cam.orthographic;
+    pixelsPerUnit =
+        cam.orthographic
+            ? heightPx / std::max(2.0f * cam.orthographicSize, 1e-6f)
+            : heightPx / std::max(2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f), 1e-6f);
+  }
+
+  // How many pixels a side of a built-in mesh spans on screen at its nearest to the camera, or 0
+  // where that is not known (a mesh of its own, a camera inside it).
+  float PixelsAcross(const Mesh* mesh, const Mat4& model, float depth) const {
+    float side = 0.0f;
+    if (mesh == Mesh::Builtin(BuiltinMesh::Tile))
+      side = Mesh::kTileSide;
+    else if (mesh == Mesh::Builtin(BuiltinMesh::Cube) || mesh == Mesh::Builtin(BuiltinMesh::Quad))
+      side = 1.0f;
+    if (side == 0.0f) return 0.0f;
+    const float scale = std::max(
+        {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    const float across = side * scale;
+    if (orthographicView) return across * pixelsPerUnit;
+    const float nearest = depth - across;  // a corner may be nearer than the centre
+    if (nearest < 0.05f) return 0.0f;
+    return across * pixelsPerUnit / nearest;
+  }
+
   void Collect(const Camera& cam) {
     items.clear();
     Vec3 camPos = cam.transform().position();
@@ -681,13 +842,26 @@ struct Renderer::Impl {
           it.inst.model = model;
           it.inst.color0 = (m0 ? m0->color : Vec4(1.0f)) * r.tint;
           it.inst.uv0 = m0 ? m0->uvRect : Vec4(0, 0, 1, 1);
-          it.tex0 = m0 ? TextureOf(m0->texture) : white.id;
+          it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
+          // A built-in mesh's side on screen, where it is nearest the camera: its pictures need
+          // no finer mipmap level than that shows (0 for a mesh of its own: the whole picture).
+          const float side = PixelsAcross(it.mesh, model, it.depth);
+          if (m0)
+            it.tex0 = ShrunkTextureOf(m0->texture, side / std::max(std::fabs(m0->uvRect.z), 1e-4f),
+                                      side / std::max(std::fabs(m0->uvRect.w), 1e-4f));
+          else
+            it.tex0 = white.id;
           it.hasFace = m1 != nullptr;
           it.inst.color1 = m1 ? m1->color * r.tint : Vec4(0.0f);
           it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
-          it.tex1 = m1 ? TextureOf(m1->texture) : white.id;
+          // The face picture spans 0.8 of the side (the mesh shader's face rectangle).
+          if (m1)
+            it.tex1 =
+                ShrunkTextureOf(m1->texture, 0.8f * side / std::max(std::fabs(m1->uvRect.z), 1e-4f),
+                                0.8f * side / std::max(std::fabs(m1->uvRect.w), 1e-4f));
+          else
+            it.tex1 = white.id;
           it.blend = r.translucent || it.inst.color0.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-          it.depth = glm::dot(Vec3(model[3]) - camPos, camFwd);
           items.push_back(it);
         },
         [&](SpriteRenderer& s) {
@@ -697,7 +871,19 @@ struct Renderer::Impl {
           Mat4 model =
               s.transform().localToWorldMatrix() * glm::scale(Mat4(1.0f), Vec3(size, 1.0f));
           it.inst = {model, s.color, Vec4(0.0f), s.sprite->uvRect, Vec4(0, 0, 1, 1)};
-          it.tex0 = TextureOf(s.sprite->texture);
+          if (cam.orthographic) {
+            // Under an orthographic camera (the backdrops) a sprite's size on screen is fixed: its
+            // picture is kept at that size, as a canvas image's is.
+            const Vec4 uv = s.sprite->uvRect;
+            const float perUnit =
+                cam.pixelRect().height / std::max(2.0f * cam.orthographicSize, 1e-6f);
+            it.tex0 = ScreenTextureOf(
+                s.sprite->texture,
+                glm::length(Vec3(model[0])) * perUnit / std::max(std::fabs(uv.z), 1e-4f),
+                glm::length(Vec3(model[1])) * perUnit / std::max(std::fabs(uv.w), 1e-4f));
+          } else {
+            it.tex0 = TextureOf(s.sprite->texture);
+          }
           it.tex1 = white.id;
           it.unlit = true;
           it.blend = Blend::Alpha;
@@ -931,6 +1117,7 @@ struct Renderer::Impl {
     glDisable(GL_SCISSOR_TEST);
     stats.cameras++;
 
+    SetView(cam, static_cast<float>(h));
     Collect(cam);
     Mat4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     PictureCache* picture = PictureOf(cam);
@@ -1153,6 +1340,17 @@ struct Renderer::Impl {
     frame(2.0f * unit, 1.5f * unit, Vec4(1.0f, 1.0f, 1.0f, 1.0f));
   }
 
+  // The size an image is laid out at on screen, in pixels: its rectangle before any scale below
+  // 1 (a panel that pops in from nothing would otherwise be stored as a dot), with the scales
+  // above 1.
+  static Vec2 ShownSize(const Image& img, const Rect& drawn) {
+    const auto* rt = img.gameObject().GetComponent<RectTransform>();
+    if (!rt) return {drawn.width, drawn.height};
+    const Vec3 s = img.transform().lossyScale();
+    return {std::fabs(rt->sizeDelta.x) * std::max(std::fabs(s.x), 1.0f),
+            std::fabs(rt->sizeDelta.y) * std::max(std::fabs(s.y), 1.0f)};
+  }
+
   void DrawGraphics(size_t from, size_t to, GLuint* tex, bool* alpha) {
     for (size_t i = from; i < to; ++i) {
       Graphic* g = graphics[i];
@@ -1162,8 +1360,12 @@ struct Renderer::Impl {
         if (auto* b = img->gameObject().GetComponent<Button>(); b && b->pressed())
           c *= b->pressedTint;
         if (img->sprite) {
-          UiQuad(TextureOf(img->sprite->texture), false, tex, alpha,
-                 {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
+          const Vec4 uv = img->sprite->uvRect;
+          const Vec2 shown = ShownSize(*img, r);
+          const GLuint t =
+              ScreenTextureOf(img->sprite->texture, shown.x / std::max(std::fabs(uv.z), 1e-4f),
+                              shown.y / std::max(std::fabs(uv.w), 1e-4f));
+          UiQuad(t, false, tex, alpha, {Vec4(r.x, r.y, r.width, r.height), img->sprite->uvRect, c});
         } else {
           UiQuad(white.id, false, tex, alpha,
                  {Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), c});
@@ -1188,7 +1390,7 @@ bool Renderer::Init(const std::string& assetsRoot) {
 #endif
   glGenBuffers(1, &m.instanceVbo);
   const uint8_t white[4] = {255, 255, 255, 255};
-  m.white = m.Upload(1, 1, white, false);
+  m.white = m.Made(1, 1, white, false);
 
   // The UI quad: four corners as a strip, instanced per rectangle.
   glGenVertexArrays(1, &m.uiVao);
@@ -1234,10 +1436,27 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   m.DropUnusedPictures();
   m.DropUndrawnMeshes();
   m.DrawUi(fbWidth, fbHeight);
+  CountHeld(&m.stats);
 }
 
 void Renderer::SetFloorShader(bool on) {
   impl_->floor = on;
+}
+
+void Renderer::CountHeld(FrameStats* s) const {
+  const Impl& m = *impl_;
+  s->textures = 0;
+  s->textureBytes = 0;
+  auto add = [s](const Texture& t) {
+    ++s->textures;
+    s->textureBytes += t.bytes;
+  };
+  add(m.white);
+  if (m.font.ok) add(m.font.tex);
+  for (const auto& [name, t] : m.textures)
+    if (t.id != m.white.id) add(t);
+  for (const auto& p : m.pictures) s->textureBytes += static_cast<int64_t>(p.texW) * p.texH * 4;
+  s->programs = m.programs;
 }
 
 int ChooseSamples(std::string_view glRenderer, const char* override) {

@@ -17,6 +17,11 @@ struct FrameStats {
   int drawCalls = 0;
   int meshInstances = 0;  // meshes, sprites and particles drawn
   int cameras = 0;
+  // What the renderer holds after the frame: textures (pictures, the font, the blank), their
+  // bytes as stored (mipmap levels included), and the shader programs it has compiled so far.
+  int textures = 0;
+  int64_t textureBytes = 0;
+  int programs = 0;
 };
 
 class Renderer {
@@ -31,13 +36,15 @@ class Renderer {
   // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
   void Render(int fbWidth, int fbHeight);
   // Meshes in one colour instead of their lit, textured look: the same frames with the
-  // cheapest fragment shader, the floor the benchmark compares against.
+  // cheapest fragment shader, the floor the benchmark compares against. Before Init, which
+  // compiles its program only then.
   void SetFloorShader(bool on);
   const FrameStats& stats() const;
   // The pixels of the frame just drawn (before the buffer swap), rows from the top.
   bool ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const;
 
  private:
+  void CountHeld(FrameStats* s) const;
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -51,6 +58,30 @@ int ChooseSamples(std::string_view glRenderer, const char* override);
 // names. False with the reason in *why when any write or the close fails.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* why);
+
+// A picture of fullW x fullH pixels that the screen shows at most showW x showH pixels large is
+// kept at that size (the aspect kept, rounded up), never larger than the file: a screen-filling
+// backdrop on a small window holds the window's pixels, not the file's, and needs no mipmaps.
+struct PictureSize {
+  int width = 0, height = 0;
+};
+PictureSize FitPicture(int fullW, int fullH, float showW, float showH);
+// Whether a picture kept at kept (from a file of full) still shows sharp at showW x showH: it is
+// the whole file, or at least as large as shown, give or take 2% (no new upload for a button
+// that swells a little when pressed).
+bool KeptSharp(PictureSize kept, PictureSize full, float showW, float showH);
+
+// How many of the finest mipmap levels of a full-sized picture a mesh never shows when its nearest
+// instance shows the whole picture showW x showH pixels large: each level halves the one before
+// (at least 1 pixel), and the first level kept is the smallest still as large as shown.
+int MipLevelsUnseen(PictureSize full, float showW, float showH);
+// Whether a picture kept at kept (its finest levels left out) still serves a mesh shown at showW x
+// showH: the whole picture, or a finest level at least 90% of the size shown.
+bool ShrunkServes(PictureSize kept, PictureSize full, float showW, float showH);
+// One mipmap level down: each pixel the average of 2 x 2 (rows and columns past an odd end are
+// left out), of RGBA pixels.
+void HalvePicture(const std::vector<uint8_t>& rgba, int width, int height,
+                  std::vector<uint8_t>* out);
 
 // The placeholder pictures that stand in for art not yet made: "generated:pips/F/N" draws N
 // pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc.

@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 #include "platform/headless/headless.h"
 #include "platform/shared/window.h"
@@ -38,6 +39,24 @@ void KeepBigBlocksOutOfTheHeap() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
+
+// A scene load decodes pictures and the driver compiles the shader variants its first frames
+// need: the memory freed after that stays in the heap's free lists, resident, unless it is handed
+// back. Once a new scene has drawn for half a second, the free pages go back to the system (a
+// millisecond or two, once per scene).
+void TrimAfterLoads(int frame) {
+#if defined(__GLIBC__)
+  static std::string scene;
+  static int due = -1;
+  if (SceneManager::ActiveSceneName() != scene) {
+    scene = SceneManager::ActiveSceneName();
+    due = frame + 30;
+  }
+  if (frame == due) malloc_trim(0);
+#else
+  (void)frame;
 #endif
 }
 
@@ -278,6 +297,7 @@ int RunWindow(const WindowRun& run) {
       if (*w <= 0 || *h <= 0) *w = fw, *h = fh;
     });
     glfwSwapBuffers(win);
+    TrimAfterLoads(frames->frame());
   }
   if (glfwWindowShouldClose(win)) Application::End();
   Audio::SetBackend(nullptr);

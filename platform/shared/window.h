@@ -6,6 +6,7 @@
 // (engine/frame.h) once per displayed frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,6 +19,10 @@ struct FrameCounts {
   int drawCalls = 0;
   int meshInstances = 0;  // meshes, sprites and particles drawn
   int cameras = 0;
+  // What the renderer holds after it: textures, their bytes, shader programs compiled.
+  int textures = 0;
+  int64_t textureBytes = 0;
+  int programs = 0;
 };
 
 struct WindowRun {

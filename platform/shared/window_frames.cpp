@@ -87,8 +87,8 @@ WindowFrames::WindowFrames(const WindowRun& run) : impl_(std::make_unique<Impl>(
 WindowFrames::~WindowFrames() = default;
 
 int WindowFrames::Init() {
-  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return impl_->renderer.assetRefused() ? 2 : 1;
   impl_->renderer.SetFloorShader(impl_->run.floorShader);
+  if (!impl_->renderer.Init(impl_->run.assetsRoot)) return impl_->renderer.assetRefused() ? 2 : 1;
   return 0;
 }
 bool WindowFrames::done() const {
@@ -147,7 +147,9 @@ void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
   if (last && !run.screenshot.empty()) m.failed = !Screenshot(m);
   if (run.afterFrame) {
     const render::FrameStats& s = m.renderer.stats();
-    if (!run.afterFrame(m.frame, seconds, FrameCounts{s.drawCalls, s.meshInstances, s.cameras}))
+    if (!run.afterFrame(m.frame, seconds,
+                        FrameCounts{s.drawCalls, s.meshInstances, s.cameras, s.textures,
+                                    s.textureBytes, s.programs}))
       m.done = true;
   }
   ++m.frame;

@@ -76,4 +76,22 @@ assert j["cameras"] == 2, j
 assert j["tiles"] > 0, j
 assert j["instances"] == j["drawables"], f"{j['instances']} instances drawn for {j['drawables']} objects"
 CHECK
+# Pictures are kept at the size the screen shows them: the menu on a window of twice the size
+# holds more texture bytes, no picture is stored larger than the larger window needs, and only
+# the programs in use are compiled (the one-colour one only for --floor).
+for size in "540 960" "1080 1920"; do
+  set -- $size
+  xvfb-run -a -s "-screen 0 2048x2048x24" "$bin" bench render --scene Menu --width "$1" --height "$2" \
+    --frames 2 --warmup 20 > "$out/menu_$1.json" 2> "$out/menu_$1.log" || { cat "$out/menu_$1.log"; exit 1; }
+done
+xvfb-run -a -s "-screen 0 1024x1024x24" "$bin" bench render --scene Menu --floor --frames 2 --warmup 5 \
+  > "$out/menu_floor.json" 2> "$out/menu_floor.log" || { cat "$out/menu_floor.log"; exit 1; }
+python3 - "$out/menu_540.json" "$out/menu_1080.json" "$out/menu_floor.json" <<'CHECK'
+import json, sys
+small, large, floor = (json.loads(open(p).read().splitlines()[-1]) for p in sys.argv[1:])
+assert small["programs"] == 2 and large["programs"] == 2, (small, large)
+assert floor["programs"] == 3, floor
+assert 0 < small["texture_bytes"] < 0.6 * large["texture_bytes"], (small, large)
+assert small["textures"] == large["textures"], (small, large)
+CHECK
 echo "screenshots in $out"
