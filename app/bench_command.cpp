@@ -524,11 +524,17 @@ void AddBenchCommand(CLI::App& app) {
   auto floor = std::make_shared<bool>(false);
   render->add_flag("--floor", *floor,
                    "draw the same frames with a one-colour fragment shader (the geometry's cost)");
+  auto sceneScale = std::make_shared<float>(1.0f);
+  render
+      ->add_option("--scene-scale", *sceneScale,
+                   "draw the world at this fraction of the window's width and height (0.25 to 1), "
+                   "stretched over it; canvases and labels at full size")
+      ->check(CLI::Range(0.25f, 1.0f));
   auto turns = std::make_shared<bool>(false);
   render->add_flag("--turn-pages", *turns,
                    "with --scene Level or LevelModern: press the right and left arrows in turn and "
                    "time the frames that build the next page");
-  render->callback([o, rl, floor, turns, render] {
+  render->callback([o, rl, floor, sceneScale, turns, render] {
     Prepare(*o);
     ChooseLevel(*o, *rl, render->get_option("--scene")->count() > 0);
     if (*turns && o->scene != "Level" && o->scene != "LevelModern") {
@@ -543,6 +549,7 @@ void AddBenchCommand(CLI::App& app) {
     long resident = -1;
     WindowRun run;
     run.floorShader = *floor;
+    run.sceneScale = *sceneScale;
     run.width = o->width;
     run.height = o->height;
     run.frames = o->warmup + o->frames + 1;
@@ -575,6 +582,7 @@ void AddBenchCommand(CLI::App& app) {
     if (RunWindow(run) != 0) throw CLI::RuntimeError(1);
     nlohmann::json j = Summary(*o, ms);
     j["mode"] = *floor ? "render-floor" : "render";
+    j["scene_scale"] = *sceneScale;
     AddLevel(j, *o, *rl);
     j["tiles"] = tiles;
     j["drawables"] = drawables;

@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
       ->check(app::ScreenSize())
       ->each(sized);
   app.add_flag("--fullscreen", fullscreen, "fill the primary monitor");
+  float sceneScale = 0.0f;
+  app.add_option("--scene-scale", sceneScale,
+                 "draw the world at this fraction (0.25 to 1) of the window's width and height, "
+                 "stretched over it, the texts at full size (default: all of it; on the web, "
+                 "fewer pixels on dense screens)")
+      ->check(CLI::Range(0.25f, 1.0f));
   app.add_option("--screenshot", screenshot,
                  "write the last frame as PNG (needs a window and --frames)");
   app.add_option("--dump-ui", dumpUi,
@@ -270,6 +276,7 @@ int main(int argc, char** argv) {
   run.input = inputFile.empty() ? nullptr : &script;
   run.screenshot = screenshot;
   run.dumpUi = dumpUi;
+  run.sceneScale = sceneScale;
   run.dataDir = common.dataDir.empty() ? DefaultDataDir().string() : common.dataDir;
   run.firstScene = firstScene;
   return app::Play(run);

@@ -28,6 +28,7 @@ WindowRun WindowRunOf(const PlayRun& p) {
   run.screenshot = p.screenshot;
   run.assetsRoot = AssetsRoot();
   run.dataDir = p.dataDir;
+  run.sceneScale = p.sceneScale;
   run.onReady = p.firstScene;
   if (!p.dumpUi.empty()) {
     // The last frame the run will have: the frame count, or the one a quit ends on.

@@ -21,8 +21,9 @@ struct PlayRun {
   int frames = 0;  // 0: until closed
   const InputScript* input = nullptr;
   std::string screenshot;
-  std::string dumpUi;   // after the last frame, the visible UI as JSON (engine/ui_dump.h)
-  std::string dataDir;  // the settings folder
+  std::string dumpUi;       // after the last frame, the visible UI as JSON (engine/ui_dump.h)
+  std::string dataDir;      // the settings folder
+  float sceneScale = 0.0f;  // WindowRun::sceneScale; 0: the runner's choice
   // Opens the settings store and loads the first scene, once the runner is ready.
   std::function<void()> firstScene;
 };

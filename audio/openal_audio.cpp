@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/log.h"
+#include "engine/resources.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -115,8 +116,18 @@ class OpenAl : public AudioBackend {
   ALuint Buffer(const std::string& file) {
     auto it = buffers_.find(file);
     if (it != buffers_.end()) return it->second;
+    // A sound of files still on their way (the web's second package) is asked for again once
+    // more files have come, and is no fault meanwhile.
+    if (auto late = notYet_.find(file);
+        late != notYet_.end() && late->second == Resources::FilesInUseSerial())
+      return 0;
     ALuint b = 0;
     std::ifstream in(root_ + "/" + file, std::ios::binary);
+    if (!in && Resources::FilesAwaited()) {
+      notYet_[file] = Resources::FilesInUseSerial();
+      return 0;
+    }
+    notYet_.erase(file);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     Pcm pcm;
@@ -137,6 +148,7 @@ class OpenAl : public AudioBackend {
   ALuint sources_[kSources]{};
   int next_ = 0;
   std::map<std::string, ALuint> buffers_;
+  std::map<std::string, uint32_t> notYet_;  // file: the files-in-use serial it was missing at
 };
 
 }  // namespace

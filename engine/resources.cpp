@@ -20,6 +20,7 @@ namespace {
 struct InUse {
   std::vector<std::string> files;
   uint32_t serial = 0;
+  bool awaited = false;
 };
 InUse& FilesInUseNow() {
   static InUse u;
@@ -43,6 +44,15 @@ uint32_t Resources::FilesInUseSerial() {
 
 void Resources::FilesArrived() {
   ++FilesInUseNow().serial;
+  FilesInUseNow().awaited = false;
+}
+
+void Resources::AwaitFiles() {
+  FilesInUseNow().awaited = true;
+}
+
+bool Resources::FilesAwaited() {
+  return FilesInUseNow().awaited;
 }
 
 void Resources::Watch(std::function<void(std::string_view)> watcher) {

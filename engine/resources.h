@@ -93,8 +93,12 @@ class Resources {
   static const std::vector<std::string>& FilesInUse();
   static uint32_t FilesInUseSerial();
   // Files came that were missing (the web's second package): the same list with a new serial, so
-  // the renderer looks again for the pictures it could not read.
+  // the renderer looks again for the pictures it could not read, and no more are awaited.
   static void FilesArrived();
+  // Some files are still on their way (the web, until its second package is in): a file not
+  // there yet is no fault, only not yet playable. Set by the runner that knows.
+  static void AwaitFiles();
+  static bool FilesAwaited();
 };
 
 // Builds the prefab and places its root (world position and rotation), optionally under a parent

@@ -1016,6 +1016,65 @@ struct Renderer::Impl {
   std::vector<PictureCache> pictures;
   bool singleSampled = false;  // the default framebuffer has no multisampling
 
+  // The world's drawing at a fraction of the window's pixels (SetSceneScale): the cameras draw
+  // into this target, which is then stretched over the window before the canvases and labels
+  // are drawn at the window's own size.
+  float sceneScale = 1.0f;
+  GLuint target = 0;  // where the cameras draw: 0 (the window) or sceneFbo
+  GLuint sceneFbo = 0, sceneDepth = 0;
+  Texture sceneColor;
+
+  void ReadySceneTarget(int w, int h) {
+    if (!sceneFbo) {
+      glGenFramebuffers(1, &sceneFbo);
+      glGenRenderbuffers(1, &sceneDepth);
+      glGenTextures(1, &sceneColor.id);
+    }
+    if (sceneColor.width == w && sceneColor.height == h && sceneColor.bytes > 0) return;
+    glBindTexture(GL_TEXTURE_2D, sceneColor.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    sceneColor.width = w;
+    sceneColor.height = h;
+    sceneColor.bytes = static_cast<int64_t>(w) * h * 8;  // colour and depth
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void FreeSceneTarget() {
+    if (!sceneFbo) return;
+    glDeleteFramebuffers(1, &sceneFbo);
+    glDeleteRenderbuffers(1, &sceneDepth);
+    glDeleteTextures(1, &sceneColor.id);
+    sceneFbo = sceneDepth = 0;
+    sceneColor = Texture{};
+    sceneColor.id = 0;
+  }
+
+  // The world's drawing over the whole window, filtered, with nothing to blend with.
+  void StretchScene(int fbW, int fbH) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fbW, fbH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(uiProgram);
+    glUniform2f(uu.screen, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    glUniform1i(uu.tex, 0);
+    // The texture's rows start at the bottom, a picture's at the top: v runs upwards.
+    uiBatch.push_back(
+        {Vec4(0.0f, 0.0f, static_cast<float>(Screen::width), static_cast<float>(Screen::height)),
+         Vec4(0.0f, 1.0f, 1.0f, -1.0f), Vec4(1.0f)});
+    FlushUi(sceneColor.id, false);
+  }
+
   static bool SameItem(const Item& a, const Item& b) {
     return a.mesh == b.mesh && a.tex0 == b.tex0 && a.tex1 == b.tex1 && a.hasFace == b.hasFace &&
            a.unlit == b.unlit && a.blend == b.blend && a.order == b.order &&
@@ -1024,7 +1083,8 @@ struct Renderer::Impl {
   }
 
   PictureCache* PictureOf(const Camera& cam) {
-    if (!singleSampled || cam.clearFlags != Camera::ClearFlags::SolidColor) return nullptr;
+    if ((!singleSampled && target == 0) || cam.clearFlags != Camera::ClearFlags::SolidColor)
+      return nullptr;
     for (const Item& it : items)
       if (it.blend == Blend::Opaque) return nullptr;
     for (PictureCache& p : pictures)
@@ -1075,10 +1135,10 @@ struct Renderer::Impl {
       p.texW = w;
       p.texH = h;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, p.fbo);
     glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     p.valid = glGetError() == GL_NO_ERROR;
     p.x = x, p.y = y, p.w = w, p.h = h;
     p.vp = vp;
@@ -1088,10 +1148,10 @@ struct Renderer::Impl {
 
   void RestorePicture(const PictureCache& p) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, p.w, p.h, p.x, p.y, p.x + p.w, p.y + p.h, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     stats.drawCalls++;
     stats.meshInstances += static_cast<int>(p.items.size());
   }
@@ -1425,18 +1485,38 @@ bool Renderer::Init(const std::string& assetsRoot) {
 void Renderer::Render(int fbWidth, int fbHeight) {
   Impl& m = *impl_;
   m.stats = {};
-  glViewport(0, 0, fbWidth, fbHeight);
+  const bool ready = m.ShadersReady();  // the web: still compiling, or failed with an error line
+  const bool scaled = ready && m.sceneScale < 0.999f;
+  int sceneW = fbWidth, sceneH = fbHeight;
+  if (scaled) {
+    sceneW = std::max(1, static_cast<int>(std::lround(static_cast<float>(fbWidth) * m.sceneScale)));
+    sceneH =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(fbHeight) * m.sceneScale)));
+    m.ReadySceneTarget(sceneW, sceneH);
+    m.target = m.sceneFbo;
+  } else {
+    m.FreeSceneTarget();
+    m.target = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m.target);
+  glViewport(0, 0, sceneW, sceneH);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!m.ShadersReady()) return;  // the web: still compiling, or failed with an error line
+  if (!ready) return;
   m.FreeUnusedPictures();
   Camera::allCameras(&m.cameras);
-  for (Camera* c : m.cameras) m.DrawCamera(*c, fbWidth, fbHeight);
+  for (Camera* c : m.cameras) m.DrawCamera(*c, sceneW, sceneH);
   m.DropUnusedPictures();
   m.DropUndrawnMeshes();
+  if (scaled) m.StretchScene(fbWidth, fbHeight);
+  m.target = 0;
   m.DrawUi(fbWidth, fbHeight);
   CountHeld(&m.stats);
+}
+
+void Renderer::SetSceneScale(float scale) {
+  impl_->sceneScale = std::clamp(scale, 0.25f, 1.0f);
 }
 
 void Renderer::SetFloorShader(bool on) {
@@ -1456,6 +1536,7 @@ void Renderer::CountHeld(FrameStats* s) const {
   for (const auto& [name, t] : m.textures)
     if (t.id != m.white.id) add(t);
   for (const auto& p : m.pictures) s->textureBytes += static_cast<int64_t>(p.texW) * p.texH * 4;
+  if (m.sceneFbo) add(m.sceneColor);
   s->programs = m.programs;
 }
 

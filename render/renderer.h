@@ -39,6 +39,9 @@ class Renderer {
   // cheapest fragment shader, the floor the benchmark compares against. Before Init, which
   // compiles its program only then.
   void SetFloorShader(bool on);
+  // The world's cameras draw at this fraction (0.25 to 1) of the framebuffer's width and height,
+  // stretched over it; the canvases and labels keep every pixel. 1: drawn straight into it.
+  void SetSceneScale(float scale);
   const FrameStats& stats() const;
   // The pixels of the frame just drawn (before the buffer swap), rows from the top.
   bool ReadPixels(int width, int height, std::vector<uint8_t>* rgba) const;

@@ -47,6 +47,10 @@ struct WindowRun {
   std::string title = "cubetiles";
   // Meshes in one colour (the renderer's floor shader): `bench render --floor`.
   bool floorShader = false;
+  // The world drawn at this fraction (0.25 to 1) of the window's pixels and stretched over it, the
+  // canvases and labels at full size (`--scene-scale`). 0: the runner's choice, all the pixels
+  // natively, fewer on the web's dense screens (platform/web).
+  float sceneScale = 0.0f;
   // Once the window and (on the web) the browser storage are ready, before the first frame:
   // where the settings store opens and the first scene loads.
   std::function<void()> onReady;

@@ -88,8 +88,12 @@ WindowFrames::~WindowFrames() = default;
 
 int WindowFrames::Init() {
   impl_->renderer.SetFloorShader(impl_->run.floorShader);
+  impl_->renderer.SetSceneScale(impl_->run.sceneScale > 0.0f ? impl_->run.sceneScale : 1.0f);
   if (!impl_->renderer.Init(impl_->run.assetsRoot)) return impl_->renderer.assetRefused() ? 2 : 1;
   return 0;
+}
+void WindowFrames::SetSceneScale(float scale) {
+  impl_->renderer.SetSceneScale(scale);
 }
 bool WindowFrames::done() const {
   return impl_->done;

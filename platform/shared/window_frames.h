@@ -35,6 +35,8 @@ class WindowFrames {
   // One frame. `poll` feeds the backend's events into Input and sets *width x *height to the
   // framebuffer size in pixels; then the frame step runs and the frame is drawn.
   void Frame(const std::function<void(int* width, int* height)>& poll);
+  // The world's drawing at this fraction of the window's pixels (render::Renderer::SetSceneScale).
+  void SetSceneScale(float scale);
   // The run is over: N frames, a quit, or afterFrame said stop.
   bool done() const;
   // Something the run was asked for did not happen (the screenshot could not be written); the

@@ -308,6 +308,17 @@ EM_JS(void, KeepScreenOn, (int on), {
   w.report('released');
 });
 
+// A dense screen (a phone's three pixels to a CSS pixel) has more pixels than the world needs to
+// look sharp: it is drawn at most kSceneDensity pixels to a CSS pixel and stretched over the
+// canvas, while the canvases and labels keep every pixel: on a phone of three pixels to a CSS
+// pixel, a quarter of its pixels shaded, a frame no dearer than a desktop's.
+constexpr double kSceneDensity = 1.5;
+
+float SceneScale() {
+  if (g_frames->run().sceneScale > 0.0f) return g_frames->run().sceneScale;
+  return static_cast<float>(std::min(1.0, kSceneDensity / std::max(Dpr(), 1e-3)));
+}
+
 void Tick() {
   WindowFrames& f = *g_frames;
   if (f.done()) return;
@@ -315,6 +326,7 @@ void Tick() {
   if (f.frame() == 0 && !web::StorageReady()) return;
   const bool back = g_backQueued;
   g_backQueued = false;
+  f.SetSceneScale(SceneScale());
   f.Frame([](int* w, int* h) {
     FitCanvas(w, h);
     FeedEvents();
@@ -352,10 +364,11 @@ void Tick() {
           status.scene = UTF8ToString($0);
           status.first = UTF8ToString($1);
           status.ms = performance.now();  // since the page's navigation began
+          status.sceneScale = $2;
           window.cubetilesStatus = status;
           if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
         },
-        SceneManager::ActiveSceneName().c_str(), first.c_str());
+        SceneManager::ActiveSceneName().c_str(), first.c_str(), SceneScale());
   }
   if (f.done()) emscripten_cancel_main_loop();
 }
@@ -447,6 +460,8 @@ int RunWindow(const WindowRun& given) {
   // First: the browser reads the settings folder back from its storage while the WebGL context
   // is made, and the first frame need not wait so long for it.
   web::MountStorage(run.dataDir);
+  // The page fetches the second package once the first scene runs (Resources::FilesArrived).
+  Resources::AwaitFiles();
   if (!Device::languageGiven) {
     char lang[64] = {};
     NavigatorLanguage(lang, sizeof lang);

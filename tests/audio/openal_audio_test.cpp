@@ -1,5 +1,6 @@
-// The OpenAL backend: no device means silence and one log line, a missing clip is reported once,
-// and the WAV decoder reads the formats the game ships.
+// The OpenAL backend: no device means silence and one log line, a missing clip is reported once
+// (and not at all while the files are still on their way), and the WAV decoder reads the formats
+// the game ships.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "audio/openal_audio.h"
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {
@@ -46,6 +48,29 @@ TEST_F(AudioTest, OpenAlPlaysOrFallsBackWithoutCrashing) {
   backend->PlayOneShot(clip, 0.5f);
   backend->PlayOneShot(clip, 0.5f);
   EXPECT_EQ(Log::CountErrors("cannot read the sound"), 1);  // reported once, then remembered
+}
+
+TEST_F(AudioTest, ASoundOfFilesStillOnTheirWayIsNoFaultAndIsAskedForAgainOnceTheyCome) {
+  auto backend = audio::CreateOpenAl(test::SourceDir().string());
+  if (!backend) {
+    EXPECT_EQ(Log::Count("audio:"), 1);
+    return;
+  }
+  AudioClip late, kept;
+  late.file = "no/such/clip.wav";
+  kept.file = "assets/sounds/paired.wav";
+  Resources::AwaitFiles();
+  backend->PlayOneShot(late, 0.5f);
+  backend->PlayOneShot(late, 0.5f);
+  backend->PlayOneShot(kept, 0.5f);
+  EXPECT_EQ(Log::CountErrors(), 0) << "a file not there yet was reported";
+  // Once every file has come, one still missing is a fault, said once.
+  Resources::FilesArrived();
+  EXPECT_FALSE(Resources::FilesAwaited());
+  backend->PlayOneShot(late, 0.5f);
+  backend->PlayOneShot(late, 0.5f);
+  EXPECT_EQ(Log::CountErrors("cannot read the sound"), 1);
+  EXPECT_EQ(Log::CountErrors(), 1);
 }
 
 std::vector<uint8_t> Wav(int channels, int bits, std::vector<uint8_t> data) {

@@ -17,13 +17,13 @@ TEST(PictureSize, ACanvasPictureIsKeptAtTheSizeShownNeverLargerThanItsFile) {
     float showW, showH;
     int w, h;
   } cases[] = {
-      {720, 1560, 540.0f, 1170.0f, 540, 1170},  // a backdrop covering a 540-wide window
+      {720, 1560, 540.0f, 1170.0f, 540, 1170},     // a backdrop covering a 540-wide window
       {720, 1560, 540.0002f, 1170.0f, 540, 1170},  // a hair over a whole pixel keeps it
-      {1000, 340, 464.4f, 157.9f, 465, 158},   // rounded up, the aspect kept
-      {900, 22, 389.0f, 17.0f, 696, 17},       // drawn squashed: the taller need decides
-      {640, 170, 1280.0f, 340.0f, 640, 170},   // shown larger than the file: the whole file
-      {160, 160, -76.0f, 76.0f, 76, 76},       // a mirrored image is as large as shown
-      {160, 160, 0.0f, 0.0f, 1, 1},            // nothing on screen keeps a pixel
+      {1000, 340, 464.4f, 157.9f, 465, 158},       // rounded up, the aspect kept
+      {900, 22, 389.0f, 17.0f, 696, 17},           // drawn squashed: the taller need decides
+      {640, 170, 1280.0f, 340.0f, 640, 170},       // shown larger than the file: the whole file
+      {160, 160, -76.0f, 76.0f, 76, 76},           // a mirrored image is as large as shown
+      {160, 160, 0.0f, 0.0f, 1, 1},                // nothing on screen keeps a pixel
   };
   for (const Case& c : cases) {
     const PictureSize s = FitPicture(c.fullW, c.fullH, c.showW, c.showH);
@@ -39,10 +39,10 @@ TEST(PictureSize, AKeptPictureIsStoredAgainOnlyWhenShownClearlyLarger) {
     bool sharp;
   } cases[] = {
       {{465, 158}, {1000, 340}, 464.4f, 157.9f, true},
-      {{465, 158}, {1000, 340}, 472.0f, 160.0f, true},   // a pressed button's swell
-      {{465, 158}, {1000, 340}, 500.0f, 170.0f, false},  // a larger window
+      {{465, 158}, {1000, 340}, 472.0f, 160.0f, true},     // a pressed button's swell
+      {{465, 158}, {1000, 340}, 500.0f, 170.0f, false},    // a larger window
       {{1000, 340}, {1000, 340}, 3000.0f, 1020.0f, true},  // the whole file is all there is
-      {{465, 158}, {1000, 340}, 100.0f, 34.0f, true},    // smaller: no new upload
+      {{465, 158}, {1000, 340}, 100.0f, 34.0f, true},      // smaller: no new upload
   };
   for (const Case& c : cases)
     EXPECT_EQ(KeptSharp(c.kept, c.full, c.showW, c.showH), c.sharp)
