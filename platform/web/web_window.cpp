@@ -61,8 +61,13 @@ void FeedEvents() {
   g_events.clear();
 }
 
+// The canvas's pixels to a CSS pixel: the device's, up to kCanvasDensity. Past two, a screen's
+// pixels are finer than an eye tells apart at a phone's distance, and each one costs the whole
+// way, from the shading to the browser's compositing; index.html sizes the canvas the same way.
+constexpr double kCanvasDensity = 2.0;
+
 double Dpr() {
-  return emscripten_get_device_pixel_ratio();
+  return std::min(emscripten_get_device_pixel_ratio(), kCanvasDensity);
 }
 
 // CSS pixels inside the canvas (top-left origin) to canvas pixels, bottom-left origin.
@@ -308,10 +313,9 @@ EM_JS(void, KeepScreenOn, (int on), {
   w.report('released');
 });
 
-// A dense screen (a phone's three pixels to a CSS pixel) has more pixels than the world needs to
-// look sharp: it is drawn at most kSceneDensity pixels to a CSS pixel and stretched over the
-// canvas, while the canvases and labels keep every pixel: on a phone of three pixels to a CSS
-// pixel, a quarter of its pixels shaded, a frame no dearer than a desktop's.
+// On a dense canvas the world needs fewer pixels than the texts: it is drawn at most
+// kSceneDensity pixels to a CSS pixel and stretched over the canvas, while the canvases and labels
+// keep every pixel (a phone's canvas of two pixels to a CSS pixel: the world at 0.75 of it).
 constexpr double kSceneDensity = 1.5;
 
 float SceneScale() {

@@ -10,6 +10,7 @@
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and one that fails to arrive is told on the page while the game plays on.
 // Then the game asked for antialiasing draws on a canvas of its own, not the page's made context.
+// Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.75 of it.
 // Last, what the page keeps across a reload and the browser's back (kept_game.mjs).
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
@@ -281,6 +282,24 @@ try {
   if (aaState.game !== 'running' || !aaState.asked || aaState.canvases !== 1 || !aaState.drawsOnIt || !aaState.antialias || aaState.width < 2)
     throw new Error('the game did not draw antialiased on a canvas of its own: ' + JSON.stringify(aaState));
   await aa.close();
+  // A phone's screen of three pixels to a CSS pixel: the canvas takes two, the world is drawn at
+  // 0.75 of that and stretched under the texts at full size, and the menu's stack still shows
+  // (phone_menu.png beside OUT.png, for png_check).
+  const phone = await browser.newPage();
+  phone.on('pageerror', (e) => errors.push('phone page: ' + String(e)));
+  await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await phone.goto(url + '?arg=--scene&arg=Menu', { waitUntil: 'load' });
+  await phone.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
+  await sleep(1500);
+  const phoneState = await phone.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { game: window.cubetilesStatus.state, sceneScale: window.cubetilesStatus.sceneScale, canvas: [c.width, c.height] };
+  });
+  console.log('phone:', JSON.stringify(phoneState));
+  if (phoneState.game !== 'running' || phoneState.canvas.join() !== '780,1688' || Math.abs(phoneState.sceneScale - 0.75) > 1e-6)
+    throw new Error('a phone screen did not get a canvas of two pixels to a CSS pixel and the world at 0.75: ' + JSON.stringify(phoneState));
+  await phone.screenshot({ path: join(dirname(out), 'phone_menu.png') });
+  await phone.close();
   await checkKeptGame({ browser, url, out, errors });
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));
   if (errors.some((e) => !/favicon/.test(e))) failed = 'the page reported errors';
