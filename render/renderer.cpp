@@ -188,15 +188,6 @@ struct UiInstance {
 
 enum class Blend { Opaque, Alpha, Additive };
 
-struct Texture {
-  GLuint id = 0;
-  int width = 1, height = 1;          // as stored
-  int fullWidth = 1, fullHeight = 1;  // the picture's own size
-  int64_t bytes = 0;                  // mipmap levels included
-  bool mipmapped = false;
-  bool fitted() const { return width < fullWidth || height < fullHeight; }
-};
-
 // How a picture is drawn: in the world, whole and mipmapped (Whole); in the world on meshes whose
 // size on screen the renderer knows (Shrunk: mipmapped, the levels finer than the nearest one
 // shows left out); on the screen's canvases at a known size (Screen: kept at that size, no
@@ -204,6 +195,16 @@ struct Texture {
 struct Use {
   enum Kind { Whole, Shrunk, Screen } kind = Whole;
   float showW = 0, showH = 0;  // Shrunk, Screen: the whole picture's size on screen in pixels
+};
+
+struct Texture {
+  GLuint id = 0;
+  Use use;                            // what it was last stored for
+  int width = 1, height = 1;          // as stored
+  int fullWidth = 1, fullHeight = 1;  // the picture's own size
+  int64_t bytes = 0;                  // mipmap levels included
+  bool mipmapped = false;
+  bool fitted() const { return width < fullWidth || height < fullHeight; }
 };
 
 // A mesh's GL buffers. Built-in meshes keep theirs; a renderer's own mesh (MeshRenderer::ownMesh)
@@ -427,6 +428,11 @@ struct Renderer::Impl {
     t.bytes = static_cast<int64_t>(w) * h * (oneChannel ? 1 : 4);
     if (mipmaps) t.bytes += t.bytes / 3;
     if (!t.id) glGenTextures(1, &t.id);
+    if (t.id >= boundFrame.size()) {
+      boundFrame.resize(t.id + 64, 0);
+      parked.resize(t.id + 64, 0);
+    }
+    parked[t.id] = 0;
     glBindTexture(GL_TEXTURE_2D, t.id);
     if (oneChannel) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -504,6 +510,7 @@ struct Renderer::Impl {
   // A decoded picture into t: whole with mipmaps for the world; for the screen, shrunk to the
   // size it shows (with a filter that weighs every pixel it covers) and without mipmaps.
   void StorePicture(Texture& t, int w, int h, const uint8_t* rgba, const Use& use) {
+    t.use = use;
     t.fullWidth = w;
     t.fullHeight = h;
     if (use.kind == Use::Whole) {
@@ -557,7 +564,10 @@ struct Renderer::Impl {
         ++it;
         continue;
       }
-      if (!missing) glDeleteTextures(1, &it->second.id);
+      if (!missing) {
+        if (it->second.id < parked.size()) parked[it->second.id] = 0;
+        glDeleteTextures(1, &it->second.id);
+      }
       it = textures.erase(it);
       freed = true;
     }
@@ -943,6 +953,8 @@ struct Renderer::Impl {
 
   void Flush(const Item& k) {
     if (batch.empty()) return;
+    Bound(k.tex0);
+    Bound(k.tex1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, k.tex0);
     glActiveTexture(GL_TEXTURE1);
@@ -1012,6 +1024,7 @@ struct Renderer::Impl {
     std::vector<Item> items;
     bool valid = false;
     bool used = false;  // by a camera this frame; the others' cameras are gone
+    int steady = 0;     // frames in a row restored unchanged
   };
   std::vector<PictureCache> pictures;
   bool singleSampled = false;  // the default framebuffer has no multisampling
@@ -1096,6 +1109,71 @@ struct Renderer::Impl {
     p.cam = &cam;
     p.used = true;
     return &p;
+  }
+
+  // A kept picture that has stood still for half a second needs its pictures no more until it
+  // changes: their textures are parked (their storage given back, their ids kept on the
+  // materials), and read from their files again at the next draw that binds them. The play
+  // scene's and the menu's backdrops hold the window's size in pixels twice over otherwise.
+  static constexpr int kParkAfter = 30;
+  std::vector<uint32_t> boundFrame;  // by texture id: the frame that last bound it
+  std::vector<uint8_t> parked;       // by texture id
+  uint32_t frameNumber = 0;
+
+  void Bound(GLuint id) {
+    if (id >= parked.size()) return;  // made elsewhere (the font, the blank, the scene target)
+    if (parked[id]) Unpark(id);
+    boundFrame[id] = frameNumber;
+  }
+
+  Texture* RecordOf(GLuint id, const std::string** name) {
+    for (auto& [n, t] : textures)
+      if (t.id == id) {
+        *name = &n;
+        return &t;
+      }
+    return nullptr;
+  }
+
+  void Park(GLuint id) {
+    if (id == white.id || id >= parked.size() || parked[id] || boundFrame[id] == frameNumber)
+      return;
+    const std::string* name = nullptr;
+    Texture* t = RecordOf(id, &name);
+    if (!t || name->rfind("generated:", 0) == 0) return;
+    glBindTexture(GL_TEXTURE_2D, id);
+    // Every level emptied (a level left as it was would keep the storage it shares), then one
+    // pixel, so the texture stays complete.
+    for (int level = 1; (t->width >> level) > 0 || (t->height >> level) > 0; ++level)
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    t->bytes = 4;
+    parked[id] = 1;
+  }
+
+  void Unpark(GLuint id) {
+    const std::string* name = nullptr;
+    Texture* t = RecordOf(id, &name);
+    parked[id] = 0;
+    if (!t) return;
+    int w = 0, h = 0, n = 0;
+    const std::string path = root + "/" + *name;
+    if (uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+      StorePicture(*t, w, h, data, t->use);
+      stbi_image_free(data);
+    }
+  }
+
+  void ParkSteadyPictures() {
+    for (PictureCache& p : pictures) {
+      if (!p.valid || p.steady < kParkAfter) continue;
+      for (const Item& it : p.items) {
+        Park(it.tex0);
+        Park(it.tex1);
+      }
+    }
   }
 
   void DropUnusedPictures() {
@@ -1183,8 +1261,10 @@ struct Renderer::Impl {
     PictureCache* picture = PictureOf(cam);
     if (picture && Unchanged(*picture, items, x, y, w, h, vp, cam.backgroundColor)) {
       RestorePicture(*picture);
+      ++picture->steady;
       return;
     }
+    if (picture) picture->steady = 0;
     if (floor) {
       glUseProgram(floorProgram);
       glUniformMatrix4fv(floorViewProj, 1, GL_FALSE, glm::value_ptr(vp));
@@ -1241,6 +1321,7 @@ struct Renderer::Impl {
     GLuint tex = 0;
     auto flush = [&] {
       if (batch.empty()) return;
+      Bound(tex);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex);
       DrawBatch(mesh);
@@ -1282,6 +1363,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiBatch.size() * sizeof(UiInstance)),
                  uiBatch.data(), GL_STREAM_DRAW);
+    Bound(tex);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glUniform1i(uu.alphaOnly, alphaOnly ? 1 : 0);
@@ -1512,6 +1594,8 @@ void Renderer::Render(int fbWidth, int fbHeight) {
   if (scaled) m.StretchScene(fbWidth, fbHeight);
   m.target = 0;
   m.DrawUi(fbWidth, fbHeight);
+  m.ParkSteadyPictures();
+  ++m.frameNumber;
   CountHeld(&m.stats);
 }
 

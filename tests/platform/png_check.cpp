@@ -1,6 +1,7 @@
 // Checks a screenshot of the play scene: the right size, not blank, the green backdrop in the
-// top corner (above the HUD) and a share of ivory tile pixels; with --tiles, of any scene with
-// tiles on screen (the menu's stack, a level page's previews), without the corner; or, with
+// top corner (above the HUD) and a share of ivory tile pixels, but not most of the picture; with
+// --tiles, of any scene with tiles on screen (the menu's stack, a level page's previews), without
+// the corner; or, with
 // --differ, that two screenshots differ.
 //   png_check [--tiles] FILE WIDTH HEIGHT
 //   png_check --differ A B MIN_FRACTION
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   // edge-on) to 4 percent; without them the HUD's white text gives about half a percent.
   if (share < 0.01) return Fail("too few tile pixels: no stack on screen");
   if (anyScene) return 0;
+  // A stack that fills a third of the screen is a backdrop drawn blank (white) behind it.
+  if (share > 0.3) return Fail("most of the picture is tile-coloured: the backdrop is blank");
   // The backdrop picture's green.
   if (!(corner[1] > corner[0] + 20 && corner[1] > corner[2]))
     return Fail("the corner is not the background");

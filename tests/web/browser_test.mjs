@@ -10,7 +10,8 @@
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and one that fails to arrive is told on the page while the game plays on.
 // Then the game asked for antialiasing draws on a canvas of its own, not the page's made context.
-// Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.75 of it.
+// Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.75 of it, and the
+// backdrop drawn again when the window's size changes.
 // Last, what the page keeps across a reload and the browser's back (kept_game.mjs).
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
@@ -283,14 +284,16 @@ try {
     throw new Error('the game did not draw antialiased on a canvas of its own: ' + JSON.stringify(aaState));
   await aa.close();
   // A phone's screen of three pixels to a CSS pixel: the canvas takes two, the world is drawn at
-  // 0.75 of that and stretched under the texts at full size, and the menu's stack still shows
-  // (phone_menu.png beside OUT.png, for png_check).
+  // 0.75 of that and stretched under the texts at full size (phone_play.png beside OUT.png). The
+  // still backdrop's picture is kept and its texture let go; a new window size draws it again
+  // from its file (resized_play.png, its green corner checked by png_check).
   const phone = await browser.newPage();
   phone.on('pageerror', (e) => errors.push('phone page: ' + String(e)));
   await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-  await phone.goto(url + '?arg=--scene&arg=Menu', { waitUntil: 'load' });
+  await phone.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await phone.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });
-  await sleep(1500);
+  await phone.waitForFunction(() => ['loaded', 'failed'].includes(window.cubetilesMore?.state), { timeout: 60000 });
+  await sleep(5000);  // the tiles' fly-in is over
   const phoneState = await phone.evaluate(() => {
     const c = document.getElementById('canvas');
     return { game: window.cubetilesStatus.state, sceneScale: window.cubetilesStatus.sceneScale, canvas: [c.width, c.height] };
@@ -298,7 +301,10 @@ try {
   console.log('phone:', JSON.stringify(phoneState));
   if (phoneState.game !== 'running' || phoneState.canvas.join() !== '780,1688' || Math.abs(phoneState.sceneScale - 0.75) > 1e-6)
     throw new Error('a phone screen did not get a canvas of two pixels to a CSS pixel and the world at 0.75: ' + JSON.stringify(phoneState));
-  await phone.screenshot({ path: join(dirname(out), 'phone_menu.png') });
+  await phone.screenshot({ path: join(dirname(out), 'phone_play.png') });
+  await phone.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await sleep(1000);
+  await phone.screenshot({ path: join(dirname(out), 'resized_play.png') });
   await phone.close();
   await checkKeptGame({ browser, url, out, errors });
   if (errors.length) console.log('page errors:\n  ' + errors.join('\n  '));

@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -d "$here/node_modules/puppeteer-core" ] || { echo "run npm ci in $here first"; exit 1; }
 shots=$(dirname "$out")
 mkdir -p "$shots"
-rm -f "$out" "$shots/menu.png" "$shots/level_page.png" "$shots/challenge_map.png" "$shots/continue.png" "$shots/phone_menu.png"
+rm -f "$out" "$shots/menu.png" "$shots/level_page.png" "$shots/challenge_map.png" "$shots/continue.png" "$shots/phone_play.png" "$shots/resized_play.png"
 export CT_BROWSER=$browser
 if [ "$browser" = firefox ]; then
   # Its own range of display numbers: xvfb-run -a can pick the one a parallel test is taking.
@@ -18,4 +18,5 @@ else
 fi
 "$check" "$out" 540 960
 for png in "$shots/menu.png" "$shots/level_page.png" "$shots/continue.png"; do "$check" --tiles "$png" 540 960; done
-"$check" --tiles "$shots/phone_menu.png" 1170 2532
+"$check" "$shots/phone_play.png" 1170 2532
+"$check" "$shots/resized_play.png" 540 960
