@@ -1,7 +1,7 @@
 // The frame step: the one function every runner (window, browser, headless), the bots, the
 // benchmarks and the test fixtures call once per frame, so they all run the same frame.
 //
-//   Input::BeginFrame -> feed (this frame's events) -> Engine::Frame(dt)
+//   Input::BeginFrame -> feed (this frame's events) -> Input::RepeatHeldKeys -> Engine::Frame(dt)
 //
 // A runner draws after the step, so the picture shows the frame's end state (see engine.h).
 #pragma once
@@ -22,6 +22,7 @@ template <class Feed>
 void StepFrame(float dt, Feed&& feed) {
   Input::BeginFrame();
   std::forward<Feed>(feed)();
+  Input::RepeatHeldKeys(dt);
   Engine::Frame(dt);
 }
 

@@ -22,6 +22,7 @@ struct State {
   std::array<bool, kButtons> held{}, down{}, up{};
   std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{}, keyUsed{};
   std::array<uint8_t, kKeys> heldBy{};
+  std::array<float, kKeys> heldFor{};  // seconds since the key went down (RepeatHeldKeys)
   std::array<bool, kPadButtons> padHeld{};
   Vec2 turn{0.0f};  // the right stick
   std::vector<Touch> touches;
@@ -196,6 +197,30 @@ void Input::TouchEvent(int fingerId, TouchPhase phase, Vec2 p) {
   // A finger that landed this frame stays Began until the frame has seen it.
   if (it->phase == TouchPhase::Began && phase == TouchPhase::Moved) return;
   it->phase = phase;
+}
+
+void Input::RepeatHeldKeys(float dt) {
+  static constexpr KeyCode kRepeating[] = {
+      KeyCode::LeftArrow, KeyCode::RightArrow,  KeyCode::UpArrow,
+      KeyCode::DownArrow, KeyCode::Tab,         KeyCode::PageUp,
+      KeyCode::PageDown,  KeyCode::LeftBracket, KeyCode::RightBracket,
+      KeyCode::Plus,      KeyCode::Minus,       KeyCode::Z,
+      KeyCode::Y};
+  State& s = S();
+  for (const KeyCode k : kRepeating) {
+    float& t = s.heldFor[K(k)];
+    if (!s.keyHeld[K(k)] || s.keyDown[K(k)]) {
+      t = 0.0f;
+      continue;
+    }
+    const float before = t;
+    t += dt;
+    // A repeat each time the held time passes the delay and then each step after it.
+    auto repeats = [](float held) {
+      return held < kRepeatDelay ? 0 : 1 + static_cast<int>((held - kRepeatDelay) / kRepeatEvery);
+    };
+    if (repeats(t) > repeats(before)) s.keyDown[K(k)] = true;
+  }
 }
 
 void Input::Reset() {

@@ -126,6 +126,12 @@ class Input {
   static void PadSticks(Vec2 left, Vec2 right);
   // A touch event: Began adds the finger, Ended/Canceled removes it after this frame.
   static void TouchEvent(int fingerId, TouchPhase phase, Vec2 position);
+  // After the frame's events: a key that moves something (the arrows, Tab, the layer and zoom
+  // keys, undo and redo) goes down again while it is held, after kRepeatDelay and then every
+  // kRepeatEvery seconds of frame time, from the keyboard or the pad alike. Keys that choose or
+  // open (Enter, Space, Escape, the aids) go down once per press.
+  static void RepeatHeldKeys(float dt);
+  static constexpr float kRepeatDelay = 0.4f, kRepeatEvery = 0.09f;
   static void Reset();
 
   // While captured (a modal panel is on screen, engine/ui.h), the reads above see no buttons,

@@ -175,7 +175,10 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   KeyCode k = MapKey(e->key);
-  if (k == KeyCode::None || e->repeat) return EM_FALSE;
+  if (k == KeyCode::None) return EM_FALSE;
+  // The game repeats held keys itself (Input::RepeatHeldKeys); the browser's repeats are taken
+  // too, so a held Tab never moves the page's focus away from the game.
+  if (e->repeat) return EM_TRUE;
   InputEvent ke =
       Ev(type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
   ke.key = k;

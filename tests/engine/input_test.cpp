@@ -1,6 +1,7 @@
 // Input as components read it, fed from scripted events.
 #include <gtest/gtest.h>
 
+#include "engine/frame.h"
 #include "engine/input.h"
 #include "engine/input_script.h"
 #include "tests/support/engine_fixture.h"
@@ -94,6 +95,38 @@ TEST_F(InputTest, BadScriptLinesAreNamed) {
     EXPECT_FALSE(s.Parse(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+// A held key that moves something goes down again after the delay and then at the repeat's pace,
+// counted in frame time, from the keyboard or the pad; a key that chooses goes down once; a key
+// let go and pressed again starts its delay anew.
+TEST_F(InputTest, HeldMovingKeysRepeatAndChoosingKeysDoNot) {
+  constexpr float dt = 1.0f / 60.0f;
+  // Frames of `seconds` with `hold` held from the first; how often `k` went down.
+  auto downs = [&](auto hold, KeyCode k, float seconds) {
+    int n = 0;
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int f = 0; f < frames; ++f) {
+      StepFrame(dt, [&] {
+        if (f == 0) hold(true);
+      });
+      n += Input::GetKeyDown(k);
+    }
+    StepFrame(dt, [&] { hold(false); });
+    return n;
+  };
+  auto key = [](KeyCode k) { return [k](bool down) { Input::Key(k, down); }; };
+  auto pad = [](PadButton b) { return [b](bool down) { Input::PadButtonEvent(b, down); }; };
+  // One second held: the press, then repeats at 0.4 s, 0.49 s, ... up to 1 s: 1 + 7.
+  const int expected =
+      1 + 1 + static_cast<int>((1.0f - dt - Input::kRepeatDelay) / Input::kRepeatEvery);
+  EXPECT_EQ(downs(key(KeyCode::RightArrow), KeyCode::RightArrow, 1.0f), expected);
+  EXPECT_EQ(downs(key(KeyCode::Tab), KeyCode::Tab, 1.0f), expected);
+  EXPECT_EQ(downs(pad(PadButton::DPadDown), KeyCode::DownArrow, 1.0f), expected);
+  EXPECT_EQ(downs(key(KeyCode::RightArrow), KeyCode::RightArrow, 0.35f), 1) << "before the delay";
+  EXPECT_EQ(downs(key(KeyCode::Return), KeyCode::Return, 1.0f), 1);
+  EXPECT_EQ(downs(key(KeyCode::Escape), KeyCode::Escape, 1.0f), 1);
+  EXPECT_EQ(downs(pad(PadButton::A), KeyCode::Return, 1.0f), 1);
 }
 
 }  // namespace
