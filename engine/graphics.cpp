@@ -1,5 +1,10 @@
 #include "engine/graphics.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
 #include "engine/time.h"
 
 namespace ct {
@@ -108,6 +113,20 @@ const Mesh* Mesh::TileCube() {
 const Mesh* Mesh::TileOutline() {
   static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.02f);
   return &m;
+}
+
+std::shared_ptr<const Mesh> Mesh::TileOutlineOfWidth(float width) {
+  constexpr int kSteps = static_cast<int>((kOutlineWidest - kOutlineWidth) * 100.0f + 0.5f);
+  static std::array<std::shared_ptr<const Mesh>, kSteps + 1> kept;
+  const int step =
+      std::clamp(static_cast<int>(std::ceil((width - kOutlineWidth) * 100.0f - 1e-3f)), 0, kSteps);
+  auto& m = kept[static_cast<size_t>(step)];
+  if (!m) {
+    const float w = kOutlineWidth + 0.01f * static_cast<float>(step);
+    m = std::make_shared<const Mesh>(
+        MakeOutline(kTileSide * 0.5f, w, 0.02f + 0.5f * (w - kOutlineWidth)));
+  }
+  return m;
 }
 
 const Mesh* Mesh::TileBoldOutline() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ class Mesh : public Resource {
   static const Mesh* TileCube();
   static const Mesh* TileOutline();
   static const Mesh* TileBoldOutline();
+  // The tile's outline with strips `width` world units wide (at least TileOutline's), growing
+  // outwards as much as inwards; kept per hundredth of a unit, so asking again costs nothing.
+  static std::shared_ptr<const Mesh> TileOutlineOfWidth(float width);
+  static constexpr float kOutlineWidth = 0.1f;  // TileOutline's strips
+  static constexpr float kOutlineWidest = 0.3f;
   static const Mesh* TileCorners();
   static const Mesh* TileCornersEdge();
   static const Mesh* Quad();
