@@ -119,8 +119,13 @@ class ParticleSystem : public Component, public Registered<ParticleSystem> {
   Vec4 startColor{1.0f, 0.9f, 0.5f, 1.0f};
   Vec4 endColor{1.0f, 0.5f, 0.2f, 0.0f};
   Vec3 gravity{0.0f};
-  // Directions: a ring in the local xz plane (a shockwave) or a full sphere.
+  // Directions: a ring in the local xz plane (a shockwave), a cone about local up (sparks rising),
+  // or else a full sphere.
   bool ring = false;
+  bool up = false;
+  // Particles are born anywhere in a box of this size about the object (local axes), not all on
+  // its point, where an additive burst would pile up into one white blot.
+  Vec3 area{0.0f};
   bool additive = true;
   uint32_t seed = 1;
 

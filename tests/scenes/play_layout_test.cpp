@@ -158,6 +158,14 @@ class PlayScene : public test::EngineTest {
     }
     FAIL() << "the tiles never came to rest";
   }
+  // A press and its release in the next frame, as a quick tap at screen point p.
+  void Tap(Vec2 p) {
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+  }
   void UntilPressesCount() {
     for (int i = 0; i < 600 && !LookAtPlayScene().takesPresses; ++i) Frame();
     ASSERT_TRUE(LookAtPlayScene().takesPresses);
@@ -392,11 +400,7 @@ TEST_F(PlayScene, TheOrbitFollowsTheMiddleOfTheTilesLeft) {
     const int left = MakeCube::CardAmount;
     for (Vec2 at : *v.pair) {
       UntilPressesCount();
-      StepFrame(1.0f / 60.0f, [&] {
-        Input::PointerMove(at);
-        Input::PointerButton(0, true);
-      });
-      StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+      Tap(at);
     }
     for (int i = 0; i < 300 && MakeCube::CardAmount == left; ++i) Frame();
     ASSERT_EQ(MakeCube::CardAmount, left - 2);
@@ -486,11 +490,7 @@ TEST_F(PlayScene, ATapOnABlockedTileFlashesItSilently) {
   ASSERT_TRUE(at) << "no blocked tile in sight";
   const Vec4 before = tile->GetComponent<MeshRenderer>()->tint;
   PlayScript::PlayAudioIndex = 0;
-  StepFrame(1.0f / 60.0f, [&] {
-    Input::PointerMove(*at);
-    Input::PointerButton(0, true);
-  });
-  StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+  Tap(*at);
   EXPECT_EQ(cube.BlockedFlashTile(), tile);
   const Vec4 flash = tile->GetComponent<MeshRenderer>()->tint;
   EXPECT_LT(flash.g, before.g - 0.2f) << "the tap left the tile's colour alone";
@@ -514,11 +514,7 @@ TEST_F(PlayScene, TheWaitForTheFinalPanelSaysTheBoardIsCleared) {
     }
     for (Vec2 p : *v.pair) {
       UntilPressesCount();
-      StepFrame(1.0f / 60.0f, [&] {
-        Input::PointerMove(p);
-        Input::PointerButton(0, true);
-      });
-      StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+      Tap(p);
     }
     Frames(20);
   }
