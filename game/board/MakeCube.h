@@ -138,10 +138,13 @@ class MakeCube : public Component {
   // ---- The look of hints and free tiles (nothing here touches the rules) ----
   // The hint outline's alpha at `age` seconds after the press: it starts full and pulses at
   // 1.5 Hz, never below kHintAlphaMin, so it never fades out of sight.
-  // The tiles the hint outlines (k = 0, 1), while it shows; null otherwise.
+  // The tiles the hint outlines (k = 0, 1), while their outlines show; null otherwise (a
+  // reshuffle takes the outlines at once, though the hint's time runs on).
   GameObject* HintTile(int k) const {
-    return ShowHintTime > 0.0f && k >= 0 && k < 2 ? hintTiles_[static_cast<size_t>(k)].get()
-                                                  : nullptr;
+    const GameObject* mark = (k == 0 ? childCubeHint0 : childCubeHint1).get();
+    return ShowHintTime > 0.0f && mark && mark->activeSelf() && (k == 0 || k == 1)
+               ? hintTiles_[static_cast<size_t>(k)].get()
+               : nullptr;
   }
   static constexpr float kHintAlphaMin = 0.65f;
   // The least width on screen of the hint outline's strips, in pixels.

@@ -114,26 +114,27 @@ void PlayScript::AimAtHint() {
   // The least turn from here, at the present tilt first; a yaw whose neighbours show the pair
   // too, so the rig's glide past it still leaves both faces in sight.
   const float yaw0 = look->lookAngle(), tilt0 = look->tiltAngle();
-  constexpr float kStep = 6.0f;
-  std::optional<std::pair<float, float>> loose;
+  constexpr float kStep = 6.0f;  // 61 yaws: the whole way round, nearest first
+  std::optional<std::pair<float, float>> wide, narrow;
   for (float tilt : {tilt0, 32.0f, 50.0f, 15.0f, 65.0f, 0.0f, -20.0f}) {
     tilt = std::clamp(tilt, -look->tiltMin, look->tiltMax);
-    for (int k = 0; k <= 60; ++k) {
-      const float d = kStep * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
-      if (!shows(yaw0 + d, tilt)) continue;
-      if (shows(yaw0 + d - kStep * 0.5f, tilt) && shows(yaw0 + d + kStep * 0.5f, tilt)) {
-        HintYaw = yaw0 + d, HintTilt = tilt;
-        HintSightFrames = kSightYawFrames + kSightTiltFrames;
-        SightFrames = 0;
-        return;
-      }
-      if (!loose) loose = std::pair{yaw0 + d, tilt};
+    for (int k = 0; k <= 60 && !wide; ++k) {
+      const float yaw = yaw0 + kStep * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+      if (!shows(yaw, tilt)) continue;
+      if (shows(yaw - kStep * 0.5f, tilt) && shows(yaw + kStep * 0.5f, tilt))
+        wide = std::pair{yaw, tilt};
+      else if (!narrow)
+        narrow = std::pair{yaw, tilt};
     }
+    if (wide) break;
   }
-  if (!loose) return;  // no side shows both: the outlines through the stack say where they are
-  HintYaw = loose->first, HintTilt = loose->second;
+  // No side shows both: the outlines, drawn through the stack, still say where they are.
+  const auto& to = wide ? wide : narrow;
+  if (!to) return;
+  HintYaw = to->first;
+  HintTilt = to->second;
   HintSightFrames = kSightYawFrames + kSightTiltFrames;
-  SightFrames = 0;
+  SightFrames = 0;  // the hint's turn, not the cursor's
 }
 
 void PlayScript::MoveCursorOnScreen(Vec2 dir) {

@@ -527,6 +527,24 @@ TEST_F(PlayScene, TheWaitForTheFinalPanelSaysTheBoardIsCleared) {
   EXPECT_FALSE(banner->GetComponent<Text>()->text.empty());
   for (int i = 0; i < 600 && play_->GameOverType != 2; ++i) Frame();
   EXPECT_FALSE(banner->activeInHierarchy()) << "the banner stays over the final panel";
+  Frames(2);
+  // Nothing piled on one point under the panel: the effects' sparks are spread over the stack's
+  // place, and the selection's and the hint's marks are gone with the tiles.
+  int effects = 0;
+  for (const ObjectHandle& h : World::Get().Find("Background")->transform().children()) {
+    const auto* ps = h ? h->GetComponent<ParticleSystem>() : nullptr;
+    if (!ps || ps->particles().empty()) continue;
+    ++effects;
+    const Vec3 at = ps->transform().position();
+    float spread = 0.0f;
+    for (const auto& p : ps->particles()) spread = std::max(spread, glm::distance(p.position, at));
+    EXPECT_GT(spread, 1.0f) << h->name() << "'s particles sit on one point";
+  }
+  EXPECT_GE(effects, 1) << "the clear has no effect";
+  for (const char* mark : {"MJMask0", "MJMask1", "MjCubeBox__mask"})
+    if (const GameObject* m = World::Get().Find(mark).get()) {
+      EXPECT_FALSE(m->activeInHierarchy()) << mark << " is left over the empty board";
+    }
 }
 
 }  // namespace
