@@ -21,7 +21,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   struct Options {
     bool modern = false, innovate = false, all = false, playScene = false, levelPage = false;
     bool challenge = false, randomTile = false, solvable = false, resume = false, undoCheck = false;
-    bool keysOnly = false;
+    bool keysOnly = false, hintCheck = false;
     int quitAfterMatches = 0;
     int group = 0, index = 0, style = 0;
     uint64_t seed = 1;
@@ -55,6 +55,10 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
   bot->add_flag("--undo-check", o->undoCheck,
                 "with --play-scene: after every match undo (Z), check the board is the one before "
                 "it, redo (Y) and check again (JSON undoChecked)");
+  bot->add_flag("--hint-check", o->hintCheck,
+                "with --play-scene: before matches press H while hints are left and, once the "
+                "camera settles, check that both hinted tiles show it a face (JSON hintsShown, "
+                "hintsVisible); a hint that spends other than one fails the run");
   auto launch = AddFromLaunchOptions(*bot);
   bot->add_flag("--keys-only", o->keysOnly,
                 "with --play-scene, --level-page or --from-launch: every press a key event (the "
@@ -103,9 +107,9 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                    "SolvableDeals setting says (cubetiles settings set SolvableDeals 1 --int)\n";
       throw CLI::RuntimeError(2);
     }
-    if ((o->quitAfterMatches > 0 || o->resume || o->undoCheck) && !o->playScene) {
-      std::cerr << "cubetiles bot: --quit-after-matches, --resume and --undo-check play the scene: "
-                   "give them with --play-scene\n";
+    if ((o->quitAfterMatches > 0 || o->resume || o->undoCheck || o->hintCheck) && !o->playScene) {
+      std::cerr << "cubetiles bot: --quit-after-matches, --resume, --undo-check and --hint-check "
+                   "play the scene: give them with --play-scene\n";
       throw CLI::RuntimeError(2);
     }
     const BotOptions options{o->solvable};
@@ -152,6 +156,7 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
       options.resume = o->resume;
       options.undoCheck = o->undoCheck;
       options.keysOnly = o->keysOnly;
+      options.hintCheck = o->hintCheck;
       if (!o->recordInput.empty()) options.recordInput = &events;
       PlaySceneBotResult r = PlayPlayScene(selection, o->seed, options);
       if (!o->recordInput.empty()) {
@@ -177,6 +182,10 @@ void AddBotCommand(CLI::App& app, const CommonOptions& common) {
                 << (r.finished ? "\"" + r.panelText + "\"" : "not shown") << "\n";
       if (!r.undoError.empty()) {
         std::cerr << "cubetiles bot: " << r.undoError << "\n";
+        throw CLI::RuntimeError(1);
+      }
+      if (!r.hintError.empty()) {
+        std::cerr << "cubetiles bot: " << r.hintError << "\n";
         throw CLI::RuntimeError(1);
       }
       if (r.quit) return;

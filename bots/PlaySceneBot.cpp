@@ -91,6 +91,31 @@ class Sight {
     return hit.object().get() == tile;
   }
 
+  // Whether the ray from the camera to the centre of a face the tile turns to it meets the tile
+  // first, that centre on the screen.
+  bool FaceShows(const GameObject& tile) const {
+    Camera* cam = Cam();
+    const auto* box = tile.GetComponent<BoxCollider>();
+    if (!cam || !box) return false;
+    const BoxCollider::Box b = box->WorldBox();
+    const Vec3 eye = cam->transform().position();
+    for (int axis = 0; axis < 3; ++axis)
+      for (float side : {1.0f, -1.0f}) {
+        const Vec3 n = b.axes[axis] * side;
+        const Vec3 face = b.center + n * b.half[axis];
+        if (glm::dot(n, eye - face) <= 0.0f) continue;
+        const Vec3 s = cam->WorldToScreenPoint(face);
+        if (s.z <= cam->nearClipPlane || s.x < 0.0f || s.y < 0.0f ||
+            s.x >= static_cast<float>(Screen::width) || s.y >= static_cast<float>(Screen::height))
+          continue;
+        RaycastHit hit;
+        if (Physics::Raycast({eye, glm::normalize(face - eye)}, &hit, play_._fDistance) &&
+            hit.object().get() == &tile)
+          return true;
+      }
+    return false;
+  }
+
   // The tile's centre, then points on the faces turned towards the camera.
   std::optional<Vec2> PointOn(const GameObject& tile) const {
     Camera* cam = Cam();
@@ -212,6 +237,44 @@ class Player {
     if (single && !hiddenPartner) return Press(*single, r);
     Drag(r);
     return true;
+  }
+
+  // Presses H as a player does and, when a hint comes up, waits for the camera to settle and
+  // checks what it shows. False when the press brought up no hint.
+  bool CheckHint(PlaySceneBotResult& r) {
+    const int before = PlayScript::HintCount;
+    Key(KeyCode::H, "H");
+    if (PlayScript::HintCount == before) return false;
+    ++r.hintsShown;
+    const Text* badge = play_.HintObjText.get();
+    if (r.hintError.empty() && PlayScript::HintCount != before - 1)
+      r.hintError = "a hint took " + std::to_string(before - PlayScript::HintCount) + " hints";
+    // Settled: the camera has not moved for half a second (ten seconds at most).
+    Camera* cam = sight_.Cam();
+    for (int still = 0, i = 0; cam && still < 30 && i < 600; ++i) {
+      const Vec3 p = cam->transform().position();
+      const Quat q = cam->transform().rotation();
+      Idle();
+      const bool moved = glm::distance(p, cam->transform().position()) > 1e-4f ||
+                         std::abs(glm::dot(q, cam->transform().rotation())) < 1.0f - 1e-7f;
+      still = moved ? 0 : still + 1;
+    }
+    if (r.hintError.empty() && badge && badge->text != std::to_string(PlayScript::HintCount))
+      r.hintError = "the hint button says " + badge->text + " with " +
+                    std::to_string(PlayScript::HintCount) + " hints left";
+    bool both = true;
+    for (int k = 0; k < 2; ++k) {
+      const GameObject* t = cube_.HintTile(k);
+      both = both && t && sight_.FaceShows(*t);
+    }
+    if (both) ++r.hintsVisible;
+    return true;
+  }
+
+  // Whether a hint could come up now: some left, none showing, the board and the buttons free.
+  bool HintReady() const {
+    return PlayScript::HintCount > 0 && cube_.ShowHintTime <= 0.0f && cube_.enPairHitX1 >= 0 &&
+           play_.KeyBusyTime <= 0.0f && TakesPresses(play_);
   }
 
   // A key pressed and released in consecutive frames, also written down as scripted input.
@@ -459,6 +522,7 @@ bool OpenPlayScene(PlayScript** play, MakeCube** cube) {
 int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptions& options,
                        PlaySceneBotResult& r) {
   BotResult& b = r.board;
+  if (options.hintCheck) r.hintsShown = 0;
   Player player(play, cube, options);
   player.Idle();  // the controller sends "Start0" in its first frame
   b.tiles = MakeCube::CardDefAmount;
@@ -477,6 +541,8 @@ int64_t ClearPlayScene(PlayScript& play, MakeCube& cube, const PlaySceneBotOptio
       r.resumedTiles = MakeCube::CardAmount;
       r.resumedHash = cube.board().Hash();
     }
+    if (options.hintCheck && play.GameOverType == 0 && player.HintReady() && player.CheckHint(r))
+      continue;
     const int before = MakeCube::CardAmount;
     const uint64_t beforeHash = cube.board().Hash();
     if (play.GameOverType != 0 || !player.Ready() ||
@@ -525,6 +591,11 @@ std::string PlaySceneBotJson(const PlaySceneBotResult& r) {
   }
   if (r.undoChecked > 0 || !r.undoError.empty()) j["undoChecked"] = r.undoChecked;
   if (!r.undoError.empty()) j["undoError"] = r.undoError;
+  if (r.hintsShown >= 0) {
+    j["hintsShown"] = r.hintsShown;
+    j["hintsVisible"] = r.hintsVisible;
+  }
+  if (!r.hintError.empty()) j["hintError"] = r.hintError;
   return j.dump();
 }
 

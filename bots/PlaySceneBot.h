@@ -38,6 +38,11 @@ struct PlaySceneBotOptions {
   // on the other scenes' bots, Tab walks the focus ring to a control and Enter activates it).
   // The recording then holds key lines only.
   bool keysOnly = false;
+  // Before matches, while hints are left, press H as a player does; once the camera has settled,
+  // check that each hinted tile is the first thing a ray from the camera to the centre of a face
+  // it turns to the camera meets (hintsShown, hintsVisible), and that each hint shown spent one
+  // from the count and the hint button says so.
+  bool hintCheck = false;
 };
 
 // Keeps each tap the play controller sends to the board ("SeledObject") as "FRAME TILE", e.g.
@@ -71,6 +76,9 @@ struct PlaySceneBotResult {
   uint64_t resumedHash = 0;  // and its board then
   int undoChecked = 0;       // matches undone and redone to the exact boards
   std::string undoError;     // the first undo or redo that did not give the board back
+  int hintsShown = -1;       // with hintCheck: hints the H key brought up
+  int hintsVisible = 0;      // of those, hints whose two tiles both showed the camera a face
+  std::string hintError;     // the first hint whose count did not go down by one
 };
 
 // The running play scene (the current world's "PlayController" and "Scripts") as the bot sees it.

@@ -1,5 +1,10 @@
 #include "engine/graphics.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
 #include "engine/time.h"
 
 namespace ct {
@@ -110,6 +115,20 @@ const Mesh* Mesh::TileOutline() {
   return &m;
 }
 
+std::shared_ptr<const Mesh> Mesh::TileOutlineOfWidth(float width) {
+  constexpr int kSteps = static_cast<int>((kOutlineWidest - kOutlineWidth) * 100.0f + 0.5f);
+  static std::array<std::shared_ptr<const Mesh>, kSteps + 1> kept;
+  const int step =
+      std::clamp(static_cast<int>(std::ceil((width - kOutlineWidth) * 100.0f - 1e-3f)), 0, kSteps);
+  auto& m = kept[static_cast<size_t>(step)];
+  if (!m) {
+    const float w = kOutlineWidth + 0.01f * static_cast<float>(step);
+    m = std::make_shared<const Mesh>(
+        MakeOutline(kTileSide * 0.5f, w, 0.02f + 0.5f * (w - kOutlineWidth)));
+  }
+  return m;
+}
+
 const Mesh* Mesh::TileBoldOutline() {
   static const Mesh m = MakeOutline(kTileSide * 0.5f, 0.1f, 0.1f);  // all of it outside the tile
   return &m;
@@ -180,7 +199,8 @@ const Mesh* Mesh::Builtin(BuiltinMesh mesh) {
 
 void ParticleSystem::Start() {
   state_ = seed ? seed : 1;
-  particles_.reserve(static_cast<size_t>(burstCount) + 64);
+  particles_.reserve(static_cast<size_t>(burstCount) +
+                     static_cast<size_t>(std::max(emissionRate * lifetime, 0.0f)) + 64);
   Emit(burstCount);
 }
 
@@ -193,13 +213,20 @@ void ParticleSystem::Emit(int n) {
     if (ring) {
       float a = Next() * 2.0f * kPi;
       dir = Vec3(std::cos(a), 0.0f, std::sin(a));
+    } else if (up) {
+      const float a = Next() * 2.0f * kPi, r = 0.35f * Next();
+      dir = glm::normalize(Vec3(r * std::cos(a), 1.0f, r * std::sin(a)));
     } else {
       float z = Next() * 2.0f - 1.0f, a = Next() * 2.0f * kPi, r = std::sqrt(1.0f - z * z);
       dir = Vec3(r * std::cos(a), z, r * std::sin(a));
     }
     float s = speed * (0.6f + 0.4f * Next());
-    particles_.push_back(
-        {origin, rot * dir * s, 0.0f, lifetime * (0.7f + 0.3f * Next()), startSize});
+    Vec3 at = origin;
+    if (area != Vec3(0.0f)) {
+      const Vec3 f(Next() - 0.5f, Next() - 0.5f, Next() - 0.5f);
+      at += rot * (f * area);
+    }
+    particles_.push_back({at, rot * dir * s, 0.0f, lifetime * (0.7f + 0.3f * Next()), startSize});
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ class Mesh : public Resource {
   static const Mesh* TileCube();
   static const Mesh* TileOutline();
   static const Mesh* TileBoldOutline();
+  // The tile's outline with strips `width` world units wide (at least TileOutline's), growing
+  // outwards as much as inwards; kept per hundredth of a unit, so asking again costs nothing.
+  static std::shared_ptr<const Mesh> TileOutlineOfWidth(float width);
+  static constexpr float kOutlineWidth = 0.1f;  // TileOutline's strips
+  static constexpr float kOutlineWidest = 0.3f;
   static const Mesh* TileCorners();
   static const Mesh* TileCornersEdge();
   static const Mesh* Quad();
@@ -113,8 +119,13 @@ class ParticleSystem : public Component, public Registered<ParticleSystem> {
   Vec4 startColor{1.0f, 0.9f, 0.5f, 1.0f};
   Vec4 endColor{1.0f, 0.5f, 0.2f, 0.0f};
   Vec3 gravity{0.0f};
-  // Directions: a ring in the local xz plane (a shockwave) or a full sphere.
+  // Directions: a ring in the local xz plane (a shockwave), a cone about local up (sparks rising),
+  // or else a full sphere.
   bool ring = false;
+  bool up = false;
+  // Particles are born anywhere in a box of this size about the object (local axes), not all on
+  // its point, where an additive burst would pile up into one white blot.
+  Vec3 area{0.0f};
   bool additive = true;
   uint32_t seed = 1;
 

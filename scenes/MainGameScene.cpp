@@ -298,6 +298,16 @@ void BuildHudCanvas(ObjectHandle canvas, const PlayLayout& l, ObjectHandle contr
   AddButton<PlayScript>("PbSoundOff", panel, l.sound, "PlayMenu/pb_sound_off", controller,
                         [](PlayScript& p) { p.OnButtonSound(true); });
 
+  // Over the empty board while the final panel waits: the clear said in large letters.
+  {
+    const Rect& b = l.band;
+    const float h = std::min(0.22f * b.height, 0.16f * b.width);
+    AddText(UiNode("ClearedBanner", canvas, {b.x, b.y + (b.height - h) / 2.0f, b.width, h}),
+            0.62f * h, TextAnchor::MiddleCenter, kGold)
+        .gameObject()
+        .SetActive(false);
+  }
+
   // The final panel: a light veil (the end effects glow through it) and the card.
   ObjectHandle fin = UiNode("FinalPanel", canvas, {0.0f, 0.0f, W, H});
   auto& veil = fin->AddComponent<Image>();

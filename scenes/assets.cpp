@@ -54,6 +54,16 @@ void ShapeEffect(const nlohmann::json& e, ParticleSystem& p) {
     p.startColor = Colour(colour, alpha.size() > 0 ? alpha[0].get<float>() : 1.0f);
     p.endColor = Colour(colour, alpha.size() > 1 ? alpha[1].get<float>() : 0.0f);
     p.ring = main.value("direction", "") == "radial";
+    p.up = main.value("direction", "") == "up";
+    if (main.contains("area") && main["area"].size() == 3)
+      p.area = {main["area"][0].get<float>(), main["area"][1].get<float>(),
+                main["area"][2].get<float>()};
+    // An emitter with a rate keeps giving particles for the effect's duration, a quarter of its
+    // count at once: the sparks rise over the stack's place instead of bursting from one point.
+    if (const float rate = main.value("rate", 0.0f); rate > 0.0f) {
+      p.emissionRate = rate;
+      p.burstCount = std::max(main.value("count", 0) / 4, 1);
+    }
     p.loop = e.value("loop", false);
   }
   p.duration = e.value("duration", p.duration);

@@ -216,6 +216,7 @@ void MakeCube::LateUpdate() {
   hintAge_ += Time::deltaTime;
   UpdateHintMarkers();
   ShowFreeMarks();
+  ShowBlockedFlash();
   UpdateCursorMarker();
 }
 

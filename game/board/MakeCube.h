@@ -138,7 +138,17 @@ class MakeCube : public Component {
   // ---- The look of hints and free tiles (nothing here touches the rules) ----
   // The hint outline's alpha at `age` seconds after the press: it starts full and pulses at
   // 1.5 Hz, never below kHintAlphaMin, so it never fades out of sight.
+  // The tiles the hint outlines (k = 0, 1), while their outlines show; null otherwise (a
+  // reshuffle takes the outlines at once, though the hint's time runs on).
+  GameObject* HintTile(int k) const {
+    const GameObject* mark = (k == 0 ? childCubeHint0 : childCubeHint1).get();
+    return ShowHintTime > 0.0f && mark && mark->activeSelf() && (k == 0 || k == 1)
+               ? hintTiles_[static_cast<size_t>(k)].get()
+               : nullptr;
+  }
   static constexpr float kHintAlphaMin = 0.65f;
+  // The least width on screen of the hint outline's strips, in pixels.
+  static constexpr float kHintLinePixels = 3.5f;
   static float HintPulse(float age);
   // Puts each hint outline on its tile (position, turn and scale: it moves and shrinks with it)
   // and pulses it.
@@ -147,6 +157,14 @@ class MakeCube : public Component {
   // board's free marks, CCells::EnChk) with kBlockedTint and every free one with none; with it off,
   // takes a tint it gave back.
   static constexpr Vec4 kBlockedTint{0.68f, 0.68f, 0.7f, 1.0f};
+  // A tap on a blocked tile flashes it this colour, fading over kBlockedFlashTime seconds, beside
+  // its shake (which moves it a pixel or two, and not at all with less motion); no sound.
+  static constexpr Vec4 kBlockedFlashTint{1.0f, 0.42f, 0.36f, 1.0f};
+  static constexpr float kBlockedFlashTime = 0.45f;
+  // The tile the last blocked tap flashed, while it flashes.
+  GameObject* BlockedFlashTile() const {
+    return blockedFlash_ > 0.0f ? blockedFlashTile_.get() : nullptr;
+  }
   void ShowFreeMarks();
 
   // ---- The key cursor (the core's Board cursor, drawn as corner brackets round its tile) ----
@@ -387,9 +405,13 @@ class MakeCube : public Component {
   Board board_;
   std::string dealt_;  // the page families' level as dealt, for the level's life
   std::array<ObjectHandle, 2> hintTiles_{};  // the tiles the hint outlines mark
-  float hintAge_ = 0.0f;                     // seconds since the hint was given
-  bool freeMarksShown_ = false;              // some tile may carry the blocked tint
-  bool tilesBuilt_ = false;  // the building step has run: the grid's Idx and Type mean tiles
+  ObjectHandle blockedFlashTile_;
+  float blockedFlash_ = 0.0f;  // seconds left of its flash
+  void FlashBlocked(const ObjectHandle& tile);
+  void ShowBlockedFlash();
+  float hintAge_ = 0.0f;         // seconds since the hint was given
+  bool freeMarksShown_ = false;  // some tile may carry the blocked tint
+  bool tilesBuilt_ = false;      // the building step has run: the grid's Idx and Type mean tiles
   // The solvable dealer, made on the first solvable deal (it holds a board of its own).
   std::unique_ptr<SolvableDealer> dealer_;
   ClearingOrder order_;

@@ -117,6 +117,7 @@ void MakeCube::TapCell(int x, int y, int z) {
   const int rule = CheckOneCanbeSelect(x, y, z, 0);
   if (rule != 0) {
     if (!PlayRequests::ReducedMotion) CreateShakeCube(idx, rule);
+    FlashBlocked(hit);
     PlayRequests::PlayAudioIndex = PlayRequests::AudioIdNoPair;
     return;
   }

@@ -3,9 +3,12 @@
 // effects.
 #include <cmath>
 
+#include "engine/camera.h"
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/resources.h"
+#include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/MakeCube.h"
 #include "game/board/PlayRequests.h"
@@ -201,8 +204,20 @@ void MakeCube::UpdateHintMarkers() {
     t.SetRotation(tile->transform().rotation());
     const Vec3 parentScale = t.parent() ? t.parent()->transform().lossyScale() : Vec3(1.0f);
     t.SetLocalScale(tile->transform().lossyScale() / glm::max(parentScale, Vec3(1e-6f)));
-    if (auto* r = m->GetComponent<MeshRenderer>())
+    if (auto* r = m->GetComponent<MeshRenderer>()) {
       r->tint = Vec4(1.0f, 1.0f, 1.0f, HintPulse(hintAge_));
+      // However small the tiles show, the outline's strips stay kHintLinePixels wide.
+      const Camera* cam = Camera::main();
+      const float scale = t.lossyScale().x;
+      if (cam && scale > 1e-3f) {
+        const Vec3 at = t.position();
+        const Vec3 a = cam->WorldToScreenPoint(at);
+        const Vec3 b = cam->WorldToScreenPoint(at + cam->transform().right());
+        const float perUnit = glm::distance(Vec2(a), Vec2(b));
+        if (a.z > 0.0f && perUnit > 1e-3f)
+          r->ownMesh = Mesh::TileOutlineOfWidth(kHintLinePixels / perUnit / scale);
+      }
+    }
   }
 }
 
@@ -222,6 +237,31 @@ void MakeCube::ShowFreeMarks() {
             r->tint = dim && c.EnChk == 0 ? kBlockedTint : Vec4(1.0f);
       }
   freeMarksShown_ = dim;
+}
+
+void MakeCube::FlashBlocked(const ObjectHandle& tile) {
+  if (blockedFlashTile_ != tile) {
+    blockedFlash_ = 0.0f;
+    ShowBlockedFlash();  // the tile flashed before gets its own colour back
+  }
+  blockedFlashTile_ = tile;
+  blockedFlash_ = kBlockedFlashTime;
+}
+
+void MakeCube::ShowBlockedFlash() {
+  GameObject* tile = blockedFlashTile_.get();
+  auto* r = tile ? tile->GetComponent<MeshRenderer>() : nullptr;
+  if (!r) return;
+  // Over the free marks' dimming of a blocked tile, when they show.
+  const Vec4 base = freeMarksShown_ ? kBlockedTint : Vec4(1.0f);
+  if (blockedFlash_ <= 0.0f) {
+    r->tint = base;
+    blockedFlashTile_ = {};
+    return;
+  }
+  const float k = blockedFlash_ / kBlockedFlashTime;
+  r->tint = base * glm::mix(Vec4(1.0f), kBlockedFlashTint, k);
+  blockedFlash_ -= Time::deltaTime;
 }
 
 void MakeCube::CreateExp(Vec3 p) {

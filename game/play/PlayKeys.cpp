@@ -2,10 +2,13 @@
 // the focus ring's visits to the HUD, and what the scene says of the cursor and the board.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/access.h"
 #include "engine/engine.h"
 #include "engine/focus.h"
+#include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/board/BoardMessages.h"
@@ -66,6 +69,72 @@ bool PlayScript::TileSeen(const GameObject& tile) const {
       if (glm::dot(n, eye - face) > 0.0f && reaches(face)) return true;
     }
   return false;
+}
+
+bool PlayScript::FaceSeenFrom(const GameObject& tile, Vec3 eye, float least) {
+  const auto* box = tile.GetComponent<BoxCollider>();
+  if (!box) return false;
+  const BoxCollider::Box b = box->WorldBox();
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {1.0f, -1.0f}) {
+      const Vec3 n = b.axes[axis] * side;
+      const Vec3 face = b.center + n * b.half[axis];
+      const Vec3 to = face - eye;
+      const float d = glm::length(to);
+      if (d < 1e-4f || glm::dot(n, -to) < least * d) continue;
+      RaycastHit hit;
+      if (Physics::Raycast({eye, to / d}, &hit, d + 1.0f) && hit.object().get() == &tile)
+        return true;
+    }
+  return false;
+}
+
+void PlayScript::AimAtHint() {
+  HintSightFrames = 0;
+  MakeCube* cube = BoardOf(CubeManager);
+  GameObject* rig = World::Get().Find("CameraRig").get();
+  const FreeLookCam* look = rig ? rig->GetComponent<FreeLookCam>() : nullptr;
+  const Camera* cam = _camPlayer.get();
+  const GameObject* tiles[2] = {cube ? cube->HintTile(0) : nullptr,
+                                cube ? cube->HintTile(1) : nullptr};
+  const GameObject* pivot = look ? look->pivot().get() : nullptr;
+  if (!tiles[0] || !tiles[1] || !cam || !pivot) return;
+  // Where the camera stands once the rig has turned to (yaw, tilt): the rig turns about its
+  // point, the pivot tilts, the camera sits behind it.
+  const Vec3 at = rig->transform().position(), arm = pivot->transform().localPosition();
+  const Vec3 back = cam->transform().localPosition();
+  auto eye = [&](float yaw, float tilt) {
+    return at + QuatFromEuler({0.0f, yaw, 0.0f}) * (arm + QuatFromEuler({tilt, 0.0f, 0.0f}) * back);
+  };
+  // A face seen at a slant of more than about 78 degrees is a sliver: not shown.
+  auto shows = [&](float yaw, float tilt) {
+    const Vec3 e = eye(yaw, tilt);
+    return FaceSeenFrom(*tiles[0], e, 0.2f) && FaceSeenFrom(*tiles[1], e, 0.2f);
+  };
+  // The least turn from here, at the present tilt first; a yaw whose neighbours show the pair
+  // too, so the rig's glide past it still leaves both faces in sight.
+  const float yaw0 = look->lookAngle(), tilt0 = look->tiltAngle();
+  constexpr float kStep = 6.0f;  // 61 yaws: the whole way round, nearest first
+  std::optional<std::pair<float, float>> wide, narrow;
+  for (float tilt : {tilt0, 32.0f, 50.0f, 15.0f, 65.0f, 0.0f, -20.0f}) {
+    tilt = std::clamp(tilt, -look->tiltMin, look->tiltMax);
+    for (int k = 0; k <= 60 && !wide; ++k) {
+      const float yaw = yaw0 + kStep * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+      if (!shows(yaw, tilt)) continue;
+      if (shows(yaw - kStep * 0.5f, tilt) && shows(yaw + kStep * 0.5f, tilt))
+        wide = std::pair{yaw, tilt};
+      else if (!narrow)
+        narrow = std::pair{yaw, tilt};
+    }
+    if (wide) break;
+  }
+  // No side shows both: the outlines, drawn through the stack, still say where they are.
+  const auto& to = wide ? wide : narrow;
+  if (!to) return;
+  HintYaw = to->first;
+  HintTilt = to->second;
+  HintSightFrames = kSightYawFrames + kSightTiltFrames;
+  SightFrames = 0;  // the hint's turn, not the cursor's
 }
 
 void PlayScript::MoveCursorOnScreen(Vec2 dir) {
@@ -177,7 +246,32 @@ void PlayScript::CheckCameraKeys() {
   if (yaw != 0.0f || tilt != 0.0f) {
     FreeLookCam::RotXVal = yaw;
     FreeLookCam::RotYVal = tilt;
-    SightFrames = 0;  // the player turns: the rig leaves it to them
+    SightFrames = HintSightFrames = HintLooks = 0;  // the player turns: the rig leaves it to them
+    return;
+  }
+  if (MouseDownFlag && MouseDownTime > 0.05f) HintSightFrames = 0, HintLooks = 0;  // a drag too
+  // Tiles still landing, or a match, may hide the pair again while the hint shows: the rig
+  // looks again, a few times.
+  if (HintSightFrames <= 0 && HintLooks > 0 && Time::frameCount % 10 == 0)
+    if (MakeCube* cube = BoardOf(CubeManager); cube && cube->HintTile(0) && cube->HintTile(1)) {
+      const Camera* cam = _camPlayer.get();
+      const Vec3 eye = cam ? cam->transform().position() : Vec3(0.0f);
+      if (cam && (!FaceSeenFrom(*cube->HintTile(0), eye, 0.2f) ||
+                  !FaceSeenFrom(*cube->HintTile(1), eye, 0.2f))) {
+        --HintLooks;
+        AimAtHint();
+      }
+    }
+  if (HintSightFrames > 0) {
+    GameObject* rig = World::Get().Find("CameraRig").get();
+    const FreeLookCam* look = rig ? rig->GetComponent<FreeLookCam>() : nullptr;
+    const float speed = look && look->turnSpeed > 0.0f ? look->turnSpeed : 1.5f;
+    const float x = look ? (HintYaw - look->lookAngle()) / speed : 0.0f;
+    const float y = look ? (look->tiltAngle() - HintTilt) / speed : 0.0f;
+    FreeLookCam::RotXVal = std::clamp(x, -kSightRate, kSightRate);
+    FreeLookCam::RotYVal = std::clamp(y, -kSightRate, kSightRate);
+    if (std::abs(x) < 1e-3f && std::abs(y) < 1e-3f) HintSightFrames = 0;
+    --HintSightFrames;
     return;
   }
   if (SightFrames <= 0) return;

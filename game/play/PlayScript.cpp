@@ -169,6 +169,11 @@ void PlayScript::Update() {
   CountDown(StepCount, dt);
   const bool waiting = StepCount > 0.0f;
 
+  if (ClearedAge >= 0.0f) {
+    ClearedAge += dt;
+    if (Text* t = ClearedBanner.get()) t->color.a = std::min(ClearedAge / kBannerFadeIn, 1.0f);
+  }
+
   switch (RunStep) {
     case RunStepStartBoard:
       if (GameObject* board = CubeManager.get()) {
@@ -221,6 +226,7 @@ void PlayScript::Update() {
       break;
     case RunStepStoreRecord:
       GameOverType = 1;
+      ShowClearedBanner(true);
       KeptGame::Remove();  // cleared: nothing to continue
       AdRequests::BannerViewReloadFlag = true;
       WriteRecord(SelThemes0, SelLevel0, CurrentRunTime);
@@ -245,6 +251,7 @@ void PlayScript::Update() {
       }
       if (!waiting) {
         GameOverType = 2;
+        ShowClearedBanner(false);
         ShowFinalDialog();
         CreateExpFinal(1);
         StepCount = 0.75f;
@@ -305,7 +312,13 @@ void PlayScript::OnApplicationQuit() {
 void PlayScript::OnButtonHint() {
   if (KeyBusyTime > 0.0f || GameOverType != 0) return;
   KeyBusyTime = 0.5f;
+  const int before = HintCount;
   if (GameObject* board = CubeManager.get()) board->SendMessage(BoardMessages::SetHint, 0);
+  // Shown (its allowance spent): the camera turns until both tiles show a face.
+  if (HintCount < before && StartRunFlag) {
+    HintLooks = kHintLooks;
+    AimAtHint();
+  }
 }
 
 void PlayScript::OnButtonReshuffle() {
@@ -789,6 +802,18 @@ void PlayScript::InitFinalDialog() {
   SetTextOf(FinalBestText, "");
   SetTextOf(FinalUnsavedText, "");
   if (GameObject* p = FinalDialogObject.get()) p->SetActive(false);
+  ClearedBanner = FindText("UiGroup/Canvas/ClearedBanner");
+}
+
+void PlayScript::ShowClearedBanner(bool on) {
+  ClearedAge = on ? 0.0f : -1.0f;
+  Text* t = ClearedBanner.get();
+  if (!t) return;
+  if (on) {
+    SetTextOf(ClearedBanner, Speech::ClearedBanner());
+    t->color.a = 0.0f;
+  }
+  t->gameObject().SetActive(on);
 }
 
 void PlayScript::ShowFinalDialog() {
@@ -825,9 +850,17 @@ void PlayScript::CreateExpFinal(int rec) {
   }
   // The glow's orientation was never set (all zeros, no rotation at all): use none.
   const Quat rot = glm::dot(quatAng, quatAng) > 0.0f ? quatAng : QuatIdentity();
+  // Where the stack stood, turned as the camera looks: local -z is towards the camera, so the
+  // glow lies over the stack's place instead of somewhere off it at the screen's edge.
+  ObjectHandle background = World::Get().Find("Background");
+  if (GameObject* b = background.get(); b && rec == 0)
+    if (const GameObject* rig = World::Get().Find("CameraRig").get()) {
+      b->transform().SetPosition(rig->transform().position());
+      b->transform().SetRotation(rig->transform().rotation());
+    }
   ObjectHandle fx = Instantiate(Resources::Load<Prefab>(path), Vec3(0.0f), rot);
   if (!fx) return;
-  fx->transform().SetParent(World::Get().Find("Background"), true);
+  fx->transform().SetParent(background, true);
   fx->transform().SetLocalPosition(local);
   World::Get().Destroy(fx, lifetime);
 }

@@ -146,6 +146,11 @@ class PlayScript : public Component, public PlayRequests {
   ComponentRef<Text> FinalBestText;     // the best time under the clear's, and "New best!"
   ComponentRef<Text> FinalUnsavedText;  // why the clear could not be kept, when it could not
   Quat quatAng{0.0f, 0.0f, 0.0f, 0.0f};
+  // "Board cleared!" over the empty board from the clear to the final panel, fading in.
+  ComponentRef<Text> ClearedBanner;
+  float ClearedAge = -1.0f;  // seconds it has shown; < 0 hidden
+  static constexpr float kBannerFadeIn = 0.35f;
+  void ShowClearedBanner(bool on);
 
   // ---- The kept game, pause, undo and the in-level menu ----
   bool Paused = false;  // the clock stands and taps wait; the veil with its menu says so
@@ -206,9 +211,19 @@ class PlayScript : public Component, public PlayRequests {
   // Says the cursor's tile (always, or when it changed); a match with what is left.
   void AnnounceCursor(bool always);
   void AnnounceProgress();
-  bool HudFocus = false;       // F6: the keys are the focus ring's, on the HUD
-  int SightFrames = 0;         // frames left to turn the rig for the cursor's tile
-  float KeySelectTime = 0.0f;  // > 0: Enter takes no tile yet
+  // Whether a ray from `eye` to the centre of a face of the tile turned towards it (its normal
+  // within acos(least) of the way to the eye) meets that tile first.
+  static bool FaceSeenFrom(const GameObject& tile, Vec3 eye, float least);
+  // A hint was shown: plans the turn of the rig (yaw, and tilt when no yaw will do) after which
+  // both its tiles show the camera a face; the turn runs in CheckCameraKeys.
+  void AimAtHint();
+  int HintSightFrames = 0;  // frames left to turn the rig towards the hinted pair
+  int HintLooks = 0;        // looks again left while the hint shows (HintSightFrames at 0)
+  static constexpr int kHintLooks = 6;
+  float HintYaw = 0.0f, HintTilt = 0.0f;  // the rig's look and tilt angles that show it
+  bool HudFocus = false;                  // F6: the keys are the focus ring's, on the HUD
+  int SightFrames = 0;                    // frames left to turn the rig for the cursor's tile
+  float KeySelectTime = 0.0f;             // > 0: Enter takes no tile yet
   int AnnouncedCursor = -1;
   int AnnouncedTiles = 0;
 

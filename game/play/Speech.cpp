@@ -68,6 +68,10 @@ std::string Speech::Cleared(const std::string& time, bool newBest) {
   return "Level cleared in " + time + "." + (newBest ? " New best!" : "");
 }
 
+std::string Speech::ClearedBanner() {
+  return Chinese() ? "通关！" : "Board cleared!";
+}
+
 std::string Speech::Level(int number, const std::string& best) {
   if (Chinese())
     return "第" + std::to_string(number) + "关" + (best.empty() ? "" : "，最佳" + best);

@@ -33,6 +33,8 @@ struct Speech {
   static std::string Selected(const std::string& face);
   // The end: "Level cleared in 01:23." with "New best!" when it is one.
   static std::string Cleared(const std::string& time, bool newBest);
+  // Shown over the empty board while the final panel waits: "Board cleared!" / "通关！".
+  static std::string ClearedBanner();
   // A level preview on a page: "Level 5", with its best time when it has one.
   static std::string Level(int number, const std::string& best);
   // The page's arrows, its home and its random button.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/frame.h"
+#include "engine/graphics.h"
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -155,6 +158,14 @@ class PlayScene : public test::EngineTest {
     }
     FAIL() << "the tiles never came to rest";
   }
+  // A press and its release in the next frame, as a quick tap at screen point p.
+  void Tap(Vec2 p) {
+    StepFrame(1.0f / 60.0f, [&] {
+      Input::PointerMove(p);
+      Input::PointerButton(0, true);
+    });
+    StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+  }
   void UntilPressesCount() {
     for (int i = 0; i < 600 && !LookAtPlayScene().takesPresses; ++i) Frame();
     ASSERT_TRUE(LookAtPlayScene().takesPresses);
@@ -191,6 +202,17 @@ class PlayScene : public test::EngineTest {
     for (int k = 0; k < 8; ++k) {
       const Vec3 p((k & 1) ? box.second.x : box.first.x, (k & 2) ? box.second.y : box.first.y,
                    (k & 4) ? box.second.z : box.first.z);
+      const Vec3 s = cam_->WorldToScreenPoint(p);
+      EXPECT_GT(s.z, 0.0f) << "a corner of the stack is behind the camera";
+      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y);
+      x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  // The screen rectangle the tiles' own corners cover: the stack as the player sees it.
+  Rect ProjectedPoints(const std::vector<Vec3>& points) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec3& p : points) {
       const Vec3 s = cam_->WorldToScreenPoint(p);
       EXPECT_GT(s.z, 0.0f) << "a corner of the stack is behind the camera";
       x0 = std::min(x0, s.x), y0 = std::min(y0, s.y);
@@ -292,7 +314,7 @@ TEST_F(PlayScene, TheOpeningViewFitsTheStackInTheBand) {
       UntilRun();
       UntilSettled();
       const Rect band = ComputePlayLayout(w, h).band;
-      const Rect seen = Projected(BoxOf(TileCorners()));
+      const Rect seen = ProjectedPoints(TileCorners());
       EXPECT_TRUE(Inside(seen, band))
           << "the stack " << Show(seen) << " leaves the band " << Show(band);
       // Fitted, not lost in the band: it spans most of its height or of its width.
@@ -306,6 +328,15 @@ TEST_F(PlayScene, TheOpeningViewFitsTheStackInTheBand) {
       if (c.largest && required) {
         EXPECT_GE(NarrowestTile(), 28.0f);
       }
+      // The largest stack fills most of a laptop's screen along its shorter side.
+      const float shorter = static_cast<float>(std::min(w, h));
+      const float along = w < h ? seen.width : seen.height;
+      if (c.largest && w == 1280 && h == 800) {
+        EXPECT_GE(along, 0.6f * shorter) << Show(seen);
+      }
+      std::printf(
+          "[ framing ] %-16s %5dx%-5d stack %6.1f x %6.1f px, %4.1f %% of the shorter side\n",
+          c.name, w, h, seen.width, seen.height, 100.0f * along / shorter);
     }
 }
 
@@ -315,7 +346,9 @@ TEST_F(PlayScene, ZoomAndTurnKeepTheStacksMiddleInPlace) {
   UntilRun();
   UntilSettled();
   UntilPressesCount();
-  const Vec2 middle = Middle(ComputePlayLayout(540, 960).band);
+  // The rig's point where the framing put it: the band's middle across, the stack centred in it.
+  const Vec2 middle = World::Get().Find("CameraRig")->GetComponent<PlayViewStart>()->pivotAt();
+  EXPECT_NEAR(middle.x, Middle(ComputePlayLayout(540, 960).band).x, 0.5f);
   EXPECT_LT(glm::distance(PivotOnScreen(), middle), 1.0f);
   const Rect before = Projected(BoxOf(TileCorners()));
   const float from = Zoom::closestDistance1;
@@ -367,11 +400,7 @@ TEST_F(PlayScene, TheOrbitFollowsTheMiddleOfTheTilesLeft) {
     const int left = MakeCube::CardAmount;
     for (Vec2 at : *v.pair) {
       UntilPressesCount();
-      StepFrame(1.0f / 60.0f, [&] {
-        Input::PointerMove(at);
-        Input::PointerButton(0, true);
-      });
-      StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+      Tap(at);
     }
     for (int i = 0; i < 300 && MakeCube::CardAmount == left; ++i) Frame();
     ASSERT_EQ(MakeCube::CardAmount, left - 2);
@@ -384,6 +413,138 @@ TEST_F(PlayScene, TheOrbitFollowsTheMiddleOfTheTilesLeft) {
       << "clearing never moved the middle of the tiles left";
   Frames(120);
   EXPECT_LT(glm::distance(rig.position(), centre), 0.05f);
+}
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+// The hint as a player gets it: H through the input, the camera turned until both tiles show a
+// face, and outlines no thinner than a few pixels on any screen.
+TEST_F(PlayScene, AHintShowsBothTilesWithMarksOfSomePixels) {
+  const std::pair<int, int> screens[] = {
+      {1280, 800}, {540, 960}, {320, 480}, {2560, 1440}, {960, 540}};
+  for (auto [w, h] : screens) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Open(w, h, {false, false, 0, 71, 0});
+    UntilRun();
+    UntilPressesCount();
+    for (int i = 0; i < 60 && play_->KeyBusyTime > 0.0f; ++i) Frame();
+    const int hints = PlayScript::HintCount;
+    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::H, true); });
+    StepFrame(1.0f / 60.0f, [] { Input::Key(KeyCode::H, false); });
+    ASSERT_EQ(PlayScript::HintCount, hints - 1) << "a hint spends one, and only one";
+    Frames(240);
+    const Vec3 eye = cam_->transform().position();
+    for (int k = 0; k < 2; ++k) {
+      const GameObject* tile = Cube().HintTile(k);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_TRUE(PlayScript::FaceSeenFrom(*tile, eye, 0.0f)) << "hinted tile " << k << " hides";
+    }
+    // The outline's strips, on the face turned most to the camera, in pixels across.
+    const GameObject* marker = Cube().childCubeHint0.get();
+    ASSERT_NE(marker, nullptr);
+    const Mesh* mesh = Mesh::Of(*marker->GetComponent<MeshRenderer>());
+    const glm::mat4 m = marker->transform().localToWorldMatrix();
+    float widest = 0.0f, facing = -2.0f;
+    for (size_t q = 0; q + 3 < mesh->vertices.size(); q += 4) {
+      const Vec3 n = glm::normalize(Vec3(m * glm::vec4(mesh->vertices[q].normal, 0.0f)));
+      Vec2 s[4];
+      for (size_t i = 0; i < 4; ++i)
+        s[i] = Vec2(
+            cam_->WorldToScreenPoint(Vec3(m * glm::vec4(mesh->vertices[q + i].position, 1.0f))));
+      const float across = std::min(glm::distance(s[0], s[1]), glm::distance(s[1], s[2]));
+      const Vec3 c = Vec3(m * glm::vec4(mesh->vertices[q].position, 1.0f));
+      const float f = glm::dot(n, glm::normalize(eye - c));
+      if (f > facing + 1e-3f)
+        facing = f, widest = across;
+      else if (std::abs(f - facing) <= 1e-3f)
+        widest = std::max(widest, across);
+    }
+    EXPECT_GE(widest, 3.0f) << "the hint's outline is a hairline";
+  }
+}
+
+// A tap on a blocked tile flashes it (and shakes it a little), and asks for no sound.
+TEST_F(PlayScene, ATapOnABlockedTileFlashesItSilently) {
+  Open(1280, 800, {false, false, 0, 71, 0});
+  UntilRun();
+  UntilPressesCount();
+  const MakeCube& cube = Cube();
+  const Board& b = cube.board();
+  std::optional<Vec2> at;
+  const GameObject* tile = nullptr;
+  for (int y = 1; y < MakeCube::DefMaxY && !at; ++y)
+    for (int z = 1; z < MakeCube::DefMaxZ && !at; ++z)
+      for (int x = 1; x < MakeCube::DefMaxX && !at; ++x) {
+        if (!b.HasTile(x, y, z) || b.Blocking(x, y, z) == Board::kFree) continue;
+        const GameObject* t = cube.childCubeObj[static_cast<size_t>(b.Cells()(x, y, z).Idx)].get();
+        const Vec3 s = cam_->WorldToScreenPoint(t->transform().position());
+        RaycastHit hit;
+        if (s.z > 0.0f && Physics::Raycast(cam_->ScreenPointToRay({s.x, s.y}), &hit, 200.0f) &&
+            hit.object().get() == t)
+          at = Vec2(s.x, s.y), tile = t;
+      }
+  ASSERT_TRUE(at) << "no blocked tile in sight";
+  const Vec4 before = tile->GetComponent<MeshRenderer>()->tint;
+  PlayScript::PlayAudioIndex = 0;
+  Tap(*at);
+  EXPECT_EQ(cube.BlockedFlashTile(), tile);
+  const Vec4 flash = tile->GetComponent<MeshRenderer>()->tint;
+  EXPECT_LT(flash.g, before.g - 0.2f) << "the tap left the tile's colour alone";
+  EXPECT_EQ(PlayScript::VolumeOf(PlayScript::AudioIdNoPair), 0.0f);
+  EXPECT_EQ(MakeCube::SeledCount, 0);
+  Frames(40);
+  EXPECT_EQ(tile->GetComponent<MeshRenderer>()->tint, before) << "the flash never ended";
+}
+
+// From the last pair to the final panel the board says it is cleared, and nothing is left over
+// it when the panel comes.
+TEST_F(PlayScene, TheWaitForTheFinalPanelSaysTheBoardIsCleared) {
+  Open(1280, 800);
+  UntilRun();
+  for (int pairs = 0; pairs < 40 && MakeCube::CardAmount > 0; ++pairs) {
+    UntilPressesCount();
+    const PlaySceneView v = LookAtPlayScene();
+    if (!v.pair) {
+      Frames(60);
+      continue;
+    }
+    for (Vec2 p : *v.pair) {
+      UntilPressesCount();
+      Tap(p);
+    }
+    Frames(20);
+  }
+  ASSERT_EQ(MakeCube::CardAmount, 0);
+  const GameObject* banner = World::Get().Find("UiGroup/Canvas/ClearedBanner").get();
+  ASSERT_NE(banner, nullptr);
+  for (int i = 0; i < 600 && play_->GameOverType == 0; ++i) Frame();
+  Frames(30);
+  EXPECT_TRUE(banner->activeInHierarchy()) << "the empty board waits without a word";
+  EXPECT_FALSE(banner->GetComponent<Text>()->text.empty());
+  for (int i = 0; i < 600 && play_->GameOverType != 2; ++i) Frame();
+  EXPECT_FALSE(banner->activeInHierarchy()) << "the banner stays over the final panel";
+  Frames(2);
+  // Nothing piled on one point under the panel: the effects' sparks are spread over the stack's
+  // place, and the selection's and the hint's marks are gone with the tiles.
+  int effects = 0;
+  for (const ObjectHandle& h : World::Get().Find("Background")->transform().children()) {
+    const auto* ps = h ? h->GetComponent<ParticleSystem>() : nullptr;
+    if (!ps || ps->particles().empty()) continue;
+    ++effects;
+    const Vec3 at = ps->transform().position();
+    float spread = 0.0f;
+    for (const auto& p : ps->particles()) spread = std::max(spread, glm::distance(p.position, at));
+    EXPECT_GT(spread, 1.0f) << h->name() << "'s particles sit on one point";
+  }
+  EXPECT_GE(effects, 1) << "the clear has no effect";
+  for (const char* mark : {"MJMask0", "MJMask1", "MjCubeBox__mask"})
+    if (const GameObject* m = World::Get().Find(mark).get()) {
+      EXPECT_FALSE(m->activeInHierarchy()) << mark << " is left over the empty board";
+    }
 }
 
 }  // namespace

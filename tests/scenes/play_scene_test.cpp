@@ -5,10 +5,13 @@
 // desktops.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bots/PlaySceneBot.h"
@@ -91,6 +94,40 @@ INSTANTIATE_TEST_SUITE_P(Families, ClearLevel,
                          [](const ::testing::TestParamInfo<LevelCase>& i) {
                            return std::string(i.param.name);
                          });
+
+// ---- Hints a player can see ----
+
+// H pressed before matches while hints are left: every hint spends one, and once the camera has
+// settled both its tiles show it a face, on the first level, the largest and a Modern one, on a
+// phone and on a laptop.
+TEST_F(PlaySceneTest, EveryHintShownShowsBothTilesOnceTheCameraSettles) {
+  struct Case {
+    const char* name;
+    PlaySelection level;
+    int hints;  // the level's allowance
+  };
+  const Case cases[] = {{"classic 0/0", {false, false, 0, 0, 0}, 5},
+                        {"classic 0/71", {false, false, 0, 71, 0}, 2},
+                        {"modern 1/40", {true, false, 1, 40, 0}, 1}};
+  for (const Case& c : cases)
+    for (auto [w, h] : {std::pair{1280, 800}, std::pair{540, 960}}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      test::TempDir dir;
+      ASSERT_TRUE(Settings::Store().Open(dir.path()));
+      PlaySceneBotOptions o;
+      o.width = w;
+      o.height = h;
+      o.hintCheck = true;
+      o.quitAfterMatches = c.hints + 1;  // each hint comes before a match: all are used by then
+      const PlaySceneBotResult r = PlayPlayScene(c.level, 3, o);
+      ASSERT_TRUE(r.error.empty()) << r.error;
+      EXPECT_TRUE(r.hintError.empty()) << r.hintError;
+      EXPECT_EQ(r.hintsShown, c.hints);
+      EXPECT_EQ(r.hintsVisible, r.hintsShown);
+      std::printf("[ hints ] %-13s %4dx%-4d %d of %d shown visible\n", c.name, w, h, r.hintsVisible,
+                  r.hintsShown);
+    }
+}
 
 TEST_F(PlaySceneTest, ASecondClearCountsTwiceAndKeepsTheBetterTime) {
   const PlaySelection level{true, false, 2, 0, 0};
