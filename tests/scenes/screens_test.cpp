@@ -5,8 +5,8 @@
 // Chinese text, every Chinese character one the game's Chinese font holds and no text too small
 // to read; the menu's swinging stack inside its view and clear of every button; the level pages'
 // previews taking the screen with their labels along their tops and the page's number shown;
-// nothing of the screen under a dialog's buttons; and the final panel's buttons each saying what
-// they do.
+// nothing of the screen under a dialog's buttons; each screen's title in the player's language;
+// and the final panel's buttons each saying what they do.
 #include <gtest/gtest.h>
 
 #include <stb/stb_truetype.h>
@@ -332,6 +332,24 @@ TEST_P(Screens, EverythingFitsApartReadsAndSpeaksTheOneLanguage) {
     if (v.shows == Shows::kScene || v.shows == Shows::kStandardLayer ||
         v.shows == Shows::kInnovateLayer)
       ExpectStackInsideItsViewAndClear(c, buttons);
+  }
+
+  // Each screen's title (a picture or a text) is the player's language's own.
+  const std::pair<const char*, const char*> titles[] = {{"Menu", "MenuGroup/Canvas/title"},
+                                                        {"MenuSub", "Canvas/title_"},
+                                                        {"Level", "UiGroup/Canvas/TitleText"},
+                                                        {"LevelModern", "UiGroup/Canvas/TitleText"},
+                                                        {"LevelRand", "pblv_randomtile"},
+                                                        {"LevelChallenge", "pblv_challenge"},
+                                                        {"Start", "Canvas/Title"}};
+  for (const auto& [where, title] : titles) {
+    if (SceneManager::ActiveSceneName() != where) continue;
+    const Json* found = nullptr;
+    for (const Json& e : all)
+      if (e["path"].get<std::string>().rfind(title, 0) == 0) found = &e;
+    ASSERT_NE(found, nullptr) << "no title " << title;
+    EXPECT_EQ((*found)["lang"], own) << (*found)["path"] << " " << found->value("sprite", "")
+                                     << " is not a title in the player's language";
   }
 
   const bool page = scene == "Level" || scene == "LevelModern" || scene == "LevelRand" ||
