@@ -6,9 +6,6 @@
 
 namespace ct {
 
-// The map's box: the title at the top, the bar under the frames.
-inline constexpr PageBox kChallengePageBox{2.6f, -3.5f, 4.7f};
-
 void BuildLevelChallenge();
 
 }  // namespace ct

@@ -8,7 +8,9 @@
 #include "engine/graphics.h"
 #include "engine/layout.h"
 #include "engine/ui.h"
+#include "engine/ui_nodes.h"
 #include "engine/world.h"
+#include "game/levelselect/LevelChallengeScript.h"
 #include "game/levelselect/LevelRandScript.h"
 #include "game/levelselect/WorldPicture.h"
 #include "game/menu/MenuScript.h"
@@ -38,30 +40,160 @@ constexpr float kStackRadius = 6.4f;
 }  // namespace
 
 namespace {
+
+// A banner may lie along the bottom: the page is drawn above its band.
+float PageBand(int width, int height) {
+  return std::min(static_cast<float>(BannerBandHeight(width, height)),
+                  static_cast<float>(std::max(height, 1)) * 0.5f);
+}
+
+// Width over height of the screen above the band.
+float PageAspect(int width, int height) {
+  return static_cast<float>(std::max(width, 1)) /
+         std::max(static_cast<float>(height) - PageBand(width, height), 1.0f);
+}
+
+// Half the height of the plane the page's camera shows for `box` on the screen: the smaller, the
+// larger the page is drawn.
+float ShownHalfHeight(const PageBox& box, int width, int height) {
+  return std::max(0.5f * (box.top - box.bottom) + kMargin,
+                  (box.halfWidth + kMargin) / std::max(PageAspect(width, height), 0.01f));
+}
+
+// Of the page's two arrangements, the one that draws it the larger on this screen; upright on a
+// near tie.
+WorldPageFrame Larger(const WorldPageFrame& upright, const WorldPageFrame& wide, int width,
+                      int height) {
+  return ShownHalfHeight(wide.box, width, height) <
+                 0.98f * ShownHalfHeight(upright.box, width, height)
+             ? wide
+             : upright;
+}
+
+// The title's scale and its place over a grid whose top is at gridTop on a wide screen, with
+// the page number in a slim strip between them, as the other level pages have it; also the top
+// of the box that takes them.
+constexpr float kWideTitleScale = 0.7f, kTitleHigh = 1.0f;  // the title picture is 1 unit high
+constexpr float kPageNumberHigh = 0.3f, kStripGap = 0.06f;
+struct TopStrip {
+  float titleY, pageY, top;
+};
+TopStrip WideTop(float gridTop) {
+  const float pageY = gridTop + kStripGap + kPageNumberHigh / 2.0f;
+  const float titleY = pageY + kPageNumberHigh / 2.0f + kWideTitleScale * kTitleHigh / 2.0f;
+  return {titleY, pageY, titleY + kWideTitleScale * kTitleHigh / 2.0f + kStripGap};
+}
+
+// The half width of the plane the camera shows for a box of that height on the screen.
+float VisibleHalfWidth(int width, int height, float boxHeight) {
+  return (0.5f * boxHeight + kMargin) * PageAspect(width, height) - kMargin;
+}
+
 // The page camera's viewport (the screen above the banner band) and size for the screen.
 void FramePage(Camera& cam, const PageBox& box) {
-  const float W = static_cast<float>(std::max(Screen::width, 1)),
-              H = static_cast<float>(std::max(Screen::height, 1));
-  // A banner may lie along the bottom: the page is drawn above its band.
-  const float band =
-      std::min(static_cast<float>(BannerBandHeight(Screen::width, Screen::height)), H * 0.5f);
+  const float H = static_cast<float>(std::max(Screen::height, 1));
+  const float band = PageBand(Screen::width, Screen::height);
   cam.rect = {0.0f, band / H, 1.0f, 1.0f - band / H};
-  const float aspect = W / std::max(H - band, 1.0f);
+  const float aspect = PageAspect(Screen::width, Screen::height);
   cam.orthographicSize = std::max(0.5f * (box.top - box.bottom) + kMargin,
                                   (box.halfWidth + kMargin) / std::max(aspect, 0.01f));
+  cam.transform().SetPosition({0.0f, 0.5f * (box.top + box.bottom), kCameraZ});
 }
+
+// A rectangle of the page's plane on the screen, through its camera (bottom-left origin).
+Rect OnScreen(const Camera& cam, Vec2 centre, Vec2 half) {
+  const Vec3 a = cam.WorldToScreenPoint({centre.x - half.x, centre.y - half.y, 0.0f});
+  const Vec3 b = cam.WorldToScreenPoint({centre.x + half.x, centre.y + half.y, 0.0f});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 }  // namespace
 
-ObjectHandle AddWorldPageCamera(const PageBox& box) {
+WorldPageFrame RandPageFrame(int width, int height) {
+  WorldPageFrame f, upright;
+  f.bar = {LevelRandScript::kTitleAt, LevelRandScript::kLeftAt,   LevelRandScript::kRightAt,
+           LevelRandScript::kHomeAt,  LevelRandScript::kRandomAt, 1.0f};
+  const Vec2 half = LevelRandScript::kSlotHalf;
+  const float gridTop = LevelRandScript::kSlotAt[0].y + half.y,
+              gridBottom = LevelRandScript::kSlotAt[8].y - half.y;
+  const float z = LevelRandScript::kLeftAt.z;
+  // Upright: the title, the page number under it, the grid, the bar.
+  upright = f;
+  upright.box = {3.0f, -5.15f, 4.7f};
+  upright.pageAt = {0.0f, 0.5f * (gridTop + LevelRandScript::kTitleAt.y - kTitleHigh / 2.0f)};
+  upright.pageHalf = {1.5f, 0.22f};
+  const TopStrip strip = WideTop(gridTop);
+  const float midY = 0.5f * (gridTop + gridBottom);
+  // The columns spread to the screen's width less the arrows beside them, the cards no more
+  // than twice their upright width.
+  const float arrowHalf = 0.75f, gap = 0.25f;
+  const float room =
+      VisibleHalfWidth(width, height, strip.top - gridBottom) - 2.0f * arrowHalf - gap;
+  const float gridHalf = LevelRandScript::kSlotAt[2].x + half.x;
+  f.stretch = std::clamp(room / gridHalf, 1.0f, 2.0f);
+  const float arrowX = gridHalf * f.stretch + gap + arrowHalf;
+  f.box = {arrowX + arrowHalf, gridBottom, strip.top};
+  f.bar.title = {0.0f, strip.titleY, LevelRandScript::kTitleAt.z};
+  f.bar.titleScale = kWideTitleScale;
+  f.bar.left = {-arrowX, midY, z};
+  f.bar.right = {arrowX, midY, z};
+  // Home on the left of the title and the random level on its right, as on the other pages.
+  f.bar.home = {-arrowX, strip.titleY, z};
+  f.bar.random = {arrowX, strip.titleY, z};
+  f.pageAt = {0.0f, strip.pageY};
+  f.pageHalf = {1.5f, kPageNumberHigh / 2.0f};
+  return Larger(upright, f, width, height);
+}
+
+WorldPageFrame ChallengePageFrame(int width, int height) {
+  WorldPageFrame f, upright;
+  f.bar = LevelChallengeScript::UprightBar();
+  // The frames' rows and columns, a frame apart, centred on x = 0 and on y = a frame's height
+  // above it.
+  const float frame = LevelChallengeScript::kFrameSize;
+  const float rowsHalf = 0.5f * frame * LevelChallengeScript::DefMaxY;
+  const float gridTop = frame * 0.5f + rowsHalf, gridBottom = frame * 0.5f - rowsHalf;
+  const float gridHalf = 0.5f * frame * LevelChallengeScript::DefMaxX;
+  const float z = LevelChallengeScript::kPlaneZ;
+  // Upright: the title a little smaller than the picture's own size, so that the page number
+  // fits between it and the frames.
+  upright = f;
+  upright.box = {2.6f, -3.5f, 4.7f};
+  upright.bar.titleScale = 0.8f;
+  upright.bar.title.y = 4.7f - 0.1f - 0.4f;
+  upright.pageAt = {0.0f, 0.5f * (gridTop + upright.bar.title.y - 0.4f)};
+  upright.pageHalf = {1.5f, 0.2f};
+
+  const TopStrip strip = WideTop(gridTop);
+  // The columns spread over the screen's width (at most 1.8 times as far apart), the arrows
+  // beside them clear of the hit width they take (a frame's width each side).
+  const float clear = frame + 0.05f, arrowHalf = 0.75f;
+  const float room = VisibleHalfWidth(width, height, strip.top - gridBottom) - arrowHalf - clear;
+  const float outer = gridHalf - 0.5f * frame;  // the outer columns' centres
+  f.stretch = std::clamp((room - 0.5f * frame) / outer, 1.0f, 1.8f);
+  const float arrowX = outer * f.stretch + 0.5f * frame + clear;
+  f.box = {arrowX + 0.75f, gridBottom, strip.top};
+  f.bar.title = {0.0f, strip.titleY, LevelChallengeScript::kTitleZ};
+  f.bar.titleScale = kWideTitleScale;
+  const float midY = 0.5f * (gridTop + gridBottom);
+  f.bar.left = {-arrowX, midY, z};
+  f.bar.right = {arrowX, midY, z};
+  f.bar.home = {-arrowX, strip.titleY, z};
+  f.pageAt = {0.0f, strip.pageY};
+  f.pageHalf = {1.5f, kPageNumberHigh / 2.0f};
+  return Larger(upright, f, width, height);
+}
+
+ObjectHandle AddWorldPageCamera(WorldPageFrameFor frame) {
   ObjectHandle o = World::Get().Create("Main Camera");
   o->SetTag("MainCamera");
-  o->transform().SetPosition({0.0f, 0.5f * (box.top + box.bottom), kCameraZ});
   auto& cam = o->AddComponent<Camera>();
   cam.orthographic = true;
-  FramePage(cam, box);
-  o->AddComponent<Relayout>().apply = [o, box] {
+  FramePage(cam, frame(Screen::width, Screen::height).box);
+  o->AddComponent<Relayout>().apply = [o, frame] {
     if (GameObject* c = o.get())
-      if (auto* page = c->GetComponent<Camera>()) FramePage(*page, box);
+      if (auto* page = c->GetComponent<Camera>())
+        FramePage(*page, frame(Screen::width, Screen::height).box);
   };
   cam.nearClipPlane = 1.0f;
   cam.farClipPlane = 30.0f;
@@ -69,6 +201,38 @@ ObjectHandle AddWorldPageCamera(const PageBox& box) {
   cam.clearFlags = Camera::ClearFlags::Depth;
   cam.cullingMask = Camera::LayerBit(kPageLayer);
   return o;
+}
+
+namespace {
+const Vec4 kPageNumberColour{1.0f, 0.98f, 0.94f, 1.0f};
+
+// The page number's canvas for the screen: at build, and into a scratch tree on a resize.
+void BuildPageNumber(ObjectHandle canvas, ObjectHandle controller, const Rect& at) {
+  ObjectHandle o = UiNode("PageText", canvas, at);
+  AddText(o, at.height * 0.8f, TextAnchor::MiddleCenter, kPageNumberColour);
+  o->AddComponent<PageCaption>().controller = controller;
+}
+
+// Where the frame puts the page number on this screen, through the page's camera (which lays
+// itself out first).
+Rect PageNumberRect(WorldPageFrameFor frame) {
+  const WorldPageFrame f = frame(Screen::width, Screen::height);
+  const GameObject* o = World::Get().Find("Main Camera").get();
+  const Camera* cam = o ? o->GetComponent<Camera>() : nullptr;
+  return cam ? OnScreen(*cam, f.pageAt, f.pageHalf) : Rect{0.0f, 0.0f, 0.0f, 0.0f};
+}
+}  // namespace
+
+void AddWorldPageNumber(ObjectHandle controller, WorldPageFrameFor frame) {
+  World& w = World::Get();
+  ObjectHandle canvas = w.Create("Canvas", w.Create("UiGroup"));
+  canvas->AddComponent<Canvas>();
+  BuildPageNumber(canvas, controller, PageNumberRect(frame));
+  canvas->AddComponent<Relayout>().apply = [canvas, controller, frame] {
+    const Rect at = PageNumberRect(frame);
+    if (GameObject* c = canvas.get())
+      RelayoutFrom(*c, [&](ObjectHandle root) { BuildPageNumber(root, controller, at); });
+  };
 }
 
 void AddWorldPageBackdrop(const char* picture) {
@@ -129,16 +293,24 @@ void BuildSlots(const Camera& page, const LevelRandScript& layout) {
 void BuildLevelRand() {
   World& w = World::Get();
   AddWorldPageBackdrop(RandBackdrop(MenuScript::SelStyle));
-  ObjectHandle camera = AddWorldPageCamera(kRandPageBox);
+  ObjectHandle camera = AddWorldPageCamera(RandPageFrame);
   ObjectHandle controller = w.Create("PageController");
   auto& page = controller->AddComponent<LevelRandScript>();
+  const WorldPageFrame f = RandPageFrame(Screen::width, Screen::height);
+  page.bar = f.bar;
+  page.SpreadSlots(f.stretch);
   BuildSlots(*camera->GetComponent<Camera>(), page);
+  AddWorldPageNumber(controller, RandPageFrame);
   // After the page camera's own (made first): the slots follow where it shows them.
   controller->AddComponent<Relayout>().apply = [camera, controller] {
     GameObject* c = controller.get();
-    const auto* layout = c ? c->GetComponent<LevelRandScript>() : nullptr;
+    auto* layout = c ? c->GetComponent<LevelRandScript>() : nullptr;
     const Camera* pageCam = camera ? camera->GetComponent<Camera>() : nullptr;
     if (!layout || !pageCam) return;
+    const WorldPageFrame now = RandPageFrame(Screen::width, Screen::height);
+    layout->bar = now.bar;
+    layout->SpreadSlots(now.stretch);
+    layout->PlaceBar();
     for (int s = 0; s < 9; ++s)
       if (GameObject* o = World::Get().Find("L" + std::to_string(s + 1) + " Camera").get()) {
         if (auto* cam = o->GetComponent<Camera>()) SetSlotView(*cam, *pageCam, *layout, s);

@@ -57,27 +57,6 @@ std::array<const char*, 2> Backdrops(bool modern, int style) {
   return {"Menu/mainmenu0", "Menu/mainmenu1"};
 }
 
-// Shows "page / pages" under the title; writes the text only when the page changes.
-class PageCaption : public Component {
- public:
-  ComponentRef<Text> text;
-  ObjectHandle controller;
-  void Update() override {
-    const GameObject* c = controller.get();
-    const LevelPage* page = c ? c->GetComponent<LevelPage>() : nullptr;
-    Text* t = text.get();
-    if (!page || !t || (page->SelPage == shown_ && pages_ == MenuScript::SelPageMax)) return;
-    shown_ = page->SelPage;
-    pages_ = MenuScript::SelPageMax;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d / %d", shown_ + 1, pages_);
-    t->text.assign(buf);
-  }
-
- private:
-  int shown_ = -1, pages_ = -1;
-};
-
 void BuildBackdrop(bool modern) {
   AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, 0, {0.06f, 0.22f, 0.18f, 1.0f});
   const auto pictures = Backdrops(modern, MenuScript::SelStyle);
@@ -174,9 +153,7 @@ void BuildPageCanvas(const Family& f, ObjectHandle canvas, ObjectHandle controll
       title;
   ObjectHandle pageText = UiNode("PageText", canvas, l.pageText);
   AddText(pageText, 40.0f * u, TextAnchor::MiddleCenter, kWhite);
-  auto& caption = pageText->AddComponent<PageCaption>();
-  caption.text = ComponentRef<Text>(pageText);
-  caption.controller = controller;
+  pageText->AddComponent<PageCaption>().controller = controller;
 
   AddButton<LevelPage>("PbHome", canvas, l.home, "Level/pb_home", controller,
                        [](LevelPage& p) { p.OnButtonHome(); });

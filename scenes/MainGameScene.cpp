@@ -43,6 +43,9 @@ constexpr float kBadge[2] = {132.0f, 38.0f};  // label_center of the aid buttons
 constexpr float kBonusMark = 76.0f;           // PlayMenu/bonus_mark
 constexpr float kEndButton = 190.0f;          // PlayMenu/pb_play_again, pb_leave
 constexpr float kEndGap = 36.0f;              // between the card and its buttons
+constexpr float kEndCaption = 64.0f;          // the line under each of them
+constexpr float kMinCaption = 13.5f;          // screen pixels: the lowest that line may be
+constexpr float kMinReadable = 12.0f;         // screen pixels: the smallest letters
 constexpr float kMinPress = 44.0f;            // screen pixels: the smallest button
 constexpr float kSmallButton = 120.0f;        // PlayMenu/pb_undo, pb_redo, pb_pause
 constexpr float kPill[2] = {560.0f, 150.0f};  // PlayMenu/pb_same_deal_en ...
@@ -269,9 +272,11 @@ void BuildHudCanvas(ObjectHandle canvas, const PlayLayout& l, ObjectHandle contr
 
   auto badge = [&](ObjectHandle button) {
     const Vec3 c = button->transform().position();
+    // No smaller than a count can be read at.
+    const float f = std::max(30.0f * u, kMinReadable);
     ObjectHandle t =
-        UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 60.0f * u, 50.0f * u));
-    AddText(t, 30.0f * u, TextAnchor::MiddleCenter, kWhite);
+        UiNode("Text", button, Centred(c.x + l.badge.x, c.y + l.badge.y, 2.0f * f, 1.66f * f));
+    AddText(t, f, TextAnchor::MiddleCenter, kWhite);
   };
   // The gift of a rewarded day on the aid buttons, opposite the count; the controller shows it on
   // a level started that day.
@@ -325,6 +330,22 @@ void BuildHudCanvas(ObjectHandle canvas, const PlayLayout& l, ObjectHandle contr
                         [](PlayScript& p) { p.OnButtonExit(); });
   AddButton<PlayScript>("PbSameDeal", fin, l.sameDeal, "PlayMenu/pb_same_deal", controller,
                         [](PlayScript& p) { p.OnButtonSameDeal(); });
+  // The two ways to play again look alike: each says what it does, and so does the way out.
+  {
+    const bool zh = Chinese();
+    const char* words[3] = {zh ? "重新发牌" : "New deal", zh ? "再玩这一局" : "Same deal",
+                            zh ? "离开" : "Leave"};
+    // The longest in letters of the language's width (a Latin letter about 0.6 of the size, a
+    // Chinese character the whole size).
+    const float across = zh ? 5.0f : 9.0f * 0.6f;
+    for (int i = 0; i < 3; ++i) {
+      const Rect& r = l.endCaptions[static_cast<size_t>(i)];
+      AddText(UiNode(std::string("EndCaption") + std::to_string(i), fin, r),
+              std::max(std::min(0.62f * r.height, 0.94f * r.width / across), kMinReadable),
+              TextAnchor::MiddleCenter, kWhite)
+          .text = words[i];
+    }
+  }
   AddHudFigures(l, panel, fin, controller);
 
   // The row under the HUD bar.
@@ -459,12 +480,14 @@ PlayLayout ComputePlayLayout(int width, int height) {
   Rect fb = l.band;
   const float lift = static_cast<float>(BannerBandHeight(width, height)) + margin - fb.y;
   if (lift > 0.0f) fb = {fb.x, fb.y + lift, fb.width, fb.height - lift};
-  const float cardH = kCard[1] + kCardExtra, groupH = cardH + kEndGap + kEndButton;
+  const float cardH = kCard[1] + kCardExtra,
+              groupH = cardH + kEndGap + kEndButton + 1.1f * kEndCaption;
   float k = std::min({u, fb.width / kCard[0], fb.height / groupH});
   const float end = std::max(kEndButton * k, kMinPress);
-  k = std::min(k, (fb.height - end) / (cardH + kEndGap));
+  const float caption = std::max(kEndCaption * k, kMinCaption), under = 1.1f * caption;
+  k = std::min(k, (fb.height - end - under) / (cardH + kEndGap));
   const float cx = fb.x + fb.width / 2.0f;
-  const float top = fb.y + fb.height / 2.0f + ((cardH + kEndGap) * k + end) / 2.0f;
+  const float top = fb.y + fb.height / 2.0f + ((cardH + kEndGap) * k + end + under) / 2.0f;
   l.cardBack = {cx - kCard[0] * k / 2.0f, top - cardH * k, kCard[0] * k, cardH * k};
   l.card = {l.cardBack.x, top - kCard[1] * k, kCard[0] * k, kCard[1] * k};
   auto line = [&](float fromTop, float h) {
@@ -479,10 +502,17 @@ PlayLayout ComputePlayLayout(int width, int height) {
                      l.newBestLine.y + l.newBestLine.height - bottom};
   }
   const float ey = l.cardBack.y - kEndGap * k - end / 2.0f;
-  const float apart = std::max(250.0f * k, end + 8.0f);
+  // Far enough apart for the words under them.
+  const float apart = std::max({250.0f * k, end + 8.0f, 84.0f});
   l.playAgain = Centred(cx - apart, ey, end, end);
   l.sameDeal = Centred(cx, ey, end, end);
   l.leave = Centred(cx + apart, ey, end, end);
+  for (int i = 0; i < 3; ++i) {
+    const float w = apart - 6.0f;
+    l.endCaptions[static_cast<size_t>(i)] =
+        Centred(cx + static_cast<float>(i - 1) * apart, ey - end / 2.0f - under + caption / 2.0f, w,
+                caption);
+  }
 
   // The veil's sign and the menu's buttons, at the art's size where the band allows.
   {

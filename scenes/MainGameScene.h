@@ -3,6 +3,7 @@
 // it; the layout follows the screen size at the moment the scene is built.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/camera.h"
@@ -28,6 +29,8 @@ struct PlayLayout {
   // The final panel: the card (its picture stretched below its own text to cardBack's height),
   // the time on it, a best-time line and a "New best!" line below that, and its two buttons.
   Rect cardBack, card, recordText, bestLine, newBestLine, playAgain, sameDeal, leave;
+  // Under each of the three: what it does (a new deal, the same deal, leave).
+  std::array<Rect, 3> endCaptions;
   // The pause veil: its sign, and under it the in-level menu's three buttons (same deal, new
   // deal, go on), centred in the band.
   Rect pausedSign, menuSameDeal, menuNewDeal, menuGoOn;

@@ -126,6 +126,38 @@ Rect ViewportOf(const Rect& r) {
   return {r.x / W, r.y / H, r.width / W, r.height / H};
 }
 
+// Gives the swinging view the open middle of what shows: the main layer's, or the room between
+// the columns of group buttons while a layer of them is open (on a phone there is none, and the
+// view steps aside), and fits the view to it.
+class ViewFollowsLayer : public Component {
+ public:
+  MenuLayout layout;
+  ObjectHandle view;
+  std::vector<ObjectHandle> groupLayers;
+  void LateUpdate() override { Apply(false); }
+  // Lays the view out for `layout` now, or (always false) only when the layer changed.
+  void Apply(bool always) {
+    bool grouped = false;
+    for (const ObjectHandle& h : groupLayers)
+      if (const GameObject* g = h.get(); g && g->activeSelf()) grouped = true;
+    if (!always && applied_ && grouped == grouped_) return;
+    applied_ = true;
+    grouped_ = grouped;
+    GameObject* v = view.get();
+    Camera* cam = v ? v->GetComponent<Camera>() : nullptr;
+    if (!cam) return;
+    const Rect& r = grouped ? layout.groupView : layout.view;
+    const bool shown = r.width >= 1.0f && r.height >= 1.0f;
+    cam->SetEnabled(shown);
+    if (!shown) return;
+    cam->rect = ViewportOf(r);
+    if (auto* swing = v->GetComponent<MenuAniProc>()) swing->FitView();
+  }
+
+ private:
+  bool grouped_ = false, applied_ = false;
+};
+
 void BuildBackdrop() {
   AddBackdropCamera(kBackdropAt, kBackdropHalfHeight, kBackdropLayer, {0.03f, 0.10f, 0.14f, 1.0f});
   AddBackdropPicture("menu_bg", "Menu/menu_bg", kBackdropAt, kBackdropHalfHeight, kBackdropLayer);
@@ -287,6 +319,11 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
     l.hint =
         Fit({rightX - colW / 2.0f, last.y - gap - last.height * 1.2f, colW, last.height * 1.2f},
             kHintAspect);
+    // Between the group buttons' columns, which are wider than the mode buttons.
+    const float inner = l.classic[0].x + l.classic[0].width;
+    const float outer = std::min({l.modern[0].x, l.innovateGroups[3].x, l.hint.x});
+    const float viewW = outer - inner - 2.0f * m;
+    if (viewW > 0.12f * W) l.groupView = {inner + m, bottom0, viewW, l.title.y - bottom0};
   } else {
     // Phones: the title on top, the themes in a row above the banner, the two mode buttons
     // over them, the view in the middle with the small buttons in its corners.
@@ -423,8 +460,7 @@ void BuildMenuCanvas(ObjectHandle canvas, ObjectHandle menu, const MenuLayout& l
 
   // Help: any press closes it (the menu watches the pointer), the shade keeps the press off the
   // buttons under it.
-  // Said once, where the player looks first: the store keeps nothing of this run. English even in
-  // Chinese, as the play scene's lines are: the font has no Chinese letters.
+  // Said once, where the player looks first: the store keeps nothing of this run.
   if (const std::string notice = PlayScript::UnsavedNotice(); !notice.empty()) {
     // Two lines; a long reason takes a smaller size (a letter is about half as wide as high).
     const size_t longest = std::max(notice.find('\n'), notice.size() - notice.find('\n') - 1);
@@ -463,12 +499,20 @@ void BuildMenu() {
   ObjectHandle canvas = w.Create("Canvas", menu);
   canvas->AddComponent<Canvas>();
   BuildMenuCanvas(canvas, menu, l, kept);
+  auto& follow = menu->AddComponent<ViewFollowsLayer>();
+  follow.layout = l;
+  follow.view = w.Find("Main Camera");
+  for (const char* layer : {"StdMenu", "InnMenu", "InnAdsMenu"})
+    follow.groupLayers.push_back(canvas->transform().Find(layer));
   menu->AddComponent<Relayout>().apply = [canvas, menu, kept] {
     const MenuLayout now = ComputeMenuLayout(Screen::width, Screen::height, kept.has_value());
     if (GameObject* c = canvas.get())
       RelayoutFrom(*c, [&](ObjectHandle root) { BuildMenuCanvas(root, menu, now, kept); });
-    if (GameObject* view = World::Get().Find("Main Camera").get())
-      if (auto* cam = view->GetComponent<Camera>()) cam->rect = ViewportOf(now.view);
+    if (GameObject* m = menu.get())
+      if (auto* follow = m->GetComponent<ViewFollowsLayer>()) {
+        follow->layout = now;
+        follow->Apply(true);
+      }
   };
 }
 

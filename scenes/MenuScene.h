@@ -21,7 +21,8 @@ struct MenuLayout {
   Rect help, privacy, reward;
   std::array<Rect, 4> styles;  // mahjong, fruit, aquarium, flower
   Rect view;                   // the open middle where the tile stack swings
-  Rect notice;                 // under the title, clear of the corner buttons: records not saved
+  Rect groupView;  // where it swings while a layer of group buttons shows (empty: it steps aside)
+  Rect notice;     // under the title, clear of the corner buttons: records not saved
   std::array<Rect, 5> classic;
   std::array<Rect, 3> modern;
   std::array<Rect, 5> innovateGroups;

@@ -63,7 +63,8 @@ void BuildStart() {
   AddImage(UiNode("Background", canvas, l.background), "Start/start_bg", false);
   AddImage(UiNode("Title", canvas, l.title),
            StartScript::LangZhFlag ? "Start/title_zh" : "Start/title_en", false);
-  AddImage(UiNode("TimeBarBack", canvas, l.barBack), "Start/progress_back", false);
+  ObjectHandle trough = UiNode("TimeBarBack", canvas, l.barBack);
+  AddImage(trough, "Start/progress_back", false);
   ObjectHandle bar = UiNode("TimeBar", canvas, l.bar);
   AddImage(bar, "Start/progress_bar", false);
   // Anchored at its left end, so the countdown's x scale fills it from the left; empty until the
@@ -71,7 +72,7 @@ void BuildStart() {
   bar->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
   bar->transform().SetPosition({l.bar.x, l.bar.y + l.bar.height / 2.0f, 0.0f});
   bar->transform().SetLocalScale({0.0f, 1.0f, 1.0f});
-  bar->AddComponent<TimeBarScript>();
+  bar->AddComponent<TimeBarScript>().trough = trough;
 }
 
 }  // namespace ct

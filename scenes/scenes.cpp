@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/access.h"
 #include "engine/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "game/SceneNames.h"
+#include "game/levelselect/PageMachine.h"
 #include "game/menu/MenuScript.h"
 #include "game/play/FreeLookCam.h"
 #include "game/play/Speech.h"
@@ -186,6 +188,18 @@ void RegisterScenes(const std::string& assetsRoot) {
     BuildMainGame();
     UseSceneFiles(Scenes::MainGame, MenuScript::SelStyle);
   });
+}
+
+void PageCaption::Update() {
+  const GameObject* c = controller.get();
+  const PageMachine* page = c ? c->GetComponent<PageMachine>() : nullptr;
+  Text* t = gameObject().GetComponent<Text>();
+  if (!page || !t || (page->SelPage == shown_ && page->PageCount() == pages_)) return;
+  shown_ = page->SelPage;
+  pages_ = page->PageCount();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d / %d", shown_ + 1, pages_);
+  t->text.assign(buf);
 }
 
 }  // namespace ct

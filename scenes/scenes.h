@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -43,5 +44,16 @@ Vec4 PreviewCardColour(bool modern, int style);
 const GUISkin& PreviewLabelSkin();
 GameObject& AddSlotCamera(ObjectHandle rig, const std::string& name, Vec3 eye, Vec3 lookAt,
                           Rect rect, int layer, Vec4 card, float depth);
+
+// On a level page's text: shows "page / pages" of the page machine on `controller`, writing the
+// text only when either changes.
+class PageCaption : public Component {
+ public:
+  ObjectHandle controller;
+  void Update() override;
+
+ private:
+  int shown_ = -1, pages_ = -1;
+};
 
 }  // namespace ct

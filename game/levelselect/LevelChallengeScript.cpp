@@ -35,15 +35,25 @@ std::string ChallengeTimeGlyphs(float seconds) {
 }
 
 float LevelChallengeScript::ColumnX(int c) const {
-  return FrameWidth * 0.5f + FrameWidth * (static_cast<float>(c) - DefMaxX * 0.5f);
+  return (FrameWidth * 0.5f + FrameWidth * (static_cast<float>(c) - DefMaxX * 0.5f)) * ColumnSpread;
 }
 
 float LevelChallengeScript::RowY(int r) const {
   return FrameHeight + FrameHeight * (static_cast<float>(r) - DefMaxY * 0.5f);
 }
 
-float LevelChallengeScript::BarY() const {
-  return FrameHeight * (1.0f - 0.5f * DefMaxY - 0.5f - 0.75f);
+float LevelChallengeScript::BarYFor(float frameHeight) {
+  return frameHeight * (1.0f - 0.5f * DefMaxY - 0.5f - 0.75f);
+}
+
+WorldBar LevelChallengeScript::UprightBar() {
+  const float yb = BarYFor(kFrameSize);
+  return {{0.0f, 4.1f, kTitleZ},
+          {-1.4f, yb, kPlaneZ},
+          {1.4f, yb, kPlaneZ},
+          {0.0f, yb, kPlaneZ},
+          {},
+          1.0f};
 }
 
 void LevelChallengeScript::Drop(ObjectHandle& o) {
@@ -59,7 +69,7 @@ void LevelChallengeScript::Start() {
   SelPageMax = (DefMaxLevelB + 19) / 20;
   BallID = {};
   RecordTime.fill(0.0f);
-  FrameWidth = FrameHeight = 1.1f;
+  FrameWidth = FrameHeight = kFrameSize;
   BeginAt(Selection::SelPageB);
 }
 
@@ -153,15 +163,13 @@ void LevelChallengeScript::ShowALock(int c, int r, bool show) {
 }
 
 void LevelChallengeScript::ShowNameAndArrow() {
-  Drop(MenuNameObj);
-  Drop(MenuLeftObj);
-  Drop(MenuRightObj);
-  Drop(MenuHomeObj);
-  const float yb = BarY();
-  MenuNameObj = PutWorldPicture("Level/pblv_challenge", {0.0f, 4.1f, kTitleZ}, 1.0f, 1.0f);
-  MenuLeftObj = PutWorldPicture("Level/pblv_left", {-1.4f, yb, kPlaneZ}, 1.0f, 1.0f);
-  MenuRightObj = PutWorldPicture("Level/pblv_right", {1.4f, yb, kPlaneZ}, 1.0f, 1.0f);
-  MenuHomeObj = PutWorldPicture("Level/pblv_menu", {0.0f, yb, kPlaneZ}, 1.0f, 1.0f);
+  PutWorldBar(bar, "Level/pblv_challenge",
+              {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, nullptr});
+}
+
+void LevelChallengeScript::PlaceBar() {
+  MoveWorldBar(bar, {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, nullptr});
+  if (BallID[0][0] > 0) InitPutBall();  // a page is shown
 }
 
 PageMachine::Hit LevelChallengeScript::GetTouchObjXY(float tx, float ty) const {

@@ -12,6 +12,7 @@
 
 #include "engine/math.h"
 #include "game/levelselect/PageMachine.h"
+#include "game/levelselect/WorldPicture.h"
 
 namespace ct {
 
@@ -34,7 +35,11 @@ class LevelChallengeScript : public PageMachine {
   template <class T>
   using Grid = std::array<std::array<T, DefMaxY>, DefMaxX>;  // [column][row]
 
-  float FrameWidth = 1.1f, FrameHeight = 1.1f;
+  static constexpr float kFrameSize = 1.1f;
+  float FrameWidth = kFrameSize, FrameHeight = kFrameSize;
+  // The columns stand this many times as far apart as on a phone (a wide screen's map); the
+  // frames keep their size.
+  float ColumnSpread = 1.0f;
   int DefMaxLevelB = 100;
   int SelPageMax = 5;
   int RunMaxLevel = 0;
@@ -48,12 +53,20 @@ class LevelChallengeScript : public PageMachine {
   static constexpr float kGlyphZ = -2.92f;
   static constexpr float kLockZ = -2.91f;
   static constexpr float kRaise = 0.12f;  // an open frame's number stands this much higher
+  // Where the title and the bar stand: over the frames and under them, unless the scene says
+  // otherwise for a wide screen (the map has no random-level piece).
+  static WorldBar UprightBar();
+  WorldBar bar = UprightBar();
+  // Moves the title and the bar pieces to where `bar` now says, and the page's frames to where
+  // ColumnSpread now puts them.
+  void PlaceBar();
 
   void Start() override;
 
   float ColumnX(int c) const;
   float RowY(int r) const;
-  float BarY() const;
+  float BarY() const { return BarYFor(FrameHeight); }
+  static float BarYFor(float frameHeight);
   void ReadRecord();
   void InitValBall(int page);
   void InitPutBall();

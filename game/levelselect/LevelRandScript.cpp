@@ -63,14 +63,17 @@ void LevelRandScript::Prepare() {
 }
 
 void LevelRandScript::MakeBarObjects() {
-  World& w = World::Get();
-  for (ObjectHandle* o : {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, &MenuRandomObj})
-    if (*o) w.Destroy(*o);
-  MenuNameObj = PutWorldPicture("Level/pblv_randomtile", kTitleAt, 1.0f, 1.0f);
-  MenuLeftObj = PutWorldPicture("Level/pblv_left", kLeftAt, 1.0f, 1.0f);
-  MenuRightObj = PutWorldPicture("Level/pblv_right", kRightAt, 1.0f, 1.0f);
-  MenuHomeObj = PutWorldPicture("Level/pblv_menu", kHomeAt, 1.0f, 1.0f);
-  MenuRandomObj = PutWorldPicture("Level/pblv_random", kRandomAt, 1.0f, 1.0f);
+  PutWorldBar(bar, "Level/pblv_randomtile",
+              {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, &MenuRandomObj});
+}
+
+void LevelRandScript::PlaceBar() {
+  MoveWorldBar(bar, {&MenuNameObj, &MenuLeftObj, &MenuRightObj, &MenuHomeObj, &MenuRandomObj});
+}
+
+void LevelRandScript::SpreadSlots(float stretch) {
+  for (size_t s = 0; s < LCamPos.size(); ++s) LCamPos[s] = {kSlotAt[s].x * stretch, kSlotAt[s].y};
+  LCamWidth2 = kSlotHalf.x * stretch;
 }
 
 void LevelRandScript::ShowPage(int page) {

@@ -10,6 +10,7 @@
 
 #include "engine/math.h"
 #include "game/levelselect/PageMachine.h"
+#include "game/levelselect/WorldPicture.h"
 #include "game/previews/PageRecordsRand.h"
 
 namespace ct {
@@ -18,17 +19,21 @@ class LevelRandScript : public PageMachine, public LevelRandScriptShared {
  public:
   LevelRandScript();
 
+  // The slots' centres and half sizes on a phone held upright.
+  static constexpr std::array<Vec2, 9> kSlotAt = {{{-2.0f, 2.0f},
+                                                   {0.0f, 2.0f},
+                                                   {2.0f, 2.0f},
+                                                   {-2.0f, -0.4f},
+                                                   {0.0f, -0.4f},
+                                                   {2.0f, -0.4f},
+                                                   {-2.0f, -2.7f},
+                                                   {0.0f, -2.7f},
+                                                   {2.0f, -2.7f}}};
+  static constexpr Vec2 kSlotHalf{0.85f, 1.0f};
+
   int LCamPosMax = 9;
-  std::array<Vec2, 9> LCamPos = {{{-2.0f, 2.0f},
-                                  {0.0f, 2.0f},
-                                  {2.0f, 2.0f},
-                                  {-2.0f, -0.4f},
-                                  {0.0f, -0.4f},
-                                  {2.0f, -0.4f},
-                                  {-2.0f, -2.7f},
-                                  {0.0f, -2.7f},
-                                  {2.0f, -2.7f}}};
-  float LCamWidth2 = 0.85f, LCamHeight2 = 1.0f;
+  std::array<Vec2, 9> LCamPos = kSlotAt;
+  float LCamWidth2 = kSlotHalf.x, LCamHeight2 = kSlotHalf.y;
   std::array<ObjectHandle, 10> LCamManager{};
   float FrameWidth = 1.5f, FrameHeight = 0.75f;
   ObjectHandle MenuNameObj, MenuLeftObj, MenuRightObj, MenuHomeObj, MenuRandomObj;
@@ -39,6 +44,13 @@ class LevelRandScript : public PageMachine, public LevelRandScriptShared {
   static constexpr Vec3 kRightAt{2.0f, -4.7f, -2.9f};
   static constexpr Vec3 kHomeAt{0.5f, -4.7f, -2.9f};
   static constexpr Vec3 kRandomAt{-0.5f, -4.7f, -2.9f};
+  // Where they stand on this screen (the scene sets it for a wide one).
+  WorldBar bar{kTitleAt, kLeftAt, kRightAt, kHomeAt, kRandomAt, 1.0f};
+  // Moves the title and the bar pieces to where `bar` now says.
+  void PlaceBar();
+  // Spreads the slots' columns `stretch` times as far apart and widens them as much (a wide
+  // screen's cards); 1 is the upright phone's grid.
+  void SpreadSlots(float stretch);
 
   void Awake() override;
   void Start() override;

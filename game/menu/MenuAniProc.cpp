@@ -1,9 +1,11 @@
 #include "game/menu/MenuAniProc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -23,10 +25,12 @@ void MenuAniProc::Awake() {
   TarPos = t ? t->transform().position() : Vec3(0.0f);
   transform().SetPosition(TarPos + kViewOffset);
   transform().LookAt(TarPos);
+  startRotation_ = transform().rotation();
 }
 
 void MenuAniProc::Start() {
   CreateLevel(1);
+  FitView();
   transform().RotateAround(TarPos, {0.0f, 0.0f, -1.0f}, kStartTurn);
   CamRotRTime = kSwingTime;
 }
@@ -130,6 +134,42 @@ void MenuAniProc::BuildStack(std::string_view level) {
         if (GameObject* o = tile.get()) o->transform().SetLocalScale(tileScale);
         childCubeObj[static_cast<size_t>(built_++)] = tile;
       }
+}
+
+float MenuAniProc::FieldOfViewFor(float aspect) const {
+  constexpr float kPlain = 36.0f;  // with no stack
+  const Vec3 half = Vec3(MasterStepX, MasterStepY, MasterStepZ) * (kTileFill * 0.5f);
+  float tanX = 0.0f, tanY = 0.0f;
+  // The view swings about the target's z axis from kStartTurn to one side through the length
+  // of a swing; a point v seen from swing angle a is the point turned by -a seen from the start.
+  const float from = -kStartTurn, to = from + kSwingSpeed * kSwingTime;
+  const Quat toView = glm::conjugate(startRotation_);
+  for (float a = from; a <= to + 0.01f; a += 5.0f) {
+    const Quat back = AngleAxis(-a, {0.0f, 0.0f, 1.0f});
+    for (int k = 0; k < built_; ++k) {
+      const GameObject* tile = childCubeObj[static_cast<size_t>(k)].get();
+      if (!tile) continue;
+      const Vec3 c = tile->transform().position() - TarPos;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 d{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                     corner & 4 ? half.z : -half.z};
+        const Vec3 p = toView * (back * (c + d) - kViewOffset);
+        if (p.z <= 0.01f) continue;  // behind the eye: never, for this stack
+        tanX = std::max(tanX, std::abs(p.x) / p.z);
+        tanY = std::max(tanY, std::abs(p.y) / p.z);
+      }
+    }
+  }
+  if (tanX <= 0.0f || tanY <= 0.0f) return kPlain;
+  const float tanHalf = std::max(tanY, tanX / std::max(aspect, 0.05f)) * 1.08f;
+  return std::clamp(2.0f * std::atan(tanHalf) * 180.0f / kPi, 10.0f, 120.0f);
+}
+
+void MenuAniProc::FitView() {
+  if (auto* cam = gameObject().GetComponent<Camera>()) {
+    const Rect r = cam->pixelRect();
+    if (r.width > 0.0f && r.height > 0.0f) cam->fieldOfView = FieldOfViewFor(r.width / r.height);
+  }
 }
 
 }  // namespace ct

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace ct {
 
@@ -60,9 +61,17 @@ class MenuAniProc : public Component {
   // Tiles built by the last CreateLevel.
   int TilesBuilt() const { return built_; }
 
+  // The vertical field of view (degrees) at which the whole stack stays inside a view of that
+  // aspect (width over height) all through the swing, with a little room round it.
+  float FieldOfViewFor(float aspect) const;
+  // Gives the view's camera (on this object) that field of view for its viewport, so no edge
+  // of the viewport ever cuts the stack. The scene calls it again when the viewport changes.
+  void FitView();
+
  private:
   void RemoveStack();
   int built_ = 0;
+  Quat startRotation_ = QuatIdentity();  // the view's, looking at the target, before the swing
 };
 
 }  // namespace ct

@@ -1,9 +1,11 @@
 #include "game/play/PlayScript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "engine/access.h"
@@ -674,7 +676,17 @@ void PlayScript::WriteRecord(int ret, int rel, float val) {
 
 std::string PlayScript::UnsavedNotice() {
   const std::string& why = Settings::Store().unsaved();
-  return why.empty() ? std::string() : "Records cannot be saved\n" + why;
+  if (why.empty()) return {};
+  if (!SpeaksChinese()) return "Records cannot be saved\n" + why;
+  // The system says why in English: the common reasons in Chinese, any other plainly.
+  const char* reason = "设置文件夹无法写入";
+  if (why == std::strerror(EACCES) || why == std::strerror(EPERM))
+    reason = "没有写入权限";
+  else if (why == std::strerror(EROFS))
+    reason = "文件夹只读";
+  else if (why == std::strerror(ENOSPC) || why == std::strerror(EDQUOT))
+    reason = "磁盘已满";
+  return std::string("记录无法保存\n") + reason;
 }
 
 // ---- HUD ----

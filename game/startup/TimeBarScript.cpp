@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui.h"
 #include "game/startup/StartScript.h"
 
 namespace ct {
@@ -12,6 +13,11 @@ void TimeBarScript::Update() {
   Vec3 s = transform().localScale();
   s.x = std::min(done, 1.0f);
   transform().SetLocalScale(s);
+  bool covered = false;
+  ModalPanel::ForEach([&](const ModalPanel& m) { covered = covered || m.isActiveAndEnabled(); });
+  for (GameObject* o : {&gameObject(), trough.get()})
+    if (o)
+      if (auto* img = o->GetComponent<Image>()) img->SetEnabled(!covered);
 }
 
 }  // namespace ct

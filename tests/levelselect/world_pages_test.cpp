@@ -127,8 +127,65 @@ TEST_F(WorldPagesTest, RandPageStartsOnItsPageWithItsPageCountAndAdFlag) {
   EXPECT_EQ(MenuScript::SelPageMaxC, 6);
   EXPECT_TRUE(StartScript::InterstitialReloadFlag);
   EXPECT_EQ(Shown(*p), PageLevels(3));
-  for (const char* bar : {"pblv_randomtile", "pblv_left", "pblv_right", "pblv_menu", "pblv_random"})
+  for (const char* bar :
+       {"pblv_randomtile_en", "pblv_left", "pblv_right", "pblv_menu", "pblv_random"})
     EXPECT_TRUE(World::Get().Find(bar)) << bar;
+}
+
+// On a wide screen both pages stand otherwise (the arrows beside the grid, home by the title, the
+// columns spread): a press where each piece is drawn still does what it says, at the far edge of
+// a widened slot too, and a press between the spread frames hits none.
+TEST_F(WorldPagesTest, AWideScreensPagesTakePressesWhereTheirPiecesAreDrawn) {
+  Screen::width = 1280;
+  Screen::height = 800;
+  {
+    MenuScript::SelPageC = 0;
+    LevelRandScript* p = OpenRand();
+    ASSERT_NE(p, nullptr);
+    EXPECT_GT(p->LCamWidth2, LevelRandScript::kSlotHalf.x) << "the columns did not spread";
+    const GameObject* right = p->MenuRightObj.get();
+    ASSERT_NE(right, nullptr);
+    const Vec3 at = right->transform().position();
+    EXPECT_GT(at.x, p->LCamPos[2].x + p->LCamWidth2) << "the right arrow is not beside the grid";
+    TapWorld(at.x, at.y);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(p->SelPage, 1);
+    EXPECT_EQ(Shown(*p), PageLevels(1));
+    // Slot 5's far right edge, past where an upright slot ends.
+    const Vec2 slot = p->LCamPos[5];
+    ASSERT_GT(slot.x + 0.95f * p->LCamWidth2, slot.x + LevelRandScript::kSlotHalf.x);
+    TapWorld(slot.x + 0.95f * p->LCamWidth2, slot.y);
+    Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+    EXPECT_EQ(MenuScript::SelLevelC, 9 + 5);
+  }
+  {
+    MenuScript::SelPageB = 0;
+    LevelChallengeScript* m = OpenChallenge();
+    ASSERT_NE(m, nullptr);
+    EXPECT_GT(m->ColumnSpread, 1.0f) << "the columns did not spread";
+    const GameObject* right = m->MenuRightObj.get();
+    ASSERT_NE(right, nullptr);
+    EXPECT_GT(right->transform().position().x, m->ColumnX(3) + m->FrameWidth)
+        << "the right arrow is not beside the frames";
+    // Between the first two columns of the top row: no frame.
+    const float between = 0.5f * (m->ColumnX(0) + m->ColumnX(1));
+    ASSERT_GT(m->ColumnX(1) - m->ColumnX(0), m->FrameWidth) << "no room between the frames";
+    EXPECT_EQ(m->GetTouchObjXY(between, m->RowY(4)).kind, PageMachine::HitKind::kNone);
+    TapWorld(right->transform().position().x, right->transform().position().y);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(m->SelPage, 1);
+    // Level 1, open, where its frame is drawn.
+    MenuScript::SelPageB = 0;
+    m = OpenChallenge();
+    ASSERT_NE(m, nullptr);
+    const GameObject* home = m->MenuHomeObj.get();
+    ASSERT_NE(home, nullptr);
+    EXPECT_GT(home->transform().position().y, m->RowY(4)) << "home is not up by the title";
+    TapWorld(m->ColumnX(0), m->RowY(4));
+    Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainGame");
+  }
 }
 
 TEST_F(WorldPagesTest, RandHitTestKeepsSlotBoundsAndBarRectanglesStrict) {

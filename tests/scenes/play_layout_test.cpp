@@ -66,8 +66,13 @@ TEST(PlayLayout, NoControlOverlapsAnotherAtAnySize) {
                                                 {"sound", l.sound}};
     const std::pair<const char*, Rect> texts[] = {
         {"level", l.levelText}, {"tiles", l.tilesText}, {"time", l.timeText}, {"best", l.bestText}};
-    const std::pair<const char*, Rect> final[] = {
-        {"cardBack", l.cardBack}, {"playAgain", l.playAgain}, {"leave", l.leave}};
+    const std::pair<const char*, Rect> final[] = {{"cardBack", l.cardBack},
+                                                  {"playAgain", l.playAgain},
+                                                  {"sameDeal", l.sameDeal},
+                                                  {"leave", l.leave},
+                                                  {"newDealCaption", l.endCaptions[0]},
+                                                  {"sameDealCaption", l.endCaptions[1]},
+                                                  {"leaveCaption", l.endCaptions[2]}};
     const std::pair<const char*, Rect> lines[] = {
         {"recordText", l.recordText}, {"bestLine", l.bestLine}, {"newBestLine", l.newBestLine}};
     auto apart = [](std::span<const std::pair<const char*, Rect>> set) {
@@ -109,7 +114,7 @@ TEST(PlayLayout, NoControlOverlapsAnotherAtAnySize) {
     EXPECT_FLOAT_EQ(l.card.y + l.card.height, l.cardBack.y + l.cardBack.height);
     for (const auto& [name, r] : lines) {
       EXPECT_TRUE(Inside(r, l.cardBack)) << name;
-      EXPECT_GE(r.height, 14.0f) << name << " has no room for a line of text";
+      EXPECT_GE(r.height, 14.0f) << name << " " << Show(r) << " has no room for a line of text";
     }
     EXPECT_LT(l.bestLine.y, l.recordText.y);
     EXPECT_LT(l.newBestLine.y, l.bestLine.y);

@@ -201,19 +201,7 @@ class OpenScene : public PlaySceneTest {
     for (int i = 0; i < n; ++i) Frame();
   }
   // A click on a UI element: press and release over its middle.
-  void Click(const char* path) {
-    GameObject* o = World::Get().Find(path).get();
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
-    const Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
-    ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << path << " is covered";
-    StepFrame(1.0f / 60.0f, [&] {
-      Input::PointerMove(p);
-      Input::PointerButton(0, true);
-    });
-    StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
-  }
+  void Click(const char* path) { test::PressButton(path); }
   void UntilRun() {
     for (int i = 0; i < 1200 && !play_->StartRunFlag; ++i) Frame();
     ASSERT_TRUE(play_->StartRunFlag);

@@ -4,11 +4,29 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/frame.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/ui.h"
+#include "engine/world.h"
 
 namespace ct::test {
+
+void PressButton(const char* path) {
+  GameObject* o = World::Get().Find(path).get();
+  ASSERT_NE(o, nullptr) << path;
+  ASSERT_TRUE(o->activeInHierarchy()) << path;
+  const Rect r = o->GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 p(r.x + r.width / 2.0f, r.y + r.height / 2.0f);
+  ASSERT_EQ(EventSystem::Raycast(p), o->handle()) << path << " is covered";
+  StepFrame(1.0f / 60.0f, [&] {
+    Input::PointerMove(p);
+    Input::PointerButton(0, true);
+  });
+  StepFrame(1.0f / 60.0f, [] { Input::PointerButton(0, false); });
+}
 
 void EngineTest::SetUp() {
   Engine::Reset();

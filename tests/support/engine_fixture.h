@@ -29,4 +29,8 @@ class TempDir {
 // The repository root (for fixtures under tests/ and committed files).
 std::filesystem::path SourceDir();
 
+// A press and release of the pointer, a frame each, at the middle of the button at `path`,
+// which must be shown and the topmost element there; fails the test otherwise.
+void PressButton(const char* path);
+
 }  // namespace ct::test

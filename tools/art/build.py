@@ -54,9 +54,10 @@ FONT_CHARS = (list(range(0x20, 0x7F)) + list(range(0xA0, 0x100)) +
                0x2212, 0x25B6, 0x2605, 0x2713, 0x2715])
 
 # Every character of the Chinese texts the game writes itself (the HUD, the pages' titles and
-# labels, the final panel): the Chinese font keeps only these. The game's texts are in
-# game/levels/Words.cpp; a test there checks that the font holds every character they use.
-ZH_TEXT = "经典创新现代挑战随机第关最佳通次新纪录！，：·、。"
+# labels, the final panel and its captions, the warning that records cannot be saved): the Chinese
+# font keeps only these. The screens' test (tests/scenes/screens_test.cpp) checks that the font
+# holds every character a screen shows.
+ZH_TEXT = "经典创新现代挑战随机第关最佳通次新纪记录！，：·、。页无法保存没有写入权限文件夹只读磁盘已满设置重发牌再玩这一局离开"
 
 # Resources the game loads by name; every one must have an asset. Kept apart from the generators
 # so a renamed or dropped output is caught.
@@ -66,8 +67,8 @@ REQUIRED = (
      "Particles/MyBubleEffect",
      "Menu/mainmenu0", "Menu/mainmenu1", "Menu/mainmenu2", "Menu/mainmenu3", "Menu/mainmenu_aq",
      "Menu/mainmenu_garden", "PlayMenu/play_bottom_aq", "Menu/title_zh", "Menu/help_zh",
-     "Level/pblv_left", "Level/pblv_right", "Level/pblv_menu", "Level/pblv_random", "Level/pblv_randomtile",
-     "Level/pblv_challenge", "Level/fr__blue", "Level/fr__lock", "NumW/num_colon"]
+     "Level/pblv_left", "Level/pblv_right", "Level/pblv_menu", "Level/pblv_random", "Level/pblv_randomtile_en",
+     "Level/pblv_randomtile_zh", "Level/pblv_challenge_en", "Level/pblv_challenge_zh", "Level/fr__blue", "Level/fr__lock", "NumW/num_colon"]
     + [f"NumW/num_{d}" for d in range(10)]
     + ["Cells/Mahjong/" + n for n in faces.MAHJONG_NAMES]
     + ["Cells/Fruit/" + n for n in faces.FRUIT_NAMES]
@@ -122,11 +123,12 @@ SCENES["LevelModern"] = {
 # the theme (it shows no tiles).
 WORLD_BAR = ["Level/pblv_left", "Level/pblv_right", "Level/pblv_menu"]
 SCENES["LevelRand"] = {
-    "all": ["Fonts/", "MjCube/", "Level/Cube_Box", "Level/pblv_randomtile", "Level/pblv_random"] + WORLD_BAR,
+    "all": ["Fonts/", "MjCube/", "Level/Cube_Box", "Level/pblv_randomtile_en", "Level/pblv_randomtile_zh",
+            "Level/pblv_random"] + WORLD_BAR,
     "themes": [t + ["Menu/mainmenu0"] if i < 2 else t for i, t in enumerate(PAGE_THEMES)],
 }
 SCENES["LevelChallenge"] = {
-    "all": ["Menu/mainmenu1", "Level/pblv_challenge", "Level/fr__blue", "Level/fr__lock", "NumW/"] + WORLD_BAR,
+    "all": ["Menu/mainmenu1", "Level/pblv_challenge_en", "Level/pblv_challenge_zh", "Level/fr__blue", "Level/fr__lock", "NumW/"] + WORLD_BAR,
     "themes": [[], [], [], []],
 }
 # The sub-menu: its backdrop, titles and group buttons in both languages, the same for every theme.

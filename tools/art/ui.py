@@ -646,13 +646,15 @@ def world_plate(w, h, icon, color=NAVY):
     return _down(img, w, h)
 
 
-def world_title(en, zh):
+def world_title(title, sub, lang):
+    """A world page's title in one language: the name, and under it in gold what the page is."""
     W, H = 1000, 200
     img = new(W, H)
     d = ImageDraw.Draw(img)
-    d.text((W / 2, 80), en, font=fit_font(None, en, 960, 110, 100, lang="en"), fill=(255, 255, 255, 255),
+    d.text((W / 2, 80), title, font=fit_font(None, title, 960, 110, 100, lang=lang),
+           fill=(255, 255, 255, 255), anchor="mm")
+    d.text((W / 2, 165), sub, font=fit_font(None, sub, 900, 52, 48, lang=lang), fill=rgba(PAL["gold"]),
            anchor="mm")
-    d.text((W / 2, 165), zh, font=text_font("zh", 48), fill=rgba(PAL["gold"]), anchor="mm")
     return with_shadow(img, 5, 0.5, (0, 3))
 
 
@@ -855,10 +857,14 @@ def sprites():
         {"world_size": [0.75, 0.75]}, colors=128)
     add("Level/pblv_random", "ui/level/pblv_random.png", world_plate(150, 150, icons.dice, GOLD),
         {"world_size": [0.75, 0.75]}, colors=128)
-    add("Level/pblv_randomtile", "ui/level/pblv_randomtile.png", world_title("Random Tiles", "随机方块"),
-        {"world_size": [5.0, 1.0]}, colors=128)
-    add("Level/pblv_challenge", "ui/level/pblv_challenge.png", world_title("Challenge", "挑战"),
-        {"world_size": [5.0, 1.0]}, colors=128)
+    for lang in ("en", "zh"):
+        zh = lang == "zh"
+        add(f"Level/pblv_randomtile_{lang}", f"ui/level/pblv_randomtile_{lang}.png",
+            world_title("随机方块" if zh else "Random Tiles", "每局方块都不同" if zh else "New tiles every deal",
+                        lang), {"world_size": [5.0, 1.0]}, colors=128)
+        add(f"Level/pblv_challenge_{lang}", f"ui/level/pblv_challenge_{lang}.png",
+            world_title("挑战" if zh else "Challenge", "过关解锁下一关" if zh else "Clear one to open the next",
+                        lang), {"world_size": [5.0, 1.0]}, colors=128)
     add("Level/kept_mark", "ui/level/kept_mark.png", round_button(AMBER, icons.resume, size=110,
                                                                    ring=(255, 240, 190)), colors=128)
     add("Level/fr__blue", "ui/level/fr_blue.png", level_frame(), {"world_size": [1.0, 1.0]}, colors=128)
