@@ -4,7 +4,9 @@
 // through emscripten's OpenAL, the settings folder in IndexedDB (platform/web/storage.h), and the
 // shared window frames that step and draw. Each scene change is a history entry of the page, so
 // the browser's back (a phone's back gesture) is the game's back key, not a way off the site; and
-// a page cannot close itself, so a quit asked for leaves the game running.
+// a page cannot close itself, so a quit asked for leaves the game running. A scene that shows
+// pictures of the second package runs no frame until the page has it in (web/index.html shows
+// the download meanwhile).
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -8,12 +8,13 @@
 //     no frame of it) behind a bar that says so, tries again, and after the last try says in
 //     plain words what to do; "Try again" then brings the scene on, pictures and all; a package
 //     that fails once comes in on its second try;
+//   - a kept level that is JSON but no level is set aside as the game starts, which runs on;
 //   - a command line the game cannot take (`arg` parameters): the page shows the very line the
 //     native program prints for it (NATIVE is the native build's program) and the game stops.
 // In Chromium it keeps screenshots of the loading screen, the wait and the failure, on a phone
 // (390 x 844 points at 3 pixels a point) and a desktop, in English and Chinese, in OUT_DIR.
 // Usage: node start_test.mjs SITE_DIR NATIVE OUT_DIR
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { browserName, openSite } from './site.mjs';
@@ -38,6 +39,23 @@ const words = {
     moreFailed: /^无法下载牌面和图片。请检查网络连接，然后重试。$/, tryAgain: '重试', stopped: '无法按网址中的参数启动游戏：' },
 };
 const langArgs = { en: '', zh: 'arg=--lang&arg=zh&' };
+
+// The command lines the game cannot take, with the line the native program refuses each with
+// (asked before the browser starts: the test waits for no program while it drives one).
+const cases = [
+  { args: ['--scene', 'Nope'], lang: 'en' },
+  { args: ['--width', '5'], lang: 'en' },
+  { args: ['--lang', 'xx'], lang: 'en' },
+  { args: ['--lang', 'zh', '--scene', 'Nope'], lang: 'zh' },
+];
+for (const c of cases) {
+  const r = spawnSync(native, c.args, { encoding: 'utf8', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+  c.nativeLine = (r.stderr || '').trim();
+  if (r.status !== 2 || !c.nativeLine.startsWith('cubetiles: ')) {
+    console.error(`start test: the native program did not refuse ${c.args.join(' ')} (status ${r.status}): ${c.nativeLine}`);
+    process.exit(1);
+  }
+}
 
 let failed = '';
 const errors = [];
@@ -90,6 +108,8 @@ const until = async (page, what, test, ms = 120000, ...args) => {
     throw new Error('timed out waiting until ' + what + ' (' + String(e).split('\n')[0] + ')');
   });
 };
+// The bar's width eases in (a short transition): settled once it stops moving.
+const settled = (page) => until(page, 'the bar settles', () => document.getAnimations().length === 0, 10000);
 const shoot = async (page, name) => {
   if (!shots) return;
   const path = join(outDir, name + '.png');
@@ -111,8 +131,7 @@ try {
         const bar = document.getElementById('bar'), fill = document.getElementById('fill');
         return fill.getBoundingClientRect().width >= (share - 0.01) * bar.getBoundingClientRect().width;
       }, 60000, wasmShare);
-      // The bar's width eases in (a short transition): settled once it stops growing.
-      await until(p.page, 'the bar settles', () => document.getAnimations().length === 0, 10000);
+      await settled(p.page);
       const loading = await screenOf(p.page);
       console.log(`loading screen (${lang}, ${viewName}):`, JSON.stringify({ text: loading.text, bar: loading.bar, percent: loading.percent }));
       check(loading.shown && loading.covers, 'the loading screen does not cover the page', loading);
@@ -154,8 +173,10 @@ try {
         () => window.cubetilesHeld && window.cubetilesMore?.state === 'retrying' && window.cubetilesMore.attempt === 2);
       const waiting = await screenOf(p.page);
       console.log(`waiting (${lang}, ${viewName}):`, JSON.stringify({ text: waiting.text, more: waiting.more }));
-      check(waiting.shown && waiting.covers && waiting.bar !== null, 'the waiting scene shows no bar over the page', waiting);
+      // The bar starts again from the left at once, not easing back from the first download's end.
+      check(waiting.shown && waiting.covers && waiting.bar === 0, 'the waiting scene shows no empty bar over the page', waiting);
       check(words[lang].retry.test(waiting.text), `the wait does not say it tries again in ${lang}`, waiting.text);
+      await settled(p.page);
       await shoot(p.page, `waiting_${lang}_${viewName}`);
       await until(p.page, 'the last try fails', () => window.cubetilesMore?.state === 'failed');
       const gave = await screenOf(p.page);
@@ -192,22 +213,38 @@ try {
     await p.close();
   }
 
+  // ---- A kept level that is JSON but not a level: set aside at the start, the game runs on ----
+  // (its reader refuses it by catching the JSON reader's throw, which the web build must catch).
+  {
+    const p = await openPage(viewports.phone);
+    await p.page.goto(url + '?arg=--scene&arg=Menu', { waitUntil: 'domcontentloaded' });
+    await until(p.page, 'the menu runs', () => window.cubetilesStatus?.state === 'running');
+    await p.page.evaluate(() => new Promise((ok, no) => {
+      FS.writeFile(Module.cubetilesDataDir + '/kept-level.json', '{"version": "one"}');
+      FS.syncfs(false, (e) => (e ? no(String(e)) : ok()));
+    }));
+    const warnings = [];
+    p.page.on('console', (m) => warnings.push(m.text()));
+    // The service worker the game registers once it runs is let finish first: closing a context
+    // while a reloaded page's worker installed made Chromium refuse the next context ("Session
+    // with given id not found") in two runs of four.
+    const workerReady = () => p.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await workerReady();
+    await p.page.reload({ waitUntil: 'domcontentloaded' });
+    await until(p.page, 'the menu runs again', () => ['running', 'failed'].includes(window.cubetilesStatus?.state));
+    const after = await p.page.evaluate(() => ({ status: window.cubetilesStatus,
+      kept: FS.analyzePath(Module.cubetilesDataDir + '/kept-level.json').exists,
+      setAside: FS.analyzePath(Module.cubetilesDataDir + '/kept-level.set-aside.json').exists }));
+    console.log('a damaged kept level:', JSON.stringify({ ...after, warned: warnings.filter((w) => /kept level/.test(w)) }));
+    check(after.status.state === 'running' && !after.kept && after.setAside && warnings.some((w) => /the kept level was set aside/.test(w)),
+      'a damaged kept level was not set aside with the game running on', after);
+    await workerReady();
+    await p.close();
+  }
+
   // ---- A command line the game cannot take: the native program's line, on the page ----
-  const cases = [
-    { args: ['--scene', 'Nope'], lang: 'en' },
-    { args: ['--width', '5'], lang: 'en' },
-    { args: ['--lang', 'xx'], lang: 'en' },
-    { args: ['--lang', 'zh', '--scene', 'Nope'], lang: 'zh' },
-  ];
   for (const c of cases) {
-    let nativeLine = '';
-    try {
-      execFileSync(native, c.args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
-    } catch (e) {
-      check(e.status === 2, `the native program did not refuse ${c.args.join(' ')} with status 2`, e.status);
-      nativeLine = e.stderr.trim();
-    }
-    check(nativeLine.startsWith('cubetiles: '), `the native program printed no refusal for ${c.args.join(' ')}`, nativeLine);
+    const nativeLine = c.nativeLine;
     const p = await openPage(viewports.phone);
     const before = errors.length;
     await p.page.goto(url + '?' + c.args.map((a) => 'arg=' + encodeURIComponent(a)).join('&'), { waitUntil: 'domcontentloaded' });

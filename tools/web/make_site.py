@@ -23,6 +23,8 @@ PAGE = "index.html"
 COPIED = ["manifest.webmanifest", "icons"]
 # The downloads the page's bar follows; a compressed answer's Content-Length is not their size.
 MEASURED = ["cubetiles.wasm", "cubetiles.data", "cubetiles-more.data"]
+# What the first screen downloads before it shows: the page, the runtime, the game, the first package.
+FIRST_SCREEN = [PAGE, "cubetiles.js", "cubetiles.wasm", "cubetiles.data"]
 SIZES = "{/*SIZES*/}"
 WORKER = "sw.js"
 COMPRESSED = (".br", ".gz")
@@ -153,14 +155,18 @@ def main():
     write_worker(web, site, version, files)
     remove_stale(site, files)
     total = {"raw": 0, ".br": 0, ".gz": 0}
+    first_screen = 0
     for rel in files + [WORKER]:
         raw, kept = compress(site, rel)
         total["raw"] += raw
         for suffix in COMPRESSED:
             total[suffix] += kept.get(suffix, raw)
+        if rel in FIRST_SCREEN:
+            first_screen += kept.get(".br", raw)
     mb = {k: round(v / 1e6, 2) for k, v in total.items()}
     print(f"site {version}: {len(files) + 1} files, {mb['raw']} MB, {mb['.br']} MB as brotli, "
-          f"{mb['.gz']} MB as gzip", file=sys.stderr)
+          f"{mb['.gz']} MB as gzip; the first screen's download ({', '.join(FIRST_SCREEN)}) "
+          f"{round(first_screen / 1e3)} KB as brotli", file=sys.stderr)
 
 
 if __name__ == "__main__":
