@@ -2,6 +2,8 @@
 //   - the loading screen: while cubetiles.data is held back (the wasm is in), it says it loads the
 //     game in the player's language, and its bar stands where the bytes do, the wasm's share of
 //     the two downloads; once the data comes the game runs and the screen goes;
+//   - a first download that fails is tried again: once, and the game starts; four times, and the
+//     page says what to do;
 //   - the page's language is the game's: for a table of browser languages, the page's words are
 //     Chinese exactly when the game reads the language as Chinese;
 //   - the second package, failed by the test: a scene that shows its pictures waits (the game runs
@@ -32,11 +34,12 @@ const viewports = {
 };
 // The words the page must show, by language (web/index.html says them).
 const words = {
-  en: { loading: /^Loading the game…$/, more: /^Downloading the tiles and pictures…$/, retry: /^The download was cut off\. Trying again \(2 of 4\)…$/,
-    moreFailed: /could not be downloaded\. Check your internet connection, then try again\.$/, tryAgain: 'Try again',
+  en: { loading: /^Loading the game…$/, more: /^Downloading the pictures…$/, retry: /^Download failed\. Trying again \(2 of 4\)…$/,
+    moreFailed: /^The pictures could not be downloaded\. Check your internet connection, then try again\.$/, tryAgain: 'Try again',
+    startFailed: /^The game could not be downloaded\. Check your internet connection, then reload the page\.$/,
     stopped: 'The game cannot start with what the address asks for:' },
-  zh: { loading: /^正在加载游戏…$/, more: /^正在下载牌面和图片…$/, retry: /^下载中断，正在重试（第 2 次，共 4 次）…$/,
-    moreFailed: /^无法下载牌面和图片。请检查网络连接，然后重试。$/, tryAgain: '重试', stopped: '无法按网址中的参数启动游戏：' },
+  zh: { loading: /^正在加载游戏…$/, more: /^正在下载图片…$/, retry: /^下载失败，正在重试（第 2 次，共 4 次）…$/,
+    moreFailed: /^无法下载图片。请检查网络连接，然后重试。$/, tryAgain: '重试', stopped: '无法按网址中的参数启动游戏：' },
 };
 const langArgs = { en: '', zh: 'arg=--lang&arg=zh&' };
 
@@ -76,7 +79,8 @@ const screenOf = (page) => page.evaluate(() => {
 });
 // A page in a context of its own (no service worker, no cache from another page), whose requests
 // for the files `rules` names go as the rule says: 'hold' keeps them until release(file) lets
-// them through, 'fail' aborts them; anything else goes on. seen[file] counts the requests.
+// them through, 'fail' aborts them, a number N aborts the first N; anything else goes on.
+// seen[file] counts the requests.
 async function openPage(view, rules = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -92,7 +96,7 @@ async function openPage(view, rules = {}) {
     const file = new URL(r.url()).pathname.slice(1);
     seen[file] = (seen[file] || 0) + 1;
     const rule = rules[file];
-    if (rule === 'fail') return quietly(r.abort('connectionfailed'));
+    if (rule === 'fail' || seen[file] <= rule) return quietly(r.abort('connectionfailed'));
     if (rule === 'hold') return (held[file] = held[file] || []).push(r);
     return quietly(r.continue());
   });
@@ -148,6 +152,26 @@ try {
     }
   }
 
+  // ---- The first download fails: tried again, and after the last try said plainly ----
+  for (const c of [{ file: 'cubetiles.wasm', fails: 'fail', tries: 4 }, { file: 'cubetiles.data', fails: 1, tries: 2 }]) {
+    const p = await openPage(viewports.phone, { [c.file]: c.fails });
+    await p.page.goto(url, { waitUntil: 'domcontentloaded' });
+    await until(p.page, 'the page says it tries again', (re) => new RegExp(re).test(document.getElementById('percent').textContent), 60000,
+      words.en.retry.source);
+    await until(p.page, 'the game runs or fails', () => ['running', 'failed'].includes(window.cubetilesStatus?.state));
+    const s = await screenOf(p.page);
+    console.log(`${c.file} failing ${c.fails}:`, JSON.stringify({ status: s.status, text: s.text, action: s.action, tries: p.seen[c.file] }));
+    check(p.seen[c.file] === c.tries, `${c.file} was not tried ${c.tries} times`, p.seen);
+    if (c.tries === 4) {
+      check(s.status.state === 'failed' && s.shown && words.en.startFailed.test(s.text) && s.action === 'Reload',
+        `a ${c.file} that never comes does not say what to do`, s);
+      await shoot(p.page, 'start_failed_en_phone');
+    } else {
+      check(s.status.state === 'running' && !s.shown, `a ${c.file} that failed once did not come in on its second try`, s);
+    }
+    await p.close();
+  }
+
   // ---- The page's language is the game's ----
   for (const tag of ['zh-TW', 'zh-CN', 'zh', 'en-US', 'fr-FR']) {
     const p = await openPage(viewports.phone);
@@ -172,10 +196,10 @@ try {
       await until(p.page, 'the menu waits for the second package and tries it again',
         () => window.cubetilesHeld && window.cubetilesMore?.state === 'retrying' && window.cubetilesMore.attempt === 2);
       const waiting = await screenOf(p.page);
-      console.log(`waiting (${lang}, ${viewName}):`, JSON.stringify({ text: waiting.text, more: waiting.more }));
+      console.log(`waiting (${lang}, ${viewName}):`, JSON.stringify({ text: waiting.text, under: waiting.percent, more: waiting.more }));
       // The bar starts again from the left at once, not easing back from the first download's end.
       check(waiting.shown && waiting.covers && waiting.bar === 0, 'the waiting scene shows no empty bar over the page', waiting);
-      check(words[lang].retry.test(waiting.text), `the wait does not say it tries again in ${lang}`, waiting.text);
+      check(words[lang].more.test(waiting.text) && words[lang].retry.test(waiting.percent), `the wait does not say it tries again in ${lang}`, waiting);
       await settled(p.page);
       await shoot(p.page, `waiting_${lang}_${viewName}`);
       await until(p.page, 'the last try fails', () => window.cubetilesMore?.state === 'failed');
@@ -201,8 +225,7 @@ try {
   }
   // A package that fails once comes in on its second try, and the scene goes on by itself.
   {
-    const p = await openPage(viewports.phone, { 'cubetiles-more.data': 'fail' });
-    p.page.on('request', (r) => { if (r.url().endsWith('cubetiles-more.data')) delete p.rules['cubetiles-more.data']; });
+    const p = await openPage(viewports.phone, { 'cubetiles-more.data': 1 });
     await p.page.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'domcontentloaded' });
     await until(p.page, 'the play scene runs', () => ['running', 'failed'].includes(window.cubetilesStatus?.state));
     const s = await screenOf(p.page);
