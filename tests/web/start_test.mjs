@@ -105,8 +105,15 @@ async function openPage(view, rules = {}) {
     for (const r of held[file] || []) quietly(r.continue());
     delete held[file];
   };
-  return { page, seen, rules, release, close: () => context.close() };
+  return { page, seen, rules, release, close: async () => { await workerSettled(page); await context.close(); } };
 }
+// The service worker the game registers once it runs is let finish installing before its page
+// reloads or its context closes: closing a context while a worker installed made Chromium refuse
+// the next context ("Session with given id not found"), in about one run of three.
+const workerSettled = (page) => page.evaluate(() => {
+  const worker = window.cubetilesApp && window.cubetilesApp.worker;
+  return worker === 'registering' || worker === 'registered' ? navigator.serviceWorker.ready.then(() => true) : false;
+}).catch(() => false);
 const until = async (page, what, test, ms = 120000, ...args) => {
   await page.waitForFunction(test, { timeout: ms, polling: 50 }, ...args).catch((e) => {
     throw new Error('timed out waiting until ' + what + ' (' + String(e).split('\n')[0] + ')');
@@ -248,11 +255,7 @@ try {
     }));
     const warnings = [];
     p.page.on('console', (m) => warnings.push(m.text()));
-    // The service worker the game registers once it runs is let finish first: closing a context
-    // while a reloaded page's worker installed made Chromium refuse the next context ("Session
-    // with given id not found") in two runs of four.
-    const workerReady = () => p.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await workerReady();
+    await workerSettled(p.page);
     await p.page.reload({ waitUntil: 'domcontentloaded' });
     await until(p.page, 'the menu runs again', () => ['running', 'failed'].includes(window.cubetilesStatus?.state));
     const after = await p.page.evaluate(() => ({ status: window.cubetilesStatus,
@@ -261,7 +264,6 @@ try {
     console.log('a damaged kept level:', JSON.stringify({ ...after, warned: warnings.filter((w) => /kept level/.test(w)) }));
     check(after.status.state === 'running' && !after.kept && after.setAside && warnings.some((w) => /the kept level was set aside/.test(w)),
       'a damaged kept level was not set aside with the game running on', after);
-    await workerReady();
     await p.close();
   }
 

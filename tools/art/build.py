@@ -156,10 +156,10 @@ SCENES["Menu"] = {
 }
 # The first scene shows nothing; the start-up scene its background, title and progress bar.
 SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
-# The sounds and the font come with it: on the web its list is the first download, the renderer
-# reads its font once as it starts, and a level opened by its address plays its sounds before the
-# rest has arrived.
-SCENES["Start"] = {"all": ["Start/", "Audio/", "Fonts/"], "themes": [[], [], [], []]}
+# The font comes with it: on the web its list is the first download and the renderer reads its
+# font once as it starts. The sounds do not: only the play scene plays them, and on the web a scene
+# that shows pictures of the second download waits for it, sounds and all.
+SCENES["Start"] = {"all": ["Start/", "Fonts/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}
 
