@@ -26,7 +26,9 @@
 #include "scenes/MainGameScene.h"
 #include "scenes/scenes.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace ct;
   CLI::App app{"cubetiles: a 3D tile-matching puzzle game"};
   app.fallthrough();
@@ -280,4 +282,12 @@ int main(int argc, char** argv) {
   run.dataDir = common.dataDir.empty() ? DefaultDataDir().string() : common.dataDir;
   run.firstScene = firstScene;
   return app::Play(run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+  ct::app::Ended(status);
+  return status;
 }

@@ -31,6 +31,11 @@ struct PlayRun {
 // The program's exit status: 1 also when the UI dump could not be written.
 int Play(const PlayRun& run);
 
+// main() returns `status`. On the web that ends the page's game unless it plays on (Play started
+// its frames): the page then shows what the program printed (a command line it cannot take, say)
+// instead of its loading screen. Natively nothing more happens.
+void Ended(int status);
+
 // Writes the UI dump of the frame just run to `path`; false with the reason in *why.
 bool WriteUiDump(const std::string& path, std::string* why);
 

@@ -16,4 +16,6 @@ int Play(const PlayRun& p) {
   return rc;
 }
 
+void Ended(int) {}
+
 }  // namespace ct::app

@@ -11,10 +11,25 @@
 
 namespace ct::app {
 
+namespace {
+bool g_playing = false;  // the browser runs the game's frames
+}  // namespace
+
 int Play(const PlayRun& p) {
   // Returns at once: the browser runs the frames, and the engine lives as long as the page (the
   // web runner drops scripted input, which does not outlive this call).
-  return RunWindow(WindowRunOf(p));
+  const int status = RunWindow(WindowRunOf(p));
+  g_playing = status == 0;
+  return status;
+}
+
+void Ended(int status) {
+  if (g_playing) return;
+  EM_ASM(
+      {
+        if (Module.cubetilesStopped) Module.cubetilesStopped($0);
+      },
+      status);
 }
 
 }  // namespace ct::app

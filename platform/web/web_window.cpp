@@ -4,10 +4,13 @@
 // through emscripten's OpenAL, the settings folder in IndexedDB (platform/web/storage.h), and the
 // shared window frames that step and draw. Each scene change is a history entry of the page, so
 // the browser's back (a phone's back gesture) is the game's back key, not a way off the site; and
-// a page cannot close itself, so a quit asked for leaves the game running.
+// a page cannot close itself, so a quit asked for leaves the game running. A scene that shows
+// pictures of the second package runs no frame until the page has it in (web/index.html shows
+// the download meanwhile).
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -326,11 +329,38 @@ float SceneScale() {
   return static_cast<float>(std::min(1.0, kSceneDensity / std::max(Dpr(), 1e-3)));
 }
 
+// A file the scene in use shows that is not in the browser's file system yet: its picture is in
+// the second package, still on its way.
+bool MissesFiles(const std::string& assetsRoot) {
+  for (const std::string& file : Resources::FilesInUse())
+    if (access((assetsRoot + "/" + file).c_str(), F_OK) != 0) return true;
+  return false;
+}
+
+// The second package is in: the page has unpacked cubetiles-more.data into the file system.
+bool MoreArrived() {
+  return EM_ASM_INT(
+      { return window.cubetilesMore && window.cubetilesMore.state == 'loaded' ? 1 : 0; });
+}
+
 void Tick() {
   WindowFrames& f = *g_frames;
   if (f.done()) return;
   // The settings folder is read back from the browser's storage before the first frame.
   if (f.frame() == 0 && !web::StorageReady()) return;
+  // A scene that shows pictures of the second package does not run on blanks: its frames wait,
+  // behind the page's progress bar, until the package is in (the page retries it, and says what
+  // to do if it never comes).
+  static bool moreArrived = false;
+  static bool waiting = false;
+  if (!moreArrived && MoreArrived()) {
+    moreArrived = true;
+    // The pictures replace the blanks of the scene already built.
+    Resources::FilesArrived();
+    if (waiting) EM_ASM({ Module.cubetilesGameWaits(false); });
+    waiting = false;
+  }
+  if (waiting) return;
   const bool back = g_backQueued;
   g_backQueued = false;
   f.SetSceneScale(SceneScale());
@@ -339,6 +369,14 @@ void Tick() {
     FeedEvents();
     PollGamepad();
   });
+  static uint32_t checkedFiles = 0;
+  if (!moreArrived && Resources::FilesInUseSerial() != checkedFiles) {
+    checkedFiles = Resources::FilesInUseSerial();
+    if (MissesFiles(f.run().assetsRoot)) {
+      waiting = true;
+      EM_ASM({ Module.cubetilesGameWaits(true); });
+    }
+  }
   // What the frame wrote heads for IndexedDB at once.
   web::FlushStorage();
   static std::string shown;
@@ -352,14 +390,6 @@ void Tick() {
     sleepTimeout = Screen::sleepTimeout;
     KeepScreenOn(sleepTimeout == SleepTimeout::NeverSleep ? 1 : 0);
   }
-  // The second package's pictures, once in, replace the blanks of the scene already built.
-  static bool moreArrived = false;
-  if (!moreArrived && EM_ASM_INT({
-        return window.cubetilesMore && window.cubetilesMore.state == 'loaded' ? 1 : 0;
-      })) {
-    moreArrived = true;
-    Resources::FilesArrived();
-  }
   // The scene the game opened with: a launch's first scene moves on after a tenth of a second.
   static std::string first;
   if (f.frame() == 1) first = SceneManager::ActiveSceneName();
@@ -372,10 +402,11 @@ void Tick() {
           status.first = UTF8ToString($1);
           status.ms = performance.now();  // since the page's navigation began
           status.sceneScale = $2;
+          status.language = UTF8ToString($3);
           window.cubetilesStatus = status;
           if (Module.onSceneRunning) Module.onSceneRunning(status.scene);
         },
-        SceneManager::ActiveSceneName().c_str(), first.c_str(), SceneScale());
+        SceneManager::ActiveSceneName().c_str(), first.c_str(), SceneScale(), Device::language);
   }
   if (f.done()) emscripten_cancel_main_loop();
 }
@@ -489,8 +520,7 @@ int RunWindow(const WindowRun& given) {
   if (ctx <= 0) {
     Log::Error("window: this browser gives no WebGL2 context");
     EM_ASM({
-      window.cubetilesStatus = {state : 'failed'};
-      if (Module.setStatus) Module.setStatus('WebGL2 is not available');
+      if (Module.cubetilesFailed) Module.cubetilesFailed('noWebgl', 'no WebGL2 context');
     });
     return 1;
   }

@@ -8,7 +8,7 @@
 // twins show, taps the first with touch and the second with the mouse, and sees the pair go from
 // the board's tile count. Then a screenshot for png_check, a touch drag, and a check that the
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
-// the first scene runs, and one that fails to arrive is told on the page while the game plays on.
+// the first scene runs, and a level opened while it fails waits for it and says what to do.
 // Then the game asked for antialiasing draws on a canvas of its own, not the page's made context.
 // Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.75 of it, and the
 // backdrop drawn again when the window's size changes.
@@ -233,7 +233,8 @@ try {
   console.log('with a command line in the address:', JSON.stringify(named));
   if (!consoleLines.slice(linesBefore).some((l) => /^Start0 0$/.test(l)))
     throw new Error('?arg=--verbose printed no "Start0 0" line');
-  // Without the second package a level still plays, and the page says what is missing.
+  // Without the second package the level waits, shown no blank tiles, and once the tries are
+  // over the page says what to do.
   // In a context of its own: the pages above installed the service worker, which would answer
   // from its cache before the request reached the network.
   const cutContext = await browser.createBrowserContext();
@@ -246,11 +247,12 @@ try {
   await cut.goto(url + '?arg=--scene&arg=MainGame', { waitUntil: 'load' });
   await cut.waitForFunction(() => ['failed'].includes(window.cubetilesMore?.state) || window.cubetilesStatus?.state === 'failed',
     { timeout: 120000 });
-  const cutState = await cut.evaluate(() => ({ game: window.cubetilesStatus.state, more: window.cubetilesMore,
-    note: document.getElementById('note').textContent }));
+  const cutState = await cut.evaluate(() => ({ game: window.cubetilesStatus.state, more: window.cubetilesMore, held: window.cubetilesHeld,
+    shown: !document.getElementById('screen').hidden, says: document.getElementById('status').textContent,
+    view: JSON.parse(Module.ccall('cubetiles_look_at_play_scene', 'string', [], [])) }));
   console.log('without the second package:', JSON.stringify(cutState));
-  if (cutState.game !== 'running' || !/could not be downloaded/.test(cutState.note))
-    throw new Error('a failed second package was not told on the page: ' + JSON.stringify(cutState));
+  if (cutState.game !== 'loading' || !cutState.held || !cutState.shown || cutState.view.takesPresses || !/could not be downloaded/.test(cutState.says))
+    throw new Error('a failed second package did not hold the level and say what to do: ' + JSON.stringify(cutState));
   await cutContext.close();
   // The page makes the game's WebGL context while the game downloads; where the game wants
   // antialiasing (a hardware renderer, here $CT_MSAA) it draws on a fresh canvas in that one's place.

@@ -159,9 +159,9 @@ SCENES["Menu"] = {
 # The first scene shows nothing; the start-up scene its background, title and progress bar.
 SCENES["StartAtt"] = {"all": [], "themes": [[], [], [], []]}
 # The fonts (Latin and Chinese) come with it: on the web its list is the first download, and the
-# renderer reads its fonts once as it starts. The sounds do not (a third of that download, and the
-# start-up screen plays none): they come with the rest, and a sound asked for before they are in
-# is skipped.
+# renderer reads its fonts once as it starts. The sounds do not: only the play scene plays them, a
+# scene that shows pictures of the second download waits for it on the web, and a sound asked for
+# before they are in is skipped.
 SCENES["Start"] = {"all": ["Start/", "Fonts/"], "themes": [[], [], [], []]}
 
 TABLE_SIZES = {"mahjong": 34, "fruit": 37, "aquarium": 40, "plant": 39}

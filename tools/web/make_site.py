@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Finishes the web build's site after emscripten's link: copies the page, the web app's manifest
-and icons from web/, writes the service worker (web/sw.js with the build's version and the list
+"""Finishes the web build's site after emscripten's link: copies the page (with the sizes of the
+files its loading bar follows written in), the web app's manifest and icons from web/, writes the service worker (web/sw.js with the build's version and the list
 of every file the site has), and compresses each file once, as brotli (.br) and gzip (.gz)
 beside it, for scripts/serve_web.py to send whichever the browser takes (pictures that are
 compressed already, the PNG icons, are sent as they are).
@@ -19,7 +19,13 @@ import shutil
 import subprocess
 import sys
 
-COPIED = ["index.html", "manifest.webmanifest", "icons"]
+PAGE = "index.html"
+COPIED = ["manifest.webmanifest", "icons"]
+# The downloads the page's bar follows; a compressed answer's Content-Length is not their size.
+MEASURED = ["cubetiles.wasm", "cubetiles.data", "cubetiles-more.data"]
+# What the first screen downloads before it shows: the page, the runtime, the game, the first package.
+FIRST_SCREEN = [PAGE, "cubetiles.js", "cubetiles.wasm", "cubetiles.data"]
+SIZES = "{/*SIZES*/}"
 WORKER = "sw.js"
 COMPRESSED = (".br", ".gz")
 PACKED_ALREADY = (".png", ".jpg", ".ico")
@@ -40,16 +46,32 @@ def copy_page(web, site):
             copy_if_changed(src, dst)
 
 
+def write_page(web, site):
+    with open(os.path.join(web, PAGE), encoding="utf-8") as f:
+        text = f.read()
+    if SIZES not in text:
+        sys.exit(f"make_site: {web}/{PAGE} has no {SIZES}")
+    missing = [n for n in MEASURED if not os.path.isfile(os.path.join(site, n))]
+    if missing:
+        sys.exit(f"make_site: {site} has no {', '.join(missing)} (the link makes them)")
+    sizes = {n: os.path.getsize(os.path.join(site, n)) for n in MEASURED}
+    write_if_changed(os.path.join(site, PAGE), text.replace(SIZES, json.dumps(sizes)).encode("utf-8"))
+
+
 def copy_if_changed(src, dst):
     """Copies unless dst holds the same bytes, so an unchanged file keeps its time (and its
     compressed copies)."""
     with open(src, "rb") as f:
-        data = f.read()
+        write_if_changed(dst, f.read())
+
+
+def write_if_changed(dst, data):
     if os.path.exists(dst):
         with open(dst, "rb") as f:
             if f.read() == data:
                 return
-    shutil.copyfile(src, dst)
+    with open(dst, "wb") as f:
+        f.write(data)
 
 
 def site_files(site):
@@ -127,19 +149,24 @@ def main():
     if not shutil.which("brotli"):
         sys.exit("make_site: the brotli command is missing (scripts/deps.sh web installs it)")
     copy_page(web, site)
+    write_page(web, site)
     files = site_files(site)
     version = version_of(site, files)
     write_worker(web, site, version, files)
     remove_stale(site, files)
     total = {"raw": 0, ".br": 0, ".gz": 0}
+    first_screen = 0
     for rel in files + [WORKER]:
         raw, kept = compress(site, rel)
         total["raw"] += raw
         for suffix in COMPRESSED:
             total[suffix] += kept.get(suffix, raw)
+        if rel in FIRST_SCREEN:
+            first_screen += kept.get(".br", raw)
     mb = {k: round(v / 1e6, 2) for k, v in total.items()}
     print(f"site {version}: {len(files) + 1} files, {mb['raw']} MB, {mb['.br']} MB as brotli, "
-          f"{mb['.gz']} MB as gzip", file=sys.stderr)
+          f"{mb['.gz']} MB as gzip; the first screen's download ({', '.join(FIRST_SCREEN)}) "
+          f"{round(first_screen / 1e3)} KB as brotli", file=sys.stderr)
 
 
 if __name__ == "__main__":
