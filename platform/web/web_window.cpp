@@ -321,8 +321,9 @@ EM_JS(void, KeepScreenOn, (int on), {
 
 // On a dense canvas the world needs fewer pixels than the texts: it is drawn at most
 // kSceneDensity pixels to a CSS pixel and stretched over the canvas, while the canvases and labels
-// keep every pixel (a phone's canvas of two pixels to a CSS pixel: the world at 0.75 of it).
-constexpr double kSceneDensity = 1.5;
+// keep every pixel (a phone's canvas of two pixels to a CSS pixel: the world at 0.625 of it, still
+// a quarter sharper than a desktop's, in two fifths of the pixels).
+constexpr double kSceneDensity = 1.25;
 
 float SceneScale() {
   if (g_frames->run().sceneScale > 0.0f) return g_frames->run().sceneScale;

@@ -10,7 +10,7 @@
 // settings folder outlives a reload. The second package (the other scenes' pictures) arrives after
 // the first scene runs, and a level opened while it fails waits for it and says what to do.
 // Then the game asked for antialiasing draws on a canvas of its own, not the page's made context.
-// Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.75 of it, and the
+// Then a phone's screen: the canvas at two pixels to a CSS pixel, the world at 0.625 of it, and the
 // backdrop drawn again when the window's size changes.
 // Last, what the page keeps across a reload and the browser's back (kept_game.mjs).
 // Usage: node browser_test.mjs SITE_DIR OUT.png
@@ -286,7 +286,7 @@ try {
     throw new Error('the game did not draw antialiased on a canvas of its own: ' + JSON.stringify(aaState));
   await aa.close();
   // A phone's screen of three pixels to a CSS pixel: the canvas takes two, the world is drawn at
-  // 0.75 of that and stretched under the texts at full size (phone_play.png beside OUT.png). The
+  // 0.625 of that and stretched under the texts at full size (phone_play.png beside OUT.png). The
   // still backdrop's picture is kept and its texture let go; a new window size draws it again
   // from its file (resized_play.png, its green corner checked by png_check).
   const phone = await browser.newPage();
@@ -301,8 +301,8 @@ try {
     return { game: window.cubetilesStatus.state, sceneScale: window.cubetilesStatus.sceneScale, canvas: [c.width, c.height] };
   });
   console.log('phone:', JSON.stringify(phoneState));
-  if (phoneState.game !== 'running' || phoneState.canvas.join() !== '780,1688' || Math.abs(phoneState.sceneScale - 0.75) > 1e-6)
-    throw new Error('a phone screen did not get a canvas of two pixels to a CSS pixel and the world at 0.75: ' + JSON.stringify(phoneState));
+  if (phoneState.game !== 'running' || phoneState.canvas.join() !== '780,1688' || Math.abs(phoneState.sceneScale - 0.625) > 1e-6)
+    throw new Error('a phone screen did not get a canvas of two pixels to a CSS pixel and the world at 0.625: ' + JSON.stringify(phoneState));
   await phone.screenshot({ path: join(dirname(out), 'phone_play.png') });
   await phone.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   await sleep(1000);

@@ -4,8 +4,9 @@
 // level was kept when the page went (pagehide), not only at its last match. A hidden tab, whose
 // frames stop, still pauses and keeps the level and writes it to IndexedDB. The browser's back is
 // the game's back key: play to its level page, that page to the menu, and on the menu, where a
-// page cannot close itself, the game goes on. Last, a cleared level's record survives a reload
-// made the moment the record is written.
+// page cannot close itself, the game goes on. A match IndexedDB never took (the page went first)
+// comes back from localStorage. Last, a cleared level's record survives a reload made the moment
+// the record is written.
 import { dirname, join } from 'node:path';
 import { finger } from './site.mjs';
 
@@ -203,6 +204,26 @@ export async function checkKeptGame({ browser, url, out, errors }) {
   await press('Continue', continueButton, 'Menu');
   const again = await until('Continue after the backs', look, (v) => v.scene && v.takesPresses, 120000);
   if (again.tilesLeft !== left.tilesLeft) throw new Error(`Continue after the backs gave ${again.tilesLeft} tiles, not ${left.tilesLeft}`);
+
+  // A page that goes before IndexedDB has taken its last write (here IndexedDB takes no more
+  // writes at all): the match is kept in localStorage too and put back at the next start.
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () { return {}; };
+    IDBObjectStore.prototype.delete = function () { return {}; };
+  });
+  await takePairs(1);
+  const unwritten = await until('the match is kept', readKept, (k) => k && k.tilesLeft === again.tilesLeft - 2, 5000);
+  await page.reload({ waitUntil: 'load' });
+  await running();
+  await until('the menu offers Continue again', () => buttonAt(continueButton), (v) => v.scene === 'Menu' && v.at, 60000);
+  await press('Continue', continueButton, 'Menu');
+  const restored = await until('Continue resumes the match IndexedDB missed', look, (v) => v.scene && v.takesPresses, 120000);
+  console.log('a match IndexedDB missed:', JSON.stringify({ kept: unwritten.tilesLeft, resumed: restored.tilesLeft }));
+  if (restored.tilesLeft !== unwritten.tilesLeft)
+    throw new Error(`a match IndexedDB did not take came back as ${restored.tilesLeft} tiles, not ${unwritten.tilesLeft}`);
+  // Once IndexedDB has it, localStorage lets it go.
+  await until('localStorage gives the copies up', () => page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('cubetiles-file:'))),
+    (keys) => keys.length === 0, 10000);
 
   // A clear's record survives a reload made in the frame the record is written: the first level
   // of the challenge map (24 tiles), cleared.
