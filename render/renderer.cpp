@@ -587,29 +587,25 @@ struct Renderer::Impl {
   // The texture of a picture on a mesh whose nearest instance shows the whole picture at showW x
   // showH pixels (0: not known, the whole picture): kept on the material with the size it holds.
   GLuint ShrunkTextureOf(const TextureRef& ref, float showW, float showH) {
-    if (ref.empty()) return white.id;
     if (!(showW > 0.0f) || !(showH > 0.0f)) return TextureOf(ref);
-    if (GLuint kept = ref.Cached(serial)) {
-      const int fw = ref.cachedFitWidth(), fh = ref.cachedFitHeight();
-      if (fw == 0 || ShrunkServes({fw, fh}, {INT_MAX, INT_MAX}, showW, showH)) return kept;
-    }
-    const Texture& t = GetTexture(ref.path(), Use{Use::Shrunk, showW, showH});
-    if (t.fitted())
-      ref.Cache(serial, t.id, t.width, t.height);
-    else
-      ref.Cache(serial, t.id);
-    return t.id;
+    return FittedTextureOf(ref, Use{Use::Shrunk, showW, showH});
   }
 
   // The texture of a canvas image's picture, whole on screen at showW x showH pixels: kept on the
   // image as TextureOf does, with the size it holds, and stored again only when shown larger.
   GLuint ScreenTextureOf(const TextureRef& ref, float showW, float showH) {
+    return FittedTextureOf(ref, Use{Use::Screen, showW, showH});
+  }
+
+  // The two above: the kept texture while its size serves the use, else the picture stored anew.
+  GLuint FittedTextureOf(const TextureRef& ref, const Use& use) {
     if (ref.empty()) return white.id;
     if (GLuint kept = ref.Cached(serial)) {
       const int fw = ref.cachedFitWidth(), fh = ref.cachedFitHeight();
-      if (fw == 0 || KeptSharp({fw, fh}, {INT_MAX, INT_MAX}, showW, showH)) return kept;
+      const auto serves = use.kind == Use::Shrunk ? ShrunkServes : KeptSharp;
+      if (fw == 0 || serves({fw, fh}, {INT_MAX, INT_MAX}, use.showW, use.showH)) return kept;
     }
-    const Texture& t = GetTexture(ref.path(), Use{Use::Screen, showW, showH});
+    const Texture& t = GetTexture(ref.path(), use);
     if (t.fitted())
       ref.Cache(serial, t.id, t.width, t.height);
     else
