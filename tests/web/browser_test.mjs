@@ -15,7 +15,7 @@
 // Last, what the page keeps across a reload and the browser's back (kept_game.mjs).
 // Usage: node browser_test.mjs SITE_DIR OUT.png
 import { dirname, join } from 'node:path';
-import { browserName, finger, openSite } from './site.mjs';
+import { browserName, finger, gamePage, openSite } from './site.mjs';
 import { checkKeptGame } from './kept_game.mjs';
 
 const [site, out] = process.argv.slice(2);
@@ -36,14 +36,7 @@ try {
   page.on('console', (m) => consoleLines.push(m.text()));
   const diagnostic = /^(A2 |Start0 |Start [12]000|Banner view |Requesting |Rewarded ad |Interstitial ad |App open ad |Loading banner)/;
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
-  // Two animation frames: the game's main loop has run a frame in between.
-  const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
-  // The game's canvas pixels (bottom-left origin) to page coordinates.
-  const toPage = ([x, y]) => page.evaluate((x, y) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-  }, x, y);
+  const { nextFrame, toPage } = gamePage(page);
   const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
   // The launch, as a player's: no arguments in the address.

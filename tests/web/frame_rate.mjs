@@ -98,9 +98,9 @@ async function measure(browser, url, viewport, extra) {
 }
 
 // "dir?arg=x&arg=y": the site and the game's options for it.
-const split = (spec) => {
-  const at = spec.indexOf('?');
-  return at < 0 ? [spec, ''] : [spec.slice(0, at), '&' + spec.slice(at + 1)];
+const split = (address) => {
+  const at = address.indexOf('?');
+  return at < 0 ? [address, ''] : [address.slice(0, at), '&' + address.slice(at + 1)];
 };
 const [siteDir, siteArgs] = split(site);
 const [otherDir, otherArgs] = other ? split(other) : [null, ''];

@@ -8,7 +8,7 @@
 // comes back from localStorage. Last, a cleared level's record survives a reload made the moment
 // the record is written.
 import { dirname, join } from 'node:path';
-import { finger } from './site.mjs';
+import { finger, gamePage } from './site.mjs';
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
@@ -17,12 +17,7 @@ export async function checkKeptGame({ browser, url, out, errors }) {
   page.on('pageerror', (e) => errors.push('kept-game page: ' + String(e)));
   page.on('console', (m) => { if (m.type() === 'error' || /^(error|warning: settings):/.test(m.text())) errors.push('kept-game page: ' + m.text()); });
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
-  const nextFrame = () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
-  const toPage = ([x, y]) => page.evaluate((x, y) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-  }, x, y);
+  const { nextFrame, toPage } = gamePage(page);
   const running = async (address) => {
     if (address !== undefined) await page.goto(address, { waitUntil: 'load' });
     await page.waitForFunction(() => ['running', 'failed'].includes(window.cubetilesStatus?.state), { timeout: 120000 });

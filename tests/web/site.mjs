@@ -114,6 +114,20 @@ export async function openSite(site) {
   return { url, browser: launched.browser, close };
 }
 
+// A page of the game's: nextFrame() waits two animation frames (the game's main loop has run a
+// frame in between); toPage([x, y]) turns the canvas's pixels (bottom-left origin) into page
+// coordinates.
+export function gamePage(page) {
+  return {
+    nextFrame: () => page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok)))),
+    toPage: ([x, y]) => page.evaluate((x, y) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+    }, x, y),
+  };
+}
+
 // One finger on the page's touch screen: start(x, y), move(x, y), end(), in CSS pixels.
 // Puppeteer's own touches give Firefox an altitude angle that its WebDriver BiDi refuses
 // (NS_ERROR_ILLEGAL_VALUE), so there the same pointer actions go without it.
