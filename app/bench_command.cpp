@@ -1,8 +1,9 @@
 // `cubetiles bench render`: frame times of a scene in a window (under Xvfb: Mesa's llvmpipe) and
 // its draw calls, on any level of the play scene, and with --floor the same frames in one colour
-// (the cost of the geometry alone); `cubetiles bench frame`: the same scene's engine frame without
-// drawing, for the play scene on any level too, idle or while the tiles settle. Both print one
-// JSON object with medians over the measured frames.
+// (the cost of the geometry alone), or with --against-floor both in one run, block by block, so
+// that a busy machine slows both alike; `cubetiles bench frame`: the same scene's engine frame
+// without drawing, for the play scene on any level too, idle or while the tiles settle. Both print
+// one JSON object with medians over the measured frames.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +48,10 @@
 namespace ct::app {
 
 namespace {
+
+// --against-floor: frames per block of one look, and the first frames of a block not timed.
+constexpr int kFloorBlock = 30;
+constexpr int kFloorBlockSettle = 2;
 
 struct BenchOptions {
   std::string scene = "Demo260";
@@ -524,6 +529,13 @@ void AddBenchCommand(CLI::App& app) {
   auto floor = std::make_shared<bool>(false);
   render->add_flag("--floor", *floor,
                    "draw the same frames with a one-colour fragment shader (the geometry's cost)");
+  auto against = std::make_shared<bool>(false);
+  render
+      ->add_flag("--against-floor", *against,
+                 "in one run, switch between the game's look and the one colour every " +
+                     std::to_string(kFloorBlock) +
+                     " frames, and give both medians and their ratio (--frames of each)")
+      ->excludes("--floor");
   auto sceneScale = std::make_shared<float>(1.0f);
   render
       ->add_option("--scene-scale", *sceneScale,
@@ -534,25 +546,39 @@ void AddBenchCommand(CLI::App& app) {
   render->add_flag("--turn-pages", *turns,
                    "with --scene Level or LevelModern: press the right and left arrows in turn and "
                    "time the frames that build the next page");
-  render->callback([o, rl, floor, sceneScale, turns, render] {
+  render->callback([o, rl, floor, against, sceneScale, turns, render] {
     Prepare(*o);
     ChooseLevel(*o, *rl, render->get_option("--scene")->count() > 0);
+    if (*turns && *against) {
+      std::cerr << "cubetiles bench: --turn-pages and --against-floor time different frames; "
+                   "give one of them\n";
+      throw CLI::RuntimeError(2);
+    }
     if (*turns && o->scene != "Level" && o->scene != "LevelModern") {
       std::cerr << "cubetiles bench: --turn-pages turns the pages of --scene Level or "
                    "LevelModern\n";
       throw CLI::RuntimeError(2);
     }
     PageTurns pageTurns(o->warmup);
-    std::vector<double> ms;
+    std::vector<double> ms, floorMs;
     FrameCounts last;
     int tiles = 0, drawables = 0;
     long resident = -1;
     WindowRun run;
-    run.floorShader = *floor;
+    run.floorShader = *floor || *against;
     run.sceneScale = *sceneScale;
     run.width = o->width;
     run.height = o->height;
     run.frames = o->warmup + o->frames + 1;
+    const bool switching = *against;
+    if (switching) {
+      // Whole blocks of each look after the warm-up, enough for --frames of each.
+      run.floorBlock = kFloorBlock;
+      const int kept = kFloorBlock - kFloorBlockSettle;
+      const int pairs = (o->frames + kept - 1) / kept;
+      const int start = (o->warmup + 2 * kFloorBlock - 1) / (2 * kFloorBlock) * (2 * kFloorBlock);
+      run.frames = start + 2 * pairs * kFloorBlock + 1;
+    }
     run.fixedStep = true;
     run.assetsRoot = AssetsRoot();
     std::string scene = o->scene;
@@ -566,7 +592,15 @@ void AddBenchCommand(CLI::App& app) {
     run.afterFrame = [&](int frame, double seconds, const FrameCounts& s) {
       // Frame warmup + 1 is the first whose period starts after the warm-up. A page turn's
       // period is reported one frame later, with the period of the frame that built the page.
-      if (frame > o->warmup) {
+      if (switching) {
+        // The period reported now is the last frame's, drawn in its block's look; the first
+        // frames of a block (the switch, a backdrop drawn again) are left out.
+        const int drawn = frame - 1;
+        if (drawn > o->warmup && drawn % kFloorBlock >= kFloorBlockSettle) {
+          auto& into = drawn / kFloorBlock % 2 == 1 ? floorMs : ms;
+          if (static_cast<int>(into.size()) < o->frames) into.push_back(seconds * 1000.0);
+        }
+      } else if (frame > o->warmup) {
         if (turning && pageTurns.Built(frame - 1))
           pageTurns.ms.push_back(seconds * 1000.0);
         else
@@ -581,7 +615,14 @@ void AddBenchCommand(CLI::App& app) {
     };
     if (RunWindow(run) != 0) throw CLI::RuntimeError(1);
     nlohmann::json j = Summary(*o, ms);
-    j["mode"] = *floor ? "render-floor" : "render";
+    j["mode"] = *floor ? "render-floor" : switching ? "render-against-floor" : "render";
+    if (switching) {
+      j["floor_frames"] = floorMs.size();
+      j["floor_median_ms"] = Percentile(floorMs, 0.5);
+      j["floor_p10_ms"] = Percentile(floorMs, 0.1);
+      j["floor_p90_ms"] = Percentile(floorMs, 0.9);
+      j["ratio_to_floor"] = Percentile(ms, 0.5) / std::max(Percentile(floorMs, 0.5), 1e-9);
+    }
     j["scene_scale"] = *sceneScale;
     AddLevel(j, *o, *rl);
     j["tiles"] = tiles;

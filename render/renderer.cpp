@@ -348,7 +348,10 @@ struct Renderer::Impl {
   std::string root;
   bool fontRefused = false;
   GLuint meshProgram = 0, uiProgram = 0, floorProgram = 0;
-  bool floor = false;  // meshes in one colour (SetFloorShader)
+  bool floor = false;        // meshes in one colour (SetFloorShader)
+  bool floorWanted = false;  // the one-colour program compiled (floor at Init)
+  // Drawing in one colour: asked for, and its program there.
+  bool OneColour() const { return floor && floorProgram != 0; }
   GLint floorViewProj = -1;
   GLuint instanceVbo = 0, uiVao = 0, uiQuadVbo = 0, uiInstanceVbo = 0;
   std::map<const Mesh*, MeshGl> meshVaos;
@@ -386,20 +389,21 @@ struct Renderer::Impl {
     // the driver's compiler memory that a player's run has no use for.
     pendingMesh = StartProgram("mesh", kMeshVs, kMeshFs);
     pendingUi = StartProgram("UI", kUiVs, kUiFs);
-    if (floor) pendingFloor = StartProgram("one-colour", kMeshVs, kFloorFs);
-    programs = floor ? 3 : 2;
+    floorWanted = floor;
+    if (floorWanted) pendingFloor = StartProgram("one-colour", kMeshVs, kFloorFs);
+    programs = floorWanted ? 3 : 2;
   }
 
   // False while the programs are still being built, and for good once they failed.
   bool ShadersReady() {
     if (shaders != Shaders::Pending) return shaders == Shaders::Ready;
     if (!ProgramDone(pendingMesh, parallelCompile) || !ProgramDone(pendingUi, parallelCompile) ||
-        (floor && !ProgramDone(pendingFloor, parallelCompile)))
+        (floorWanted && !ProgramDone(pendingFloor, parallelCompile)))
       return false;
     meshProgram = FinishProgram(pendingMesh);
     uiProgram = FinishProgram(pendingUi);
-    if (floor) floorProgram = FinishProgram(pendingFloor);
-    if (!meshProgram || !uiProgram || (floor && !floorProgram)) {
+    if (floorWanted) floorProgram = FinishProgram(pendingFloor);
+    if (!meshProgram || !uiProgram || (floorWanted && !floorProgram)) {
       shaders = Shaders::Failed;
       return false;
     }
@@ -955,7 +959,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, k.tex0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, k.tex1);
-    if (!floor) {
+    if (!OneColour()) {
       glUniform1i(mu.hasFace, k.hasFace ? 1 : 0);
       glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
       glUniform1i(mu.unlit, k.unlit ? 1 : 0);
@@ -1261,7 +1265,7 @@ struct Renderer::Impl {
       return;
     }
     if (picture) picture->steady = 0;
-    if (floor) {
+    if (OneColour()) {
       glUseProgram(floorProgram);
       glUniformMatrix4fv(floorViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     } else {
@@ -1600,7 +1604,10 @@ void Renderer::SetSceneScale(float scale) {
 }
 
 void Renderer::SetFloorShader(bool on) {
+  if (on == impl_->floor) return;
   impl_->floor = on;
+  // A kept picture is in the other look.
+  for (auto& p : impl_->pictures) p.valid = false;
 }
 
 void Renderer::CountHeld(FrameStats* s) const {

@@ -36,8 +36,8 @@ class Renderer {
   // Draws the frame into the default framebuffer of fbWidth x fbHeight pixels.
   void Render(int fbWidth, int fbHeight);
   // Meshes in one colour instead of their lit, textured look: the same frames with the
-  // cheapest fragment shader, the floor the benchmark compares against. Before Init, which
-  // compiles its program only then.
+  // cheapest fragment shader, the floor the benchmark compares against. Its program is compiled
+  // only when this is on at Init; after it, the frames can switch between the two looks.
   void SetFloorShader(bool on);
   // The world's cameras draw at this fraction (0.25 to 1) of the framebuffer's width and height,
   // stretched over it; the canvases and labels keep every pixel. 1: drawn straight into it.

@@ -47,6 +47,10 @@ struct WindowRun {
   std::string title = "cubetiles";
   // Meshes in one colour (the renderer's floor shader): `bench render --floor`.
   bool floorShader = false;
+  // With floorShader: the frames switch between the game's look and the one colour every
+  // floorBlock frames, the game's first (`bench render --against-floor`); 0: one colour
+  // throughout.
+  int floorBlock = 0;
   // The world drawn at this fraction (0.25 to 1) of the window's pixels and stretched over it, the
   // canvases and labels at full size (`--scene-scale`). 0: the runner's choice, all the pixels
   // natively, fewer on the web's dense screens (platform/web).

@@ -146,6 +146,8 @@ void WindowFrames::Frame(const std::function<void(int*, int*)>& poll) {
     seconds = m.frame > 0 ? std::chrono::duration<double>(t0 - m.frameStart).count() : 0.0;
     m.frameStart = t0;
   });
+  if (run.floorShader && run.floorBlock > 0)
+    m.renderer.SetFloorShader(m.frame / run.floorBlock % 2 == 1);
   m.renderer.Render(m.width, m.height);
   bool last = run.frames > 0 && m.frame + 1 >= run.frames;
   if (last && !run.screenshot.empty()) m.failed = !Screenshot(m);

@@ -76,6 +76,17 @@ assert j["cameras"] == 2, j
 assert j["tiles"] > 0, j
 assert j["instances"] == j["drawables"], f"{j['instances']} instances drawn for {j['drawables']} objects"
 CHECK
+# Both looks in one run, block by block: --frames of each, and the one-colour program compiled.
+on_screen 1024x1024 "$bin" bench render --scene MainGame --group 0 --index 71 --against-floor \
+  --frames 40 --warmup 7 > "$out/against.json" 2> "$out/against.log" || { cat "$out/against.log"; exit 1; }
+python3 - "$out/against.json" <<'CHECK'
+import json, sys
+j = json.loads(open(sys.argv[1]).read().splitlines()[-1])
+assert j["mode"] == "render-against-floor" and j["programs"] == 3, j
+assert j["frames"] == 40 and j["floor_frames"] == 40, j
+assert j["median_ms"] > 0 and j["floor_median_ms"] > 0, j
+assert abs(j["ratio_to_floor"] - j["median_ms"] / j["floor_median_ms"]) < 1e-9, j
+CHECK
 # Pictures are kept at the size the screen shows them: the menu on a window of twice the size
 # holds more texture bytes, no picture is stored larger than the larger window needs, and only
 # the programs in use are compiled (the one-colour one only for --floor).
