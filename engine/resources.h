@@ -48,10 +48,14 @@ class TextureRef {
 
   // Renderer side: the texture renderer `owner` kept here (0: none yet), and the size it holds
   // the picture at when that is smaller than the file's (a picture kept at the size the screen
-  // shows it; 0 x 0 when it holds the whole picture).
-  uint32_t Cached(uint32_t owner) const { return cache_.owner == owner ? cache_.texture : 0; }
-  void Cache(uint32_t owner, uint32_t texture, int fitWidth = 0, int fitHeight = 0) const {
-    cache_ = {owner, texture, fitWidth, fitHeight};
+  // shows it; 0 x 0 when it holds the whole picture). `variant` tells the renderer's versions of
+  // one picture apart (a tile's body with its rim put in): a texture kept for one is not another's.
+  uint32_t Cached(uint32_t owner, int variant = 0) const {
+    return cache_.owner == owner && cache_.variant == variant ? cache_.texture : 0;
+  }
+  void Cache(uint32_t owner, uint32_t texture, int fitWidth = 0, int fitHeight = 0,
+             int variant = 0) const {
+    cache_ = {owner, texture, fitWidth, fitHeight, variant};
   }
   int cachedFitWidth() const { return cache_.fitWidth; }
   int cachedFitHeight() const { return cache_.fitHeight; }
@@ -61,6 +65,7 @@ class TextureRef {
   struct Kept {
     uint32_t owner = 0, texture = 0;
     int fitWidth = 0, fitHeight = 0;
+    int variant = 0;
   };
   mutable Kept cache_;
 };

@@ -98,6 +98,34 @@ void HalvePicture(const std::vector<uint8_t>& rgba, int width, int height,
     }
 }
 
+float TileRimShade(float u, float v) {
+  const float cx = std::fabs(u - 0.5f) * 2.0f, cy = std::fabs(v - 0.5f) * 2.0f;
+  const float qx = std::fmax(cx - 0.72f, 0.0f) / 0.28f, qy = std::fmax(cy - 0.72f, 0.0f) / 0.28f;
+  const float rim = std::fmin(std::hypot(qx, qy), 1.0f);
+  const float t = std::clamp((std::fmax(cx, cy) - 0.55f) / 0.25f, 0.0f, 1.0f);
+  const float band = t * t * (3.0f - 2.0f * t);
+  return 1.0f - 0.45f * rim * rim + 0.10f * band * (1.0f - rim);
+}
+
+void PutTileRim(uint8_t* rgba, int width, int height) {
+  // Each pixel takes the shade a quarter of a pixel out from its centre, towards the tile's edge:
+  // a small level (a far tile, a side seen at a slant) keeps the dark edge that tells one tile
+  // from the next, about as dark as working it out at every point on screen draws it.
+  auto at = [](int i, int n) {
+    const float centre = static_cast<float>(i) + 0.5f, half = 0.5f * static_cast<float>(n);
+    return (centre + (centre < half   ? -0.25f
+                      : centre > half ? 0.25f
+                                      : 0.0f)) /
+           static_cast<float>(n);
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float shade = TileRimShade(at(x, width), at(y, height));
+      rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(std::clamp(shade / kRimShadeMax, 0.0f, 1.0f) * 255.0f));
+    }
+}
+
 namespace {
 // Pip centres of 1..9 on a 3 x 3 grid, as on dice and the circles suit.
 const char* kPips[10] = {"",          "....x....", "x.......x", "x...x...x", "x.x...x.x",
@@ -123,9 +151,13 @@ void Disc(std::vector<uint8_t>& px, int size, float cx, float cy, float r, const
 }  // namespace
 
 bool GeneratePicture(const std::string& name, int* width, int* height, std::vector<uint8_t>* rgba) {
-  const int size = name == "generated:disc" ? 64 : 128;
+  const int size = name == "generated:disc" || name == "generated:plain" ? 64 : 128;
   rgba->assign(static_cast<size_t>(size * size) * 4, 0);
   *width = *height = size;
+  if (name == "generated:plain") {
+    std::fill(rgba->begin(), rgba->end(), uint8_t{255});
+    return true;
+  }
   if (name == "generated:disc") {
     const float white[3] = {1, 1, 1};
     Disc(*rgba, size, size / 2.0f, size / 2.0f, size / 2.0f - 2.0f, white, size / 2.0f);

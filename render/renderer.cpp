@@ -41,8 +41,11 @@ namespace ct::render {
 namespace {
 
 // Lighting is worked out per vertex: the tile and the cube have flat sides, so the diffuse term
-// is the same as per pixel, and the highlight varies little across a side. A software
-// rasteriser then shades a fragment with its two picture reads and the rounded rim alone.
+// is the same as per pixel, and the highlight varies little across a side. The vertex also works
+// out where both pictures are read (each is a linear map of the mesh's uvs) and lights the two
+// colours, and a tile's rounded rim is in its body picture's alpha (PutTileRim): a software
+// rasteriser then shades a fragment with its two picture reads and a few multiplies, without a
+// branch.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -61,83 +64,67 @@ uniform vec3 uLightColor[2];
 uniform int uLightCount;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-out vec3 vLight;
-out vec3 vShine;
-out vec2 vUv;
+uniform int uUnlit;
 out vec4 vColor0;
 out vec4 vColor1;
-out vec4 vUv0;
-out vec4 vUv1;
+out vec3 vShine;
+out vec4 vUvs;
+out vec2 vFace;
+// Pictures are addressed from their top-left corner; mesh uvs from the bottom left.
+vec2 Pic(vec4 r, vec2 uv) { return r.xy + vec2(uv.x, 1.0 - uv.y) * r.zw; }
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 w = m * vec4(aPos, 1.0);
-  vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
-  vec3 v = normalize(uCamPos - w.xyz);
-  vec3 light = uAmbient;
+  vec3 light = vec3(1.0);
   vec3 shine = vec3(0.0);
-  for (int i = 0; i < 2; ++i) {
-    if (i >= uLightCount) break;
-    vec3 l = -uLightDir[i];
-    light += uLightColor[i] * max(dot(n, l), 0.0);
-    // x^40 as x^32 * x^8 by squaring.
-    float x = max(dot(n, normalize(l + v)), 0.0);
-    float x2 = x * x;
-    float x4 = x2 * x2;
-    float x8 = x4 * x4;
-    float x16 = x8 * x8;
-    shine += uLightColor[i] * (x16 * x16 * x8 * 0.25);
+  if (uUnlit == 0) {
+    vec3 n = normalize(transpose(inverse(mat3(m))) * aNormal);
+    vec3 v = normalize(uCamPos - w.xyz);
+    light = uAmbient;
+    for (int i = 0; i < 2; ++i) {
+      if (i >= uLightCount) break;
+      vec3 l = -uLightDir[i];
+      light += uLightColor[i] * max(dot(n, l), 0.0);
+      // x^40 as x^32 * x^8 by squaring.
+      float x = max(dot(n, normalize(l + v)), 0.0);
+      float x2 = x * x;
+      float x4 = x2 * x2;
+      float x8 = x4 * x4;
+      float x16 = x8 * x8;
+      shine += uLightColor[i] * (x16 * x16 * x8 * 0.25);
+    }
   }
-  vLight = light;
+  vColor0 = vec4(iColor0.rgb * light, iColor0.a);
+  vColor1 = vec4(iColor1.rgb * light, iColor1.a);
   vShine = shine;
-  vUv = aUv;
-  vColor0 = iColor0;
-  vColor1 = iColor1;
-  vUv0 = iUv0;
-  vUv1 = iUv1;
+  // The face picture spans the middle 0.8 of the side.
+  vFace = (aUv - 0.5) / 0.80 + 0.5;
+  vUvs = vec4(Pic(iUv0, aUv), Pic(iUv1, vFace));
   gl_Position = uViewProj * w;
 }
 )";
 
+// uTileLook: the body's alpha is the rim's shade over kRimShadeMax, and the tile is opaque. A mesh
+// without a face has a transparent face colour.
 const char* kMeshFs = R"(#version 300 es
 precision mediump float;
-in vec3 vLight;
-in vec3 vShine;
-in vec2 vUv;
 in vec4 vColor0;
 in vec4 vColor1;
-in vec4 vUv0;
-in vec4 vUv1;
+in vec3 vShine;
+in highp vec4 vUvs;
+in vec2 vFace;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
-uniform int uHasFace;
-uniform int uTileLook;
-uniform int uUnlit;
+uniform float uTileLook;
 out vec4 fragColor;
-// Pictures are addressed from their top-left corner; mesh uvs from the bottom left.
-vec2 Pic(vec4 r, vec2 uv) { return r.xy + vec2(uv.x, 1.0 - uv.y) * r.zw; }
 void main() {
-  vec4 base = vColor0 * texture(uTex0, Pic(vUv0, vUv));
-  if (uUnlit == 1) {
-    fragColor = base;
-    return;
-  }
-  float shade = 1.0;
-  if (uTileLook == 1) {
-    // Rounded edges without the triangles: darken towards the rim, with a highlight band just
-    // inside it, so the cube reads as a tile with softened corners.
-    vec2 c = abs(vUv - 0.5) * 2.0;
-    vec2 q = max(c - vec2(0.72), 0.0) / 0.28;
-    float rim = clamp(length(q), 0.0, 1.0);
-    shade = 1.0 - 0.45 * rim * rim + 0.10 * smoothstep(0.55, 0.8, max(c.x, c.y)) * (1.0 - rim);
-  }
-  if (uHasFace == 1) {
-    vec2 f = (vUv - 0.5) / 0.80 + 0.5;
-    if (f.x >= 0.0 && f.x <= 1.0 && f.y >= 0.0 && f.y <= 1.0) {
-      vec4 face = vColor1 * texture(uTex1, Pic(vUv1, f));
-      base.rgb = mix(base.rgb, face.rgb, face.a);
-    }
-  }
-  fragColor = vec4((base.rgb * vLight + vShine) * shade, base.a);
+  vec4 body = texture(uTex0, vUvs.xy);
+  vec4 face = texture(uTex1, vUvs.zw);
+  vec2 inside = step(vec2(0.0), vFace) * step(vFace, vec2(1.0));
+  vec3 c = mix(vColor0.rgb * body.rgb, vColor1.rgb * face.rgb,
+               vColor1.a * face.a * inside.x * inside.y);
+  float shade = mix(1.0, body.a * 1.1, uTileLook);
+  fragColor = vec4((c + vShine) * shade, vColor0.a * mix(body.a, 1.0, uTileLook));
 }
 )";
 
@@ -195,7 +182,18 @@ enum class Blend { Opaque, Alpha, Additive };
 struct Use {
   enum Kind { Whole, Shrunk, Screen } kind = Whole;
   float showW = 0, showH = 0;  // Shrunk, Screen: the whole picture's size on screen in pixels
+  bool rim = false;            // a tile's body: its rim put in its alpha (PutTileRim)
 };
+
+// A picture's name among the textures: a tile body's version with its rim is kept apart.
+constexpr std::string_view kRimKey = "rim:";
+std::string TextureKey(const std::string& name, bool rim) {
+  return rim ? std::string(kRimKey) + name : name;
+}
+// The picture's name in a key.
+std::string_view PictureName(std::string_view key) {
+  return key.rfind(kRimKey, 0) == 0 ? key.substr(kRimKey.size()) : key;
+}
 
 struct Texture {
   GLuint id = 0;
@@ -219,7 +217,7 @@ struct MeshGl {
 struct Item {
   const Mesh* mesh;
   GLuint tex0, tex1;
-  bool hasFace, unlit;
+  bool unlit;
   Blend blend;
   int order;    // sprites: sorting order
   float depth;  // distance from the camera, for translucent sorting
@@ -227,7 +225,7 @@ struct Item {
 };
 
 auto Key(const Item& i) {
-  return std::make_tuple(i.mesh, i.tex0, i.tex1, i.hasFace, i.unlit);
+  return std::make_tuple(i.mesh, i.tex0, i.tex1, i.unlit);
 }
 
 // The shaders compile and link without a status query: on the web every query waits for the
@@ -357,7 +355,8 @@ struct Renderer::Impl {
   std::map<const Mesh*, MeshGl> meshVaos;
   std::map<std::string, Texture> textures;
   Texture white;
-  GLuint disc = 0;  // the particles' picture, made on first use
+  GLuint disc = 0;      // the particles' picture, made on first use
+  GLuint plainRim = 0;  // the body of a tile without a picture, made on first use
   Font font;
   FrameStats stats;
   // Kept across frames so that a steady frame reuses their storage.
@@ -368,8 +367,7 @@ struct Renderer::Impl {
   std::vector<MeshInstance> batch;
   std::vector<UiInstance> uiBatch;
   struct {
-    GLint viewProj, tex0, tex1, hasFace, tileLook, unlit, lightDir, lightColor, lightCount, ambient,
-        camPos;
+    GLint viewProj, tex0, tex1, tileLook, unlit, lightDir, lightColor, lightCount, ambient, camPos;
   } mu{};
   struct {
     GLint screen, tex, alphaOnly;
@@ -414,9 +412,8 @@ struct Renderer::Impl {
 
   void ReadUniformLocations() {
     auto u = [&](const char* n) { return glGetUniformLocation(meshProgram, n); };
-    mu = {u("uViewProj"),   u("uTex0"),    u("uTex1"),     u("uHasFace"),
-          u("uTileLook"),   u("uUnlit"),   u("uLightDir"), u("uLightColor"),
-          u("uLightCount"), u("uAmbient"), u("uCamPos")};
+    mu = {u("uViewProj"), u("uTex0"),       u("uTex1"),       u("uTileLook"), u("uUnlit"),
+          u("uLightDir"), u("uLightColor"), u("uLightCount"), u("uAmbient"),  u("uCamPos")};
     uu = {glGetUniformLocation(uiProgram, "uScreen"), glGetUniformLocation(uiProgram, "uTex"),
           glGetUniformLocation(uiProgram, "uAlphaOnly")};
     if (floorProgram) floorViewProj = glGetUniformLocation(floorProgram, "uViewProj");
@@ -448,11 +445,31 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
+    if (mipmaps && t.use.rim) {
+      UploadRimLevels(t, pixels);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else if (mipmaps) {
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+  }
+
+  // A tile body's levels (Use::rim), each with the rim worked out at its own pixels: an average
+  // of the finer level's would blur the rim's dark edge away on a side seen at a slant, whose
+  // level the long way across picks.
+  void UploadRimLevels(const Texture& t, const uint8_t* pixels) {
+    std::vector<uint8_t> level(pixels, pixels + static_cast<size_t>(t.width) * t.height * 4), next;
+    int w = t.width, h = t.height;
+    for (GLint i = 0;; ++i) {
+      PutTileRim(level.data(), w, h);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      if (w == 1 && h == 1) break;
+      HalvePicture(level, w, h, &next);
+      level.swap(next);
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
     }
   }
 
@@ -482,7 +499,8 @@ struct Renderer::Impl {
   // The picture's texture for the use, read (again) when it has none or one too small for it.
   const Texture& GetTexture(const std::string& name, const Use& use = {}) {
     if (name.empty()) return white;
-    auto it = textures.find(name);
+    const std::string key = TextureKey(name, use.rim);
+    auto it = textures.find(key);
     if (it != textures.end() && (it->second.id == white.id || Serves(it->second, use)))
       return it->second;
     Texture t = it != textures.end() ? it->second : white;
@@ -508,7 +526,7 @@ struct Renderer::Impl {
       }
     }
     if (!t.id) t = white;
-    return textures.insert_or_assign(name, t).first->second;
+    return textures.insert_or_assign(key, t).first->second;
   }
 
   // A decoded picture into t: whole with mipmaps for the world; for the screen, shrunk to the
@@ -562,9 +580,10 @@ struct Renderer::Impl {
     const std::vector<std::string>& keep = Resources::FilesInUse();
     bool freed = false;
     for (auto it = textures.begin(); it != textures.end();) {
-      const bool generated = it->first.rfind("generated:", 0) == 0;
+      const std::string_view name = PictureName(it->first);
+      const bool generated = name.rfind("generated:", 0) == 0;
       const bool missing = it->second.id == white.id;  // tried again: on the web it may have come
-      if (generated || (!missing && std::binary_search(keep.begin(), keep.end(), it->first))) {
+      if (generated || (!missing && std::binary_search(keep.begin(), keep.end(), name))) {
         ++it;
         continue;
       }
@@ -580,19 +599,25 @@ struct Renderer::Impl {
 
   // The texture of a material's or sprite's picture in the world: looked up by name once, then
   // kept on it.
-  GLuint TextureOf(const TextureRef& ref) {
+  // `rim`: a tile's body picture, with the rim in its alpha; a tile without a picture gets a
+  // plain one with it.
+  GLuint TextureOf(const TextureRef& ref, bool rim = false) {
+    if (ref.empty() && rim) {
+      if (!plainRim) plainRim = GetTexture("generated:plain", Use{Use::Whole, 0, 0, true}).id;
+      return plainRim;
+    }
     if (ref.empty()) return white.id;
-    if (GLuint kept = ref.Cached(serial); kept && ref.cachedFitWidth() == 0) return kept;
-    const Texture& t = GetTexture(ref.path());
-    ref.Cache(serial, t.id);
+    if (GLuint kept = ref.Cached(serial, rim); kept && ref.cachedFitWidth() == 0) return kept;
+    const Texture& t = GetTexture(ref.path(), Use{Use::Whole, 0, 0, rim});
+    ref.Cache(serial, t.id, 0, 0, rim);
     return t.id;
   }
 
   // The texture of a picture on a mesh whose nearest instance shows the whole picture at showW x
   // showH pixels (0: not known, the whole picture): kept on the material with the size it holds.
-  GLuint ShrunkTextureOf(const TextureRef& ref, float showW, float showH) {
-    if (!(showW > 0.0f) || !(showH > 0.0f)) return TextureOf(ref);
-    return FittedTextureOf(ref, Use{Use::Shrunk, showW, showH});
+  GLuint ShrunkTextureOf(const TextureRef& ref, float showW, float showH, bool rim = false) {
+    if (ref.empty() || !(showW > 0.0f) || !(showH > 0.0f)) return TextureOf(ref, rim);
+    return FittedTextureOf(ref, Use{Use::Shrunk, showW, showH, rim});
   }
 
   // The texture of a canvas image's picture, whole on screen at showW x showH pixels: kept on the
@@ -604,16 +629,16 @@ struct Renderer::Impl {
   // The two above: the kept texture while its size serves the use, else the picture stored anew.
   GLuint FittedTextureOf(const TextureRef& ref, const Use& use) {
     if (ref.empty()) return white.id;
-    if (GLuint kept = ref.Cached(serial)) {
+    if (GLuint kept = ref.Cached(serial, use.rim)) {
       const int fw = ref.cachedFitWidth(), fh = ref.cachedFitHeight();
       const auto serves = use.kind == Use::Shrunk ? ShrunkServes : KeptSharp;
       if (fw == 0 || serves({fw, fh}, {INT_MAX, INT_MAX}, use.showW, use.showH)) return kept;
     }
     const Texture& t = GetTexture(ref.path(), use);
     if (t.fitted())
-      ref.Cache(serial, t.id, t.width, t.height);
+      ref.Cache(serial, t.id, t.width, t.height, use.rim);
     else
-      ref.Cache(serial, t.id);
+      ref.Cache(serial, t.id, 0, 0, use.rim);
     return t.id;
   }
 
@@ -856,12 +881,12 @@ struct Renderer::Impl {
           // A built-in mesh's side on screen, where it is nearest the camera: its pictures need
           // no finer mipmap level than that shows (0 for a mesh of its own: the whole picture).
           const float side = PixelsAcross(it.mesh, model, it.depth);
+          const bool tile = it.mesh->look == Mesh::Look::Tile;
           if (m0)
             it.tex0 = ShrunkTextureOf(m0->texture, side / std::max(std::fabs(m0->uvRect.z), 1e-4f),
-                                      side / std::max(std::fabs(m0->uvRect.w), 1e-4f));
+                                      side / std::max(std::fabs(m0->uvRect.w), 1e-4f), tile);
           else
-            it.tex0 = white.id;
-          it.hasFace = m1 != nullptr;
+            it.tex0 = tile ? TextureOf(TextureRef(), true) : white.id;
           it.inst.color1 = m1 ? m1->color * r.tint : Vec4(0.0f);
           it.inst.uv1 = m1 ? m1->uvRect : Vec4(0, 0, 1, 1);
           // The face picture spans 0.8 of the side (the mesh shader's face rectangle).
@@ -960,8 +985,7 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, k.tex1);
     if (!OneColour()) {
-      glUniform1i(mu.hasFace, k.hasFace ? 1 : 0);
-      glUniform1i(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1 : 0);
+      glUniform1f(mu.tileLook, k.mesh->look == Mesh::Look::Tile ? 1.0f : 0.0f);
       glUniform1i(mu.unlit, k.unlit ? 1 : 0);
     }
     // Sprites and particles are seen from either side.
@@ -1089,10 +1113,10 @@ struct Renderer::Impl {
   }
 
   static bool SameItem(const Item& a, const Item& b) {
-    return a.mesh == b.mesh && a.tex0 == b.tex0 && a.tex1 == b.tex1 && a.hasFace == b.hasFace &&
-           a.unlit == b.unlit && a.blend == b.blend && a.order == b.order &&
-           a.inst.model == b.inst.model && a.inst.color0 == b.inst.color0 &&
-           a.inst.color1 == b.inst.color1 && a.inst.uv0 == b.inst.uv0 && a.inst.uv1 == b.inst.uv1;
+    return a.mesh == b.mesh && a.tex0 == b.tex0 && a.tex1 == b.tex1 && a.unlit == b.unlit &&
+           a.blend == b.blend && a.order == b.order && a.inst.model == b.inst.model &&
+           a.inst.color0 == b.inst.color0 && a.inst.color1 == b.inst.color1 &&
+           a.inst.uv0 == b.inst.uv0 && a.inst.uv1 == b.inst.uv1;
   }
 
   PictureCache* PictureOf(const Camera& cam) {
@@ -1140,7 +1164,7 @@ struct Renderer::Impl {
       return;
     const std::string* name = nullptr;
     Texture* t = RecordOf(id, &name);
-    if (!t || name->rfind("generated:", 0) == 0) return;
+    if (!t || PictureName(*name).rfind("generated:", 0) == 0) return;
     glBindTexture(GL_TEXTURE_2D, id);
     // Every level emptied (a level left as it was would keep the storage it shares), then one
     // pixel, so the texture stays complete.
@@ -1159,7 +1183,7 @@ struct Renderer::Impl {
     parked[id] = 0;
     if (!t) return;
     int w = 0, h = 0, n = 0;
-    const std::string path = root + "/" + *name;
+    const std::string path = root + "/" + std::string(PictureName(*name));
     if (uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
       StorePicture(*t, w, h, data, t->use);
       stbi_image_free(data);
@@ -1311,8 +1335,7 @@ struct Renderer::Impl {
   // Expects the mesh program and this camera's uniforms in place.
   void DrawOverlays(const Camera& cam) {
     SetBlend(Blend::Alpha);
-    glUniform1i(mu.hasFace, 0);
-    glUniform1i(mu.tileLook, 0);
+    glUniform1f(mu.tileLook, 0.0f);
     glUniform1i(mu.unlit, 1);
     glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE1);

@@ -86,8 +86,18 @@ bool ShrunkServes(PictureSize kept, PictureSize full, float showW, float showH);
 void HalvePicture(const std::vector<uint8_t>& rgba, int width, int height,
                   std::vector<uint8_t>* out);
 
+// A tile's rounded rim without the triangles: darker towards the edges of each side, with a
+// highlight band just inside them, as a shade of the lit colour at (u, v) on a side (0 to 1
+// across), from 0.55 in a corner to kRimShadeMax on the band. PutTileRim writes it into the alpha
+// of a tile's body picture (which spans a side, and is opaque), as shade / kRimShadeMax: the mesh
+// shader reads the rim with the body's colour instead of working it out for every fragment.
+constexpr float kRimShadeMax = 1.1f;
+float TileRimShade(float u, float v);
+void PutTileRim(uint8_t* rgba, int width, int height);
+
 // The placeholder pictures that stand in for art not yet made: "generated:pips/F/N" draws N
-// pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc.
+// pips in the colour of family F (0..3) on a transparent square; "generated:disc" a soft disc;
+// "generated:plain" a white square (the body of a tile that has no picture, with its rim).
 bool GeneratePicture(const std::string& name, int* width, int* height, std::vector<uint8_t>* rgba);
 
 }  // namespace ct::render

@@ -1,8 +1,10 @@
 // The sizes the renderer keeps pictures at (render/renderer.h): a canvas picture at the size the
 // screen shows it, a mesh's picture from the mipmap level its nearest instance shows, and the
-// level halving that makes those levels as the driver makes mipmaps.
+// level halving that makes those levels as the driver makes mipmaps; and the tile's rim that each
+// level of a tile's body picture carries in its alpha.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +92,45 @@ TEST(PictureSize, HalvingAveragesEachTwoByTwoAndDropsAnOddEnd) {
   const std::vector<uint8_t> row = {10, 10, 10, 10, 30, 30, 30, 30};
   HalvePicture(row, 2, 1, &out);
   EXPECT_EQ(out, (std::vector<uint8_t>{20, 20, 20, 20}));
+}
+
+TEST(TileRim, EveryLevelCarriesTheRimInItsAlphaAndKeepsItsColour) {
+  // Square and not, even and odd, a tile body's full size and the small levels of a far tile.
+  const struct { int w, h; } sizes[] = {{256, 256}, {16, 16}, {16, 8}, {5, 5}, {2, 2}};
+  for (const auto& size : sizes) {
+    const int w = size.w, h = size.h;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7 % 251);
+    const std::vector<uint8_t> before = px;
+    PutTileRim(px.data(), w, h);
+    auto alpha = [&](int x, int y) { return px[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+    for (size_t i = 0; i < px.size(); ++i)
+      if (i % 4 != 3) {
+        ASSERT_EQ(px[i], before[i]) << w << "x" << h << ": colour changed at " << i;
+      }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // The same on every side: mirrored either way, and turned on a square.
+        EXPECT_EQ(alpha(x, y), alpha(w - 1 - x, y)) << w << "x" << h << " at " << x << "," << y;
+        EXPECT_EQ(alpha(x, y), alpha(x, h - 1 - y)) << w << "x" << h << " at " << x << "," << y;
+        if (w == h) {
+          EXPECT_EQ(alpha(x, y), alpha(y, x)) << w << "x" << h;
+        }
+      }
+    // The middle is lit as it is (alpha * kRimShadeMax = 1); the edge is darker, a corner darkest.
+    const int mx = (w - 1) / 2, my = (h - 1) / 2;
+    if (w < 5 || h < 5) continue;  // no middle apart from the edges
+    EXPECT_NEAR(alpha(mx, my) * kRimShadeMax / 255.0f, 1.0f, 0.01f) << w << "x" << h;
+    EXPECT_LT(alpha(0, my), alpha(mx, my)) << w << "x" << h;
+    EXPECT_LE(alpha(0, 0), alpha(0, my)) << w << "x" << h;
+  }
+  // The edge of a 16-pixel level (a tile some 16 pixels across) stays about as dark as the rim
+  // drawn at every point on screen: 0.75 of the way to the edge-most shade of 0.55 at least.
+  std::vector<uint8_t> level(16 * 16 * 4, 255);
+  PutTileRim(level.data(), 16, 16);
+  const float edge = level[(8 * 16 + 0) * 4 + 3] * kRimShadeMax / 255.0f;
+  EXPECT_LT(edge, TileRimShade(0.5f / 16.0f, 0.5f) + 0.01f);
+  EXPECT_GT(TileRimShade(0.5f, 0.5f) - edge, 0.75f * (1.0f - TileRimShade(0.0f, 0.5f)));
 }
 
 }  // namespace
