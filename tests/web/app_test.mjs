@@ -160,13 +160,14 @@ try {
   check(waiting.version === v1.version && !waiting.second, 'the launch after the new build still runs the first', waiting);
   check(waiting.shown && /next time/.test(waiting.note), 'it says the new version is ready for the next launch', waiting.note);
   await page.close();
-  page = await open(url);
+  // In the player's language, as the rest of the page.
+  page = await open(url + '?arg=--lang&arg=zh');
   const updated = await versionOf(page);
   const after = await page.evaluate(async () => ({ note: document.getElementById('update').textContent,
     shown: getComputedStyle(document.getElementById('update')).display !== 'none', caches: await caches.keys(),
     second: (await (await fetch('index.html')).text()).includes('the second build') }));
   check(updated.version === v2.version && after.second, 'the next launch runs the second build', { updated, after });
-  check(after.shown && /updated/.test(after.note) && updated.updated?.from === v1.version, 'with a note that the game was updated', after.note);
+  check(after.shown && after.note === '游戏已更新到新版本。' && updated.updated?.from === v1.version, 'with a note, in Chinese, that the game was updated', after.note);
   check(after.caches.length === 1 && after.caches[0] === 'cubetiles-' + v2.version, 'the first build\'s cache is gone', after.caches);
   await page.close();
 
