@@ -41,6 +41,9 @@ constexpr float kHintAspect = 900.0f / 220.0f;
 constexpr float kHelpAspect = 1000.0f / 1560.0f;
 constexpr float kRewardAspect = 900.0f / 620.0f;
 constexpr float kSwitchAspect = 640.0f / 130.0f;
+// The line under Continue (the level, its tiles, its time) is at least this tall in screen
+// pixels: its letters, 0.8 of it, stay readable on the smallest screens.
+constexpr float kResumeInfoMin = 15.0f;
 
 const Vec4 kShade{0.02f, 0.04f, 0.07f, 0.86f};
 const Vec4 kWarning{1.0f, 0.66f, 0.56f, 1.0f};
@@ -294,7 +297,8 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
       // At the foot of the view, between the two columns.
       const float cw = std::min(0.9f * (viewR - viewL), mw), ch = cw / kModeAspect;
       l.resume = Centred(W / 2.0f, bottom + ch / 2.0f, cw, ch);
-      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw, 0.32f * ch};
+      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw,
+                      std::max(0.32f * ch, kResumeInfoMin)};
       const float viewBottom = Top(l.resumeInfo) + 0.5f * m;
       l.view = {viewL, viewBottom, viewR - viewL, l.title.y - viewBottom};
     }
@@ -357,7 +361,8 @@ MenuLayout ComputeMenuLayout(int width, int height, bool withContinue) {
       // Over the switch, as wide as the two columns of mode buttons.
       const float cw = std::min(2.0f * mw + g, 0.09f * H * kModeAspect), ch = cw / kModeAspect;
       l.resume = Centred(W / 2.0f, Top(l.solvable) + 0.6f * m + ch / 2.0f, cw, ch);
-      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw, 0.3f * ch};
+      l.resumeInfo = {l.resume.x, Top(l.resume) + 0.2f * m, cw,
+                      std::max(0.3f * ch, kResumeInfoMin)};
       viewBottom = Top(l.resumeInfo) + m / 2.0f;
     }
     l.view = {0.0f, viewBottom, W, l.title.y - viewBottom};
@@ -432,7 +437,7 @@ void BuildMenuCanvas(ObjectHandle canvas, ObjectHandle menu, const MenuLayout& l
     // The level, its tiles left and its time: "SC 1-3  |  84  |  02:15".
     Text& info = AddText(UiNode("ContinueInfo", main, l.resumeInfo), l.resumeInfo.height * 0.8f,
                          TextAnchor::MiddleCenter, {1.0f, 0.98f, 0.94f, 1.0f});
-    info.text = kept->levelName + "  |  " + std::to_string(kept->TilesLeft()) + "  |  " +
+    info.text = kept->Name() + "  |  " + std::to_string(kept->TilesLeft()) + "  |  " +
                 PlayScript::TimeText(kept->seconds);
   }
 

@@ -9,6 +9,7 @@
 #include "engine/class_fields.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "game/levels/Families.h"
 #include "game/levels/LevelLookup.h"
 #include "game/menu/Selection.h"
 
@@ -177,6 +178,14 @@ bool KeptGame::FromJson(std::string_view text, KeptGame* out, std::string* why) 
   if (g.history.Current().TilesLeft() == 0) return refuse("its level is already cleared");
   *out = std::move(g);
   return true;
+}
+
+std::string KeptGame::Name() const {
+  const Family f = family == Selection::kFamilyChallenge ? Family::Challenge
+                   : family == Selection::kFamilyRandomTile
+                       ? Family::RandomTile
+                       : MenuFamily(modern == 1, innovate != 0);
+  return HudLevelName(f, group, index);
 }
 
 void KeptGame::Select() const {

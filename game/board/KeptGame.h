@@ -29,13 +29,15 @@ struct KeptGame {
   float seconds = 0.0f;
   int hintsLeft = 0, reshufflesLeft = 0;
   bool bonus = false;     // started on a rewarded day
-  std::string levelName;  // as the HUD names it
+  std::string levelName;  // as the HUD named it, in the language the game spoke then
   uint64_t boardHash = 0;
   BoardHistory history;
 
   // Puts its level into the selection, as the pages do when they start one.
   void Select() const;
   int TilesLeft() const { return history.Started() ? history.Current().TilesLeft() : 0; }
+  // The level's name as the HUD gives it in the language the game speaks now.
+  std::string Name() const;
 
   std::string ToJson() const;
   // Reads the stored form; false (the reason in *why) for anything that is not one, or that

@@ -33,6 +33,12 @@ const char* HudPrefix(Family family) {
   return SpeaksChinese() ? Info(family).hudPrefixZh : Info(family).hudPrefix;
 }
 
+std::string HudLevelName(Family family, int group, int index) {
+  const bool page = family == Family::Challenge || family == Family::RandomTile;
+  return HudPrefix(family) + (page ? std::string() : std::to_string(group + 1) + "-") +
+         std::to_string(index + 1);
+}
+
 Family MenuFamily(bool modern, bool innovate) {
   return innovate ? Family::Innovate : modern ? Family::Modern : Family::Classic;
 }

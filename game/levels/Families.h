@@ -28,6 +28,9 @@ struct FamilyInfo {
 bool SpeaksChinese();
 // The family's name before a level's number on the HUD and the pages, in the game's language.
 const char* HudPrefix(Family family);
+// A level's name as the HUD gives it, in the game's language: "Classic 2-5" for group 1, level 4
+// (both from 0); the page families' levels without the group: "Challenge 12".
+std::string HudLevelName(Family family, int group, int index);
 
 const FamilyInfo& Info(Family family);
 

@@ -114,9 +114,7 @@ void PlayScript::Start() {
                            : SelThemes0 == 0 ? 17.0f
                            : SelThemes0 == 1 ? 18.0f
                                              : 19.0f;
-  LevelName = HudPrefix(PlayFamily());
-  if (!PageFamily()) LevelName += std::to_string(SelThemes0 + 1) + "-";
-  LevelName += std::to_string(SelLevel0 + 1);
+  LevelName = HudLevelName(PlayFamily(), SelThemes0, SelLevel0);
   ReadRecord(SelThemes0, SelLevel0);
   if (SelLevel0 <= 9)
     HintCount = 5, ReshuffleCount = 3;

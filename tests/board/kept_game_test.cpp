@@ -5,11 +5,13 @@
 #include <array>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "game/board/Board.h"
 #include "game/board/BoardHistory.h"
 #include "game/board/KeptGame.h"
+#include "game/menu/Selection.h"
 #include "tests/support/engine_fixture.h"
 
 namespace ct {
@@ -227,6 +229,36 @@ TEST_F(KeptBoard, AKeptLevelHandedOverLandsInTheFolderItWasKeptFor) {
         << "round " << round << ": " << error;
   }
   store.OpenInMemory();
+}
+
+// The menu names the kept level in the language the game speaks now, as the HUD does, whatever
+// the language it was kept in.
+TEST(KeptGameName, IsTheHudsNameInThePresentLanguage) {
+  struct Case {
+    int family, modern, innovate, group, index;
+    const char *en, *zh;
+  } cases[] = {
+      {Selection::kFamilyMenu, 0, 0, 1, 4, "Classic 2-5", "经典 2-5"},
+      {Selection::kFamilyMenu, 1, 0, 0, 0, "Modern 1-1", "现代 1-1"},
+      {Selection::kFamilyMenu, 1, 1, 3, 19, "Innovate 4-20", "创新 4-20"},
+      {Selection::kFamilyChallenge, 0, 0, 0, 11, "Challenge 12", "挑战 12"},
+      {Selection::kFamilyRandomTile, 0, 0, 0, 2, "Random 3", "随机 3"},
+  };
+  const char* const before = Device::language;
+  for (const Case& c : cases) {
+    KeptGame g;
+    g.family = c.family;
+    g.modern = c.modern;
+    g.innovate = c.innovate;
+    g.group = c.group;
+    g.index = c.index;
+    g.levelName = "kept in another language";
+    Device::language = "English";
+    EXPECT_EQ(g.Name(), c.en);
+    Device::language = "ChineseSimplified";
+    EXPECT_EQ(g.Name(), c.zh);
+  }
+  Device::language = before;
 }
 
 }  // namespace

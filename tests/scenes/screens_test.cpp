@@ -27,6 +27,7 @@
 #include "engine/ui.h"
 #include "engine/ui_dump.h"
 #include "engine/world.h"
+#include "game/board/KeptGame.h"
 #include "game/menu/MenuAniProc.h"
 #include "game/menu/MenuScript.h"
 #include "game/startup/BannerBand.h"
@@ -49,6 +50,7 @@ enum class Shows {
   kUnsaved,        // the menu on a settings folder that cannot be used
   kFinalPanel,     // the play scene's panel, as at the end of a level
   kConsentForm,    // the launch with consent asked for: the form over the start screen
+  kContinue,       // the menu with a level left unfinished, kept while the game spoke English
 };
 
 struct View {
@@ -195,9 +197,22 @@ void ExpectStackInsideItsViewAndClear(const ScreenCase& c,
 TEST_P(Screens, EverythingFitsApartReadsAndSpeaksTheOneLanguage) {
   const ScreenCase& c = GetParam();
   const View& v = c.view;
+  RegisterScenes(test::SourceDir().string() + "/assets");
+  Screen::width = c.w;
+  Screen::height = c.h;
+  if (v.shows == Shows::kContinue) {
+    // A level played in English, kept, and the game then switched to the case's language.
+    Device::language = "English";
+    StartScript::ReadDeviceLanguage();
+    ASSERT_TRUE(SelectPlayLevel({}, nullptr));
+    SceneManager::LoadScene("MainGame");
+    SceneManager::ApplyPendingLoad();
+    for (int i = 0; i < 1200 && !KeptGame::Load(); ++i) Frames(1);
+    KeptGame::Flush();
+    ASSERT_TRUE(KeptGame::Load()) << "the level in play was not kept";
+  }
   Device::language = c.chinese ? "ChineseSimplified" : "English";
   StartScript::ReadDeviceLanguage();
-  RegisterScenes(test::SourceDir().string() + "/assets");
   const std::string scene = v.scene;
   if (scene == "MainGame") {
     ASSERT_TRUE(SelectPlayLevel({}, nullptr));
@@ -215,8 +230,6 @@ TEST_P(Screens, EverythingFitsApartReadsAndSpeaksTheOneLanguage) {
     ASSERT_FALSE(Settings::Store().Open(dir.path() / "file" / "data"));
   }
   if (v.shows == Shows::kConsentForm) Settings::SetInt("ConsentRegion", 1);
-  Screen::width = c.w;
-  Screen::height = c.h;
   SceneManager::LoadScene(scene);
   SceneManager::ApplyPendingLoad();
   Frames(60);
@@ -253,7 +266,8 @@ TEST_P(Screens, EverythingFitsApartReadsAndSpeaksTheOneLanguage) {
                           "MenuGroup/Canvas/RewardMenu",
                           "MenuGroup/Canvas/UnsavedNotice",
                           "UiGroup/Canvas/FinalPanel",
-                          "ConsentForm/Canvas/Form"};
+                          "ConsentForm/Canvas/Form",
+                          "MenuGroup/Canvas/MainMenu/PbContinue"};
   if (const char* what = opened[static_cast<int>(v.shows)]) {
     ASSERT_NE(Shown(what), nullptr) << what << " does not show";
   }
@@ -431,6 +445,7 @@ std::vector<ScreenCase> Cases() {
       {"MenuHelp", "Menu", Shows::kHelp},
       {"MenuRewardOffer", "Menu", Shows::kRewardOffer},
       {"MenuUnsaved", "Menu", Shows::kUnsaved},
+      {"MenuContinue", "Menu", Shows::kContinue},
       {"MenuSub", "MenuSub", Shows::kScene},
       {"Classic", "Level", Shows::kScene},
       {"Innovate", "Level", Shows::kScene, true},
